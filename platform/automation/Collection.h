@@ -1,0 +1,82 @@
+#pragma once
+// The ordered, keyed, 1-based collection of automation values: Count, Item by position or key,
+// Add with an optional key and an optional place, Remove, enumeration. Keys compare without
+// regard to letter case.
+
+#include "platform/automation/Dispatch.h"
+
+#include <QHash>
+
+namespace zm {
+
+struct IEnumVariant : IUnknown {
+    static constexpr Guid iid = Guid::parse("00020404-0000-0000-C000-000000000046");
+    using Base = IUnknown;
+    // Gives the next item in `out`; S_FALSE at the end.
+    virtual HRESULT Next(Variant* out) = 0;
+    virtual HRESULT Skip(std::uint32_t count) = 0;
+    virtual HRESULT Reset() = 0;
+
+protected:
+    ~IEnumVariant() = default;
+};
+
+struct ICollection : IDispatch {
+    static constexpr Guid iid = Guid::parse("A4C46780-499F-101B-BB78-00AA00383CBB");
+    using Base = IDispatch;
+    virtual std::int32_t Count() = 0;
+    // `index` is a position (a number, 1-based) or a key (a string).
+    virtual HRESULT Item(const Variant& index, Variant* out) = 0;
+    // `before` and `after` are positions or keys; at most one of them may be given.
+    virtual HRESULT Add(const Variant& item, const Variant& key = Variant::missing(), const Variant& before = Variant::missing(),
+                        const Variant& after = Variant::missing()) = 0;
+    virtual HRESULT Remove(const Variant& index) = 0;
+    virtual HRESULT NewEnum(ComPtr<IEnumVariant>& out) = 0;
+
+protected:
+    ~ICollection() = default;
+};
+
+// Dispatch identifiers of the collection, as late-bound callers know them.
+namespace CollectionDispId {
+constexpr DispId Item = 0;
+constexpr DispId Add = 1;
+constexpr DispId Count = 2;
+constexpr DispId Remove = 3;
+constexpr DispId NewEnum = DISPID_NEWENUM;
+}  // namespace CollectionDispId
+
+class Collection : public DispatchObject<Collection, ICollection> {
+public:
+    static ComPtr<Collection> create() { return make<Collection>(); }
+
+    std::int32_t Count() override;
+    HRESULT Item(const Variant& index, Variant* out) override;
+    HRESULT Add(const Variant& item, const Variant& key = Variant::missing(), const Variant& before = Variant::missing(),
+                const Variant& after = Variant::missing()) override;
+    HRESULT Remove(const Variant& index) override;
+    HRESULT NewEnum(ComPtr<IEnumVariant>& out) override;
+
+    // C++ conveniences, no error raised: an out-of-range position or unknown key gives Empty.
+    Variant at(int position) const;
+    Variant byKey(const QString& key) const;
+    bool containsKey(const QString& key) const;
+    template <class I>
+    ComPtr<I> objectAt(int position) const { return at(position).asUnknown().template query<I>(); }
+
+    static const DispatchTable<Collection>& dispatchTable();
+    static QString typeName() { return QStringLiteral("Collection"); }
+
+private:
+    struct Entry {
+        Variant item;
+        QString key;  // folded; empty when none
+    };
+    // Position (0-based) of an index variant, or a failure result.
+    HRESULT resolve(const Variant& index, int& pos) const;
+
+    std::vector<Entry> items_;
+    QHash<QString, Variant> keys_;
+};
+
+}  // namespace zm
