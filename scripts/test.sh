@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds Zelmarin and runs every test: the normal build, then the file-reader mutation tests
+# again under AddressSanitizer and UBSan.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZM_BUILD_DIR:-$root/build}
+jobs=$(nproc)
+
+"$root/scripts/build.sh"
+export GST_REGISTRY="$build/gst-registry.bin"
+(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 900)
+
+# The readers of outside files, once more with sanitizers.
+asan="$build-asan"
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON -DZM_BUILD_BENCH=OFF \
+  -DZM_SUBSYSTEMS="data;track;bookmarks" >/dev/null
+cmake --build "$asan"
+export ASAN_OPTIONS=detect_leaks=0
+(cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900 -L sanitize)
