@@ -1,0 +1,372 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/ui/WindowHandles.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+namespace zm {
+
+namespace {
+
+int toPixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+QPainter::CompositionMode compositionOf(int drawMode)
+{
+    switch (drawMode) {
+    case Canvas::DrawNotMergePen: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case Canvas::DrawInvert: return QPainter::RasterOp_NotDestination;
+    case Canvas::DrawXorPen: return QPainter::RasterOp_SourceXorDestination;
+    default: return QPainter::CompositionMode_Source;
+    }
+}
+
+Qt::PenStyle penStyleOf(int drawStyle)
+{
+    switch (drawStyle) {
+    case Canvas::StyleDash: return Qt::DashLine;
+    case Canvas::StyleDot: return Qt::DotLine;
+    case Canvas::StyleDashDot: return Qt::DashDotLine;
+    case Canvas::StyleDashDotDot: return Qt::DashDotDotLine;
+    case Canvas::StyleTransparent: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+Qt::CursorShape cursorOf(int pointer)
+{
+    switch (pointer) {
+    case Canvas::PointerCross: return Qt::CrossCursor;
+    case Canvas::PointerIBeam: return Qt::IBeamCursor;
+    case Canvas::PointerSizeNESW: return Qt::SizeBDiagCursor;
+    case Canvas::PointerSizeNS: return Qt::SizeVerCursor;
+    case Canvas::PointerSizeNWSE: return Qt::SizeFDiagCursor;
+    case Canvas::PointerSizeWE: return Qt::SizeHorCursor;
+    case Canvas::PointerUpArrow: return Qt::UpArrowCursor;
+    case Canvas::PointerHourglass: return Qt::WaitCursor;
+    case Canvas::PointerNoDrop: return Qt::ForbiddenCursor;
+    case Canvas::PointerArrowHourglass: return Qt::BusyCursor;
+    case Canvas::PointerArrowQuestion: return Qt::WhatsThisCursor;
+    case Canvas::PointerSizeAll: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+int buttonsOf(Qt::MouseButtons b)
+{
+    int out = 0;
+    if (b & Qt::LeftButton) out |= Canvas::ButtonLeft;
+    if (b & Qt::RightButton) out |= Canvas::ButtonRight;
+    if (b & Qt::MiddleButton) out |= Canvas::ButtonMiddle;
+    return out;
+}
+
+int shiftOf(Qt::KeyboardModifiers m)
+{
+    int out = 0;
+    if (m & Qt::ShiftModifier) out |= Canvas::ShiftKey;
+    if (m & Qt::ControlModifier) out |= Canvas::ControlKey;
+    if (m & Qt::AltModifier) out |= Canvas::AltKey;
+    return out;
+}
+
+}  // namespace
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    rebuildSurface();
+}
+
+Canvas::~Canvas() = default;
+
+int Canvas::handle()
+{
+    if (!handle_) handle_ = WindowHandles::registerWidget(this);
+    return handle_;
+}
+
+// --- Frames ---------------------------------------------------------------------------------------
+
+void Canvas::presentFrame(const QImage& frame)
+{
+    frame_ = frame;
+    ++serial_;
+    rebuildSurface();
+    update();
+    emit framePresented(serial_);
+}
+
+QImage Canvas::shownFrame() const
+{
+    surface();
+    return shown_;
+}
+
+void Canvas::cls()
+{
+    surface();
+    surface_ = shown_.copy();
+    update();
+}
+
+QImage Canvas::copyPixels(const QRect& rect) const { return surface().copy(rect); }
+
+void Canvas::putPixels(const QImage& pixels, QPoint at)
+{
+    surface();
+    QPainter p(&surface_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(at, pixels);
+    update();
+}
+
+const QImage& Canvas::surface() const
+{
+    if (surface_.size() != size().expandedTo(QSize(1, 1))) rebuildSurface();
+    return surface_;
+}
+
+void Canvas::rebuildSurface() const
+{
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (frame_.isNull()) {
+        shown_ = QImage(size, QImage::Format_RGB32);
+        shown_.fill(Qt::black);
+    } else {
+        const QImage rgb = frame_.convertToFormat(QImage::Format_RGB32);
+        shown_ = rgb.size() == size ? rgb : rgb.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    surface_ = shown_.copy();
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), surface());
+}
+
+void Canvas::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A new size repaints the video: drawings vanish as they do when the frame is repainted.
+    surface();
+}
+
+// --- Scale ----------------------------------------------------------------------------------------
+
+double Canvas::twipsPerPixel()
+{
+    static const double value = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+        return dpi > 0 ? 1440.0 / dpi : 15.0;
+    }();
+    return value;
+}
+
+double Canvas::unitsPerPixel(int mode, bool vertical, double twips)
+{
+    switch (mode) {
+    case ScaleTwips: return twips;
+    case ScalePoints: return twips / 20.0;
+    case ScaleCharacters: return twips / (vertical ? 240.0 : 120.0);
+    case ScaleInches: return twips / 1440.0;
+    case ScaleMillimeters: return twips / 1440.0 * 25.4;
+    case ScaleCentimeters: return twips / 1440.0 * 2.54;
+    default: return 1.0;  // pixels
+    }
+}
+
+void Canvas::setScaleMode(int mode)
+{
+    if (mode == ScaleUser) {
+        // Switching to the user scale keeps the current one.
+        userScale_ = QRectF(scaleLeft(), scaleTop(), scaleWidth(), scaleHeight());
+    }
+    scaleMode_ = mode;
+}
+
+double Canvas::scaleLeft() const { return scaleMode_ == ScaleUser ? userScale_.x() : 0.0; }
+double Canvas::scaleTop() const { return scaleMode_ == ScaleUser ? userScale_.y() : 0.0; }
+
+double Canvas::scaleWidth() const
+{
+    if (scaleMode_ == ScaleUser) return userScale_.width();
+    return surface().width() * unitsPerPixel(scaleMode_, false, twipsPerPixel());
+}
+
+double Canvas::scaleHeight() const
+{
+    if (scaleMode_ == ScaleUser) return userScale_.height();
+    return surface().height() * unitsPerPixel(scaleMode_, true, twipsPerPixel());
+}
+
+void Canvas::setScaleLeft(double v) { setScaleMode(ScaleUser); userScale_.moveLeft(v); }
+void Canvas::setScaleTop(double v) { setScaleMode(ScaleUser); userScale_.moveTop(v); }
+void Canvas::setScaleWidth(double v) { setScaleMode(ScaleUser); userScale_.setWidth(v); }
+void Canvas::setScaleHeight(double v) { setScaleMode(ScaleUser); userScale_.setHeight(v); }
+
+double Canvas::pixelsPerUnitX() const
+{
+    const double w = scaleWidth();
+    return w != 0 ? surface().width() / w : 1.0;
+}
+
+double Canvas::pixelsPerUnitY() const
+{
+    const double h = scaleHeight();
+    return h != 0 ? surface().height() / h : 1.0;
+}
+
+double Canvas::scaleX(double value, int fromMode, int toMode) const
+{
+    const auto perPixel = [this](int mode) {
+        return mode == ScaleUser ? 1.0 / pixelsPerUnitX() : unitsPerPixel(mode, false, twipsPerPixel());
+    };
+    return value / perPixel(fromMode) * perPixel(toMode);
+}
+
+double Canvas::scaleY(double value, int fromMode, int toMode) const
+{
+    const auto perPixel = [this](int mode) {
+        return mode == ScaleUser ? 1.0 / pixelsPerUnitY() : unitsPerPixel(mode, true, twipsPerPixel());
+    };
+    return value / perPixel(fromMode) * perPixel(toMode);
+}
+
+QPointF Canvas::toPixels(double x, double y) const
+{
+    return {(x - scaleLeft()) * pixelsPerUnitX(), (y - scaleTop()) * pixelsPerUnitY()};
+}
+
+QPointF Canvas::toUser(QPointF pixels) const
+{
+    return {pixels.x() / pixelsPerUnitX() + scaleLeft(), pixels.y() / pixelsPerUnitY() + scaleTop()};
+}
+
+// --- Figures --------------------------------------------------------------------------------------
+
+void Canvas::preparePainter(QPainter& p, bool outline) const
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(compositionOf(drawMode_));
+    if (outline) {
+        // Wide pens are always solid, as on the picture box.
+        QPen pen(foreColor_, drawWidth_, drawWidth_ > 1 && drawStyle_ != StyleTransparent ? Qt::SolidLine
+                                                                                          : penStyleOf(drawStyle_));
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+    }
+}
+
+QRectF Canvas::pixelBox(double x1, double y1, double x2, double y2) const
+{
+    const QPointF a = toPixels(x1, y1);
+    const QPointF b = toPixels(x2, y2);
+    return QRectF(QPointF(toPixel(std::min(a.x(), b.x())), toPixel(std::min(a.y(), b.y()))),
+                  QPointF(toPixel(std::max(a.x(), b.x())), toPixel(std::max(a.y(), b.y()))));
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2)
+{
+    const QPointF a = toPixels(x1, y1);
+    const QPointF b = toPixels(x2, y2);
+    surface();
+    QPainter p(&surface_);
+    preparePainter(p, true);
+    p.drawLine(QPoint(toPixel(a.x()), toPixel(a.y())), QPoint(toPixel(b.x()), toPixel(b.y())));
+    update();
+}
+
+void Canvas::box(double x1, double y1, double x2, double y2)
+{
+    const QRectF r = pixelBox(x1, y1, x2, y2);
+    const QRect outline(toPixel(r.left()), toPixel(r.top()), toPixel(r.width()), toPixel(r.height()));
+    surface();
+    QPainter p(&surface_);
+    preparePainter(p, true);
+    if (outline.width() == 0 || outline.height() == 0)
+        p.drawLine(outline.topLeft(), QPoint(outline.left() + outline.width(), outline.top() + outline.height()));
+    else
+        p.drawRect(outline);  // a 1-pixel pen strokes left..left+width, top..top+height
+    update();
+}
+
+void Canvas::filledBox(double x1, double y1, double x2, double y2)
+{
+    const QRectF r = pixelBox(x1, y1, x2, y2);
+    const QRect fill(toPixel(r.left()), toPixel(r.top()), toPixel(r.width()) + 1, toPixel(r.height()) + 1);
+    surface();
+    QPainter p(&surface_);
+    preparePainter(p, false);
+    p.fillRect(fill, foreColor_);
+    update();
+}
+
+void Canvas::circle(double cx, double cy, double radius, double aspect)
+{
+    radius = std::fabs(radius);
+    aspect = std::fabs(aspect);
+    const double rx = aspect <= 1.0 ? radius : radius / aspect;
+    const double ry = aspect <= 1.0 ? radius * aspect : radius;
+    const QRectF r = pixelBox(cx - rx, cy - ry, cx + rx, cy + ry);
+    surface();
+    QPainter p(&surface_);
+    preparePainter(p, true);
+    p.drawEllipse(QRect(toPixel(r.left()), toPixel(r.top()), toPixel(r.width()), toPixel(r.height())));
+    update();
+}
+
+void Canvas::pset(double x, double y, const QColor& colour)
+{
+    const QPointF a = toPixels(x, y);
+    surface();
+    QPainter p(&surface_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(compositionOf(drawMode_));
+    p.fillRect(QRect(toPixel(a.x()), toPixel(a.y()), 1, 1), colour);
+    update();
+}
+
+std::optional<QRgb> Canvas::point(double x, double y) const
+{
+    const QPointF a = toPixels(x, y);
+    const QPoint px(toPixel(a.x()), toPixel(a.y()));
+    if (!surface().valid(px)) return std::nullopt;
+    return surface_.pixel(px) & 0xFFFFFF;
+}
+
+// --- Pointer and mouse ----------------------------------------------------------------------------
+
+void Canvas::setMousePointer(int pointer)
+{
+    mousePointer_ = pointer;
+    if (pointer == PointerDefault)
+        unsetCursor();
+    else
+        setCursor(cursorOf(pointer));
+}
+
+void Canvas::emitMouse(QMouseEvent* event, int kind)
+{
+    const QPointF at = toUser(event->position());
+    const int shift = shiftOf(event->modifiers());
+    switch (kind) {
+    case 0: emit mouseDown(buttonsOf(event->button()), shift, at.x(), at.y()); break;
+    case 1: emit mouseMove(buttonsOf(event->buttons()), shift, at.x(), at.y()); break;
+    default: emit mouseUp(buttonsOf(event->button()), shift, at.x(), at.y()); break;
+    }
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event) { emitMouse(event, 0); }
+void Canvas::mouseMoveEvent(QMouseEvent* event) { emitMouse(event, 1); }
+void Canvas::mouseReleaseEvent(QMouseEvent* event) { emitMouse(event, 2); }
+
+}  // namespace zm

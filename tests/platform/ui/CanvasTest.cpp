@@ -1,0 +1,191 @@
+#include "platform/ui/Canvas.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zm;
+
+namespace {
+
+// A frame with different colours in every pixel, so a stray inversion anywhere shows.
+QImage patternFrame(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb((x * 7) & 255, (y * 13) & 255, (x + y) & 255));
+    return img;
+}
+
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        canvas.resize(160, 120);
+        canvas.presentFrame(patternFrame(160, 120));
+    }
+    int changedPixels() const
+    {
+        int n = 0;
+        const QImage a = canvas.image();
+        const QImage b = canvas.shownFrame();
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    }
+    Canvas canvas;
+};
+
+}  // namespace
+
+TEST_F(CanvasTest, InvertingModesRestoreTheSurfaceWhenAFigureIsDrawnTwice)
+{
+    struct Case {
+        int mode;
+        int style;
+        const char* name;
+    };
+    const Case cases[] = {{Canvas::DrawNotMergePen, Canvas::StyleSolid, "not-merge solid"},
+                          {Canvas::DrawNotMergePen, Canvas::StyleDot, "not-merge dotted"},
+                          {Canvas::DrawXorPen, Canvas::StyleSolid, "xor solid"},
+                          {Canvas::DrawInvert, Canvas::StyleDot, "invert dotted"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas.setDrawMode(c.mode);
+        canvas.setDrawStyle(c.style);
+        canvas.setForeColor(c.mode == Canvas::DrawXorPen ? QColor(Qt::white) : QColor(Qt::black));
+        const auto figures = [&] {
+            canvas.box(10, 10, 60, 50);
+            canvas.line(5, 100, 150, 3);
+            canvas.circle(80, 60, 40, 0.5);
+            canvas.circle(80, 60, 30, 2.0);
+            canvas.filledBox(100.5, 20.5, 104.5, 24.5);
+            canvas.box(30, 30, 30, 70);  // degenerate: a line
+        };
+        figures();
+        EXPECT_GT(changedPixels(), 100);
+        figures();
+        EXPECT_EQ(changedPixels(), 0);
+    }
+}
+
+TEST_F(CanvasTest, NotMergePenWithABlackPenInvertsEveryPixelItTouches)
+{
+    canvas.setDrawMode(Canvas::DrawNotMergePen);
+    canvas.box(10, 10, 20, 15);
+    const QImage frame = canvas.shownFrame();
+    for (QPoint p : {QPoint(10, 10), QPoint(20, 10), QPoint(10, 15), QPoint(20, 15), QPoint(15, 10)})
+        EXPECT_EQ(canvas.image().pixel(p) & 0xFFFFFF, ~frame.pixel(p) & 0xFFFFFF) << p.x() << "," << p.y();
+    EXPECT_EQ(canvas.image().pixel(15, 12), frame.pixel(15, 12));  // inside untouched
+    EXPECT_EQ(canvas.image().pixel(21, 10), frame.pixel(21, 10));  // the box ends at x2
+}
+
+TEST_F(CanvasTest, FilledBoxCoversBothCornersOnce)
+{
+    canvas.setDrawMode(Canvas::DrawNotMergePen);
+    canvas.filledBox(40, 40, 44, 44);
+    EXPECT_EQ(changedPixels(), 25);
+}
+
+TEST_F(CanvasTest, PresentingAFrameClearsDrawingsAndCountsFrames)
+{
+    QSignalSpy spy(&canvas, &Canvas::framePresented);
+    const auto before = canvas.frameSerial();
+    canvas.setDrawMode(Canvas::DrawCopyPen);
+    canvas.filledBox(0, 0, 50, 50);
+    EXPECT_GT(changedPixels(), 0);
+    canvas.presentFrame(patternFrame(160, 120));
+    EXPECT_EQ(changedPixels(), 0);
+    EXPECT_EQ(canvas.frameSerial(), before + 1);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toULongLong(), before + 1);
+}
+
+TEST_F(CanvasTest, ClsRemovesDrawingsButKeepsTheFrame)
+{
+    canvas.pset(3, 3, Qt::red);
+    EXPECT_EQ(*canvas.point(3, 3), 0xFF0000u);
+    canvas.cls();
+    EXPECT_EQ(changedPixels(), 0);
+    EXPECT_FALSE(canvas.point(-1, 3).has_value());
+    EXPECT_FALSE(canvas.point(160, 3).has_value());
+}
+
+TEST_F(CanvasTest, FrameOfAnotherSizeIsShownAtTheSurfaceSize)
+{
+    canvas.presentFrame(patternFrame(320, 240));
+    EXPECT_EQ(canvas.image().size(), QSize(160, 120));
+    EXPECT_EQ(canvas.frame().size(), QSize(320, 240));
+    canvas.resize(200, 100);
+    EXPECT_EQ(canvas.image().size(), QSize(200, 100));
+    EXPECT_EQ(canvas.shownFrame().size(), QSize(200, 100));
+}
+
+TEST_F(CanvasTest, UserScaleMapsUnitsOntoThePixels)
+{
+    EXPECT_EQ(canvas.scaleMode(), Canvas::ScalePixels);
+    EXPECT_DOUBLE_EQ(canvas.scaleWidth(), 160);
+    canvas.setScaleWidth(320);
+    canvas.setScaleHeight(240);
+    EXPECT_EQ(canvas.scaleMode(), Canvas::ScaleUser);
+    EXPECT_EQ(canvas.toPixels(100, 50), QPointF(50, 25));
+    EXPECT_EQ(canvas.toUser(QPointF(50, 25)), QPointF(100, 50));
+    EXPECT_DOUBLE_EQ(canvas.scaleX(1, Canvas::ScalePixels, Canvas::ScaleUser), 2.0);
+    EXPECT_DOUBLE_EQ(canvas.scaleY(4, Canvas::ScaleUser, Canvas::ScalePixels), 2.0);
+    // The user scale survives a resize and stretches with it.
+    canvas.resize(320, 240);
+    EXPECT_DOUBLE_EQ(canvas.scaleWidth(), 320);
+    EXPECT_EQ(canvas.toPixels(100, 50), QPointF(100, 50));
+    canvas.setScaleMode(Canvas::ScalePixels);
+    EXPECT_DOUBLE_EQ(canvas.scaleHeight(), 240);
+}
+
+TEST(CanvasScale, UnitsPerPixelOfTheFixedModes)
+{
+    struct Case {
+        int mode;
+        bool vertical;
+        double expected;
+    };
+    const Case cases[] = {{Canvas::ScalePixels, false, 1},     {Canvas::ScaleTwips, false, 15},
+                          {Canvas::ScalePoints, true, 0.75},    {Canvas::ScaleCharacters, false, 0.125},
+                          {Canvas::ScaleCharacters, true, 0.0625}, {Canvas::ScaleInches, false, 15.0 / 1440},
+                          {Canvas::ScaleMillimeters, false, 15.0 / 1440 * 25.4}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(Canvas::unitsPerPixel(c.mode, c.vertical, 15), c.expected) << c.mode;
+}
+
+TEST_F(CanvasTest, MouseEventsArriveInScaleUnitsWithButtonAndShift)
+{
+    canvas.setScaleWidth(320);
+    canvas.setScaleHeight(240);
+    canvas.show();
+    QSignalSpy down(&canvas, &Canvas::mouseDown);
+    QSignalSpy up(&canvas, &Canvas::mouseUp);
+    QTest::mousePress(&canvas, Qt::RightButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mouseRelease(&canvas, Qt::RightButton, Qt::ShiftModifier, QPoint(10, 20));
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down.at(0).at(0).toInt(), Canvas::ButtonRight);
+    EXPECT_EQ(down.at(0).at(1).toInt(), Canvas::ShiftKey);
+    EXPECT_DOUBLE_EQ(down.at(0).at(2).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(down.at(0).at(3).toDouble(), 40);
+    ASSERT_EQ(up.count(), 1);
+}
+
+TEST_F(CanvasTest, MousePointerSetsTheCursor)
+{
+    canvas.setMousePointer(Canvas::PointerCross);
+    EXPECT_EQ(canvas.cursor().shape(), Qt::CrossCursor);
+    canvas.setMousePointer(Canvas::PointerSizeNWSE);
+    EXPECT_EQ(canvas.cursor().shape(), Qt::SizeFDiagCursor);
+    canvas.setMousePointer(Canvas::PointerDefault);
+    EXPECT_EQ(canvas.mousePointer(), 0);
+}
+
+TEST_F(CanvasTest, CopyAndPutPixelsAreClippedCopies)
+{
+    const QImage saved = canvas.copyPixels(QRect(0, 0, 400, 400));
+    canvas.setDrawMode(Canvas::DrawCopyPen);
+    canvas.filledBox(0, 0, 159, 119);
+    canvas.putPixels(saved, QPoint(0, 0));
+    EXPECT_EQ(changedPixels(), 0);
+}
