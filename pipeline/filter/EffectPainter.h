@@ -1,0 +1,45 @@
+#pragma once
+// The eight hotspot effects, painted in place into 24-bit BGR frames (rows top-down, as
+// GStreamer lays them out).
+
+#include "pipeline/filter/SpanList.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zm::pipeline {
+
+enum EffectType : std::uint8_t {
+    EffectNone = 0,
+    EffectWhiteOutline = 1,
+    EffectHighlight = 2,
+    EffectDark = 3,
+    EffectGrey = 4,
+    EffectNegative = 5,
+    EffectRed = 6,
+    EffectGreen = 7,
+    EffectBlue = 8,
+};
+
+struct FrameBuffer {
+    std::uint8_t* data = nullptr;
+    std::size_t size = 0;     // bytes that may be written
+    std::int32_t stride = 0;  // bytes per row
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+class EffectPainter {
+public:
+    // Bytes per row of a 24-bit frame: three per pixel, padded to a multiple of four.
+    static std::int32_t rowBytes(std::int32_t width) { return (3 * width + 3) & ~3; }
+
+    // Applies the effect to `count` BGR pixels. `whole` says the run is the first or last of its
+    // shape; otherwise the white outline touches only its two end pixels.
+    static void apply(std::uint8_t* pixels, std::int32_t count, std::uint8_t effect, bool whole);
+
+    // Paints the span pairs of one shape, clipped to the frame.
+    static void paintSpans(const SpanList& spans, std::uint8_t effect, const FrameBuffer& frame);
+};
+
+}  // namespace zm::pipeline

@@ -1,0 +1,23 @@
+#pragma once
+#include "pipeline/filter/Shape.h"
+
+namespace zm::pipeline {
+
+// Corners (x1, y1), (x2 - offset, y1), (x2, y2), (x1 + offset, y2).
+class ParallelogramShape : public Shape {
+public:
+    ShapeKind kind() const override { return ShapeParallelogram; }
+    std::unique_ptr<Shape> newSame() const override { return std::make_unique<ParallelogramShape>(); }
+    void copyTo(Shape& other) const override;
+    void buildSpans(SpanList& spans) const override;
+    bool contains(std::int32_t x, std::int32_t y) const override;
+    void interpolate(std::int32_t t, const Shape& a, const Shape& b) override;
+
+    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, offset = 0;
+
+protected:
+    bool readPackedGeometry(PackedReader& in) override;
+    void setFromBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t offset) override;
+};
+
+}  // namespace zm::pipeline
