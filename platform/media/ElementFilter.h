@@ -1,0 +1,42 @@
+#pragma once
+// A filter made of one GStreamer element: the graph puts the element into its pipeline when it
+// renders (a transform between the 24-bit BGR stage and the video sink, a sink as a further video
+// or the audio renderer). Pins are the element's always pads.
+
+#include "platform/media/MediaInterfaces.h"
+
+namespace zm {
+
+class ElementFilter : public ComObject<IBaseFilter, IElementFilter> {
+public:
+    // Takes a reference to the element (sinking a floating one).
+    static ComPtr<IBaseFilter> create(GstElement* element, const Guid& classId = {});
+    ~ElementFilter() override;
+
+    // IPersist / IMediaFilter: the graph drives the element's state; these answer E_NOTIMPL.
+    HRESULT GetClassID(Guid* classId) override;
+    HRESULT Stop() override;
+    HRESULT Pause() override;
+    HRESULT Run(REFERENCE_TIME start) override;
+    HRESULT GetState(std::int32_t msTimeout, OAFilterState* state) override;
+    HRESULT SetSyncSource(IUnknown* clock) override;
+    HRESULT GetSyncSource(IUnknown** clock) override;
+    // IBaseFilter
+    HRESULT EnumPins(IEnumPins** pins) override;
+    HRESULT FindPin(const QString& id, IPin** pin) override;
+    HRESULT QueryFilterInfo(FilterInfo* info) override;
+    HRESULT JoinFilterGraph(IFilterGraph* graph, const QString& name) override;
+    HRESULT QueryVendorInfo(QString* info) override;
+    // IElementFilter
+    GstElement* element() override { return element_; }
+
+private:
+    ElementFilter(GstElement* element, const Guid& classId);
+
+    GstElement* element_;
+    Guid classId_;
+    IFilterGraph* graph_ = nullptr;  // not held: the graph holds its filters
+    QString name_;
+};
+
+}  // namespace zm
