@@ -1,0 +1,31 @@
+#pragma once
+// Readers of the content formats before 2.0: 1.0 (marked by the byte 0xFD) and 1.2, which share
+// their object list. Both are read, never written.
+
+#include "data/ByteReader.h"
+#include "data/StagedDocument.h"
+
+namespace zmdata {
+
+class Format1Reader {
+public:
+    Format1Reader(QByteArrayView bytes, StagedDocument& doc) : in_(bytes), doc_(doc) {}
+
+    ReadEnd read10();
+    ReadEnd read12();
+
+private:
+    // The video reference that ends both headers, then the object list. A header cut short
+    // leaves an empty reference and no objects.
+    ReadEnd readVideoAndObjects(bool headerComplete);
+    ReadEnd readObjects();
+    // One record after its lead Integer. Truncated ends the list.
+    ReadEnd readRecord();
+    ReadEnd readSegment(ZmObject* object);
+    ReadEnd text(QString& out);
+
+    ByteReader in_;
+    StagedDocument& doc_;
+};
+
+}  // namespace zmdata

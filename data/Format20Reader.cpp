@@ -1,0 +1,287 @@
+#include "data/Format20Reader.h"
+
+#include "data/TimeConversion.h"
+#include "platform/system/CodePage.h"
+
+namespace zmdata {
+
+namespace {
+
+constexpr std::int16_t kEndOfList = -1;
+
+// Continue while a step completed; otherwise hand its end on.
+#define ZM_TRY(step)                                         \
+    do {                                                     \
+        const ReadEnd end_ = (step);                         \
+        if (end_ != ReadEnd::Complete) return end_;          \
+    } while (0)
+
+}  // namespace
+
+ReadEnd Format20Reader::read()
+{
+    doc_.replaceObjects();
+    ZM_TRY(readHeader());
+    ZM_TRY(readSectionA());
+    ZM_TRY(readSectionB());
+    for (std::int16_t i = 0; i < objectCount_; ++i) ZM_TRY(readObject());
+    return ReadEnd::Complete;
+}
+
+ReadEnd Format20Reader::tag(std::int16_t& out) { return in_.readInt16(out) ? ReadEnd::Complete : ReadEnd::Truncated; }
+
+ReadEnd Format20Reader::length()
+{
+    // Numeric items are read by the size of their value; their length field is not looked at.
+    return in_.skip(2) ? ReadEnd::Complete : ReadEnd::Truncated;
+}
+
+ReadEnd Format20Reader::integer(std::int16_t& out) { return in_.readInt16(out) ? ReadEnd::Complete : ReadEnd::Truncated; }
+
+ReadEnd Format20Reader::longValue(std::int32_t& out) { return in_.readInt32(out) ? ReadEnd::Complete : ReadEnd::Truncated; }
+
+ReadEnd Format20Reader::single(float& out) { return in_.readSingle(out) ? ReadEnd::Complete : ReadEnd::Truncated; }
+
+ReadEnd Format20Reader::text(QString& out)
+{
+    std::int16_t n = 0;
+    if (!in_.readInt16(n)) return ReadEnd::Truncated;
+    if (n < 0) return ReadEnd::Fault;
+    QByteArray bytes;
+    if (!in_.readBytes(n, bytes)) return ReadEnd::Truncated;
+    out = zm::CodePage::toUnicode(bytes);
+    return ReadEnd::Complete;
+}
+
+ReadEnd Format20Reader::skipItem()
+{
+    std::int16_t n = 0;
+    if (!in_.readInt16(n)) return ReadEnd::Truncated;
+    if (n < 0) return ReadEnd::Fault;
+    return in_.skip(n) ? ReadEnd::Complete : ReadEnd::Truncated;
+}
+
+ReadEnd Format20Reader::readHeader()
+{
+    // Read has recognised the text and the version already.
+    std::uint8_t major = 0;
+    std::uint8_t minor = 0;
+    std::int16_t revision = 0;
+    if (!in_.skip(23) || !in_.readByte(major) || !in_.readByte(minor)) return ReadEnd::Truncated;
+    VideoFacts& f = doc_.facts();
+    f.verMajor = major;
+    f.verMinor = minor;
+    if (!in_.readInt16(revision)) return ReadEnd::Truncated;
+    f.verRevision = revision;
+    if (revision != -1 && !in_.skip(2)) return ReadEnd::Truncated;
+    return ReadEnd::Complete;
+}
+
+ReadEnd Format20Reader::readSectionA()
+{
+    std::int16_t t = 0;
+    ZM_TRY(tag(t));
+    while (t != kEndOfList) {
+        switch (t) {
+        case 1: {
+            QString s;
+            ZM_TRY(text(s));
+            doc_.putDesignTimeVideo(s);
+            break;
+        }
+        case 2:
+            ZM_TRY(length());
+            ZM_TRY(integer(objectCount_));
+            break;
+        case 4: {
+            std::int16_t format = 0;
+            ZM_TRY(length());
+            ZM_TRY(integer(format));
+            doc_.facts().timeFormat = static_cast<TimeFormatType>(format);
+            break;
+        }
+        default:
+            ZM_TRY(skipItem());
+        }
+        ZM_TRY(tag(t));
+        pump_.run();
+    }
+    return ReadEnd::Complete;
+}
+
+ReadEnd Format20Reader::readSectionB()
+{
+    VideoFacts& f = doc_.facts();
+    std::int16_t t = 0;
+    ZM_TRY(tag(t));
+    while (t != kEndOfList) {
+        pump_.run();
+        switch (t) {
+        case 1: {
+            QString s;
+            ZM_TRY(text(s));
+            doc_.putVideoURL(s);
+            break;
+        }
+        case 2:
+            ZM_TRY(length());
+            ZM_TRY(longValue(f.fileLength));
+            break;
+        case 3:
+            ZM_TRY(length());
+            ZM_TRY(single(f.frameRate));
+            break;
+        case 4:
+            ZM_TRY(length());
+            ZM_TRY(longValue(f.reserved));
+            break;
+        case 5:
+            ZM_TRY(length());
+            ZM_TRY(integer(f.width));
+            break;
+        case 6:
+            ZM_TRY(length());
+            ZM_TRY(integer(f.height));
+            break;
+        case 7:
+            ZM_TRY(length());
+            ZM_TRY(single(f.duration));
+            break;
+        default:
+            ZM_TRY(skipItem());
+        }
+        ZM_TRY(tag(t));
+    }
+    return ReadEnd::Complete;
+}
+
+ReadEnd Format20Reader::readObject()
+{
+    pump_.run();
+    std::int16_t t = 0;
+    ZM_TRY(tag(t));
+    // A second record that keeps the empty name gets no object; touching it is the fault.
+    ComPtr<ZmObject> object = doc_.addObject(QString(), QString());
+    while (t != kEndOfList) {
+        ZM_TRY(readObjectItem(t, object.get()));
+        ZM_TRY(tag(t));
+    }
+    pump_.run();
+    return ReadEnd::Complete;
+}
+
+ReadEnd Format20Reader::readObjectItem(std::int16_t t, ZmObject* object)
+{
+    std::int16_t i = 0;
+    std::int32_t l = 0;
+    QString s;
+    switch (t) {
+    case 1:  // carries nothing the reader keeps
+        ZM_TRY(length());
+        return integer(i);
+    case 2:
+    case 3:
+    case 11:
+    case 4:
+        ZM_TRY(text(s));
+        if (!object) return ReadEnd::Fault;
+        if (t == 2)
+            doc_.rename(*object, s);
+        else if (t == 3)
+            object->Action()->SetLink(s);
+        else if (t == 11)
+            object->Action()->SetFrame(s);
+        else
+            object->SetDescription(s);
+        return ReadEnd::Complete;
+    case 7:
+    case 6:
+    case 8:
+        ZM_TRY(length());
+        ZM_TRY(integer(i));
+        if (!object) return ReadEnd::Fault;
+        if (t == 7)
+            object->SetEffect(static_cast<EffectType>(i));
+        else if (t == 6)
+            object->Action()->SetActionID(static_cast<ActionType>(i));
+        else
+            object->SetShape(static_cast<ShapeType>(i));
+        return ReadEnd::Complete;
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+        ZM_TRY(length());
+        ZM_TRY(longValue(l));
+        if (!object) return ReadEnd::Fault;
+        if (t == 9)
+            object->Action()->SetSelStart(l);
+        else if (t == 10)
+            object->Action()->SetSelEnd(l);
+        else if (t == 12)
+            object->Action()->SetDisplayTime(l);
+        else
+            object->Action()->SetJumpTo(l);
+        return ReadEnd::Complete;
+    case 13: {
+        std::int32_t w[4] = {};
+        ZM_TRY(length());
+        for (auto& v : w) ZM_TRY(longValue(v));
+        if (!object) return ReadEnd::Fault;
+        ComPtr<_cAction> a = object->Action();
+        a->SetWindowLeft(w[0]);
+        a->SetWindowTop(w[1]);
+        a->SetWindowWidth(w[2]);
+        a->SetWindowHeight(w[3]);
+        return ReadEnd::Complete;
+    }
+    case 5:
+        return readKeyFrames(object);
+    default:
+        return skipItem();
+    }
+}
+
+ReadEnd Format20Reader::readKeyFrames(ZmObject* object)
+{
+    std::int16_t count = 0;
+    ZM_TRY(length());
+    ZM_TRY(integer(count));
+    for (std::int16_t i = 0; i < count; ++i) {
+        pump_.run();
+        if (!object) return ReadEnd::Fault;
+        ZM_TRY(readKeyFrame(*object));
+    }
+    return ReadEnd::Complete;
+}
+
+ReadEnd Format20Reader::readKeyFrame(ZmObject& object)
+{
+    std::int32_t t = 0;
+    std::int16_t box[4] = {};
+    std::int16_t offset = 0;
+    std::int16_t isEnd = 0;
+    ZM_TRY(longValue(t));
+    for (auto& v : box) ZM_TRY(integer(v));
+    // The entry's size follows the shape read earlier in the record.
+    const bool parallelogram = object.Shape() == shpParallelogram;
+    if (parallelogram) ZM_TRY(integer(offset));
+    ZM_TRY(integer(isEnd));
+
+    const VideoFacts& f = doc_.facts();
+    std::int32_t frame = t;
+    std::int32_t position = 0;
+    if (f.timeFormat == zmtfTime) {
+        position = t;
+        if (!timing::frameOfTime(t, f.frameRate, frame)) return ReadEnd::Fault;
+    } else if (f.timeFormat == zmtfFrames) {
+        if (!timing::frameOfFrameNumber(t, frame) || !timing::positionOfFrameNumber(t, f.frameRate, position)) return ReadEnd::Fault;
+    }
+    ComPtr<_cKeyFrame> k;
+    if (zm::failed(object.AddKeyFrame(frame, box[0], box[1], box[2], box[3], isEnd != 0, k)) || !k) return ReadEnd::Fault;
+    k->SetPosition(position);
+    if (parallelogram) k->SetOffset(offset);
+    return ReadEnd::Complete;
+}
+
+}  // namespace zmdata

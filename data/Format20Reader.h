@@ -1,0 +1,40 @@
+#pragma once
+// Reader of content files of format 2.0: a header, two tagged lists of document facts and one
+// tagged list per object.
+
+#include "data/ByteReader.h"
+#include "data/ReadPump.h"
+#include "data/StagedDocument.h"
+
+namespace zmdata {
+
+class Format20Reader {
+public:
+    Format20Reader(QByteArrayView bytes, StagedDocument& doc, ReadPump& pump) : in_(bytes), doc_(doc), pump_(pump) {}
+
+    ReadEnd read();
+
+private:
+    ReadEnd readHeader();
+    ReadEnd readSectionA();
+    ReadEnd readSectionB();
+    ReadEnd readObject();
+    ReadEnd readObjectItem(std::int16_t tag, ZmObject* object);
+    ReadEnd readKeyFrames(ZmObject* object);
+    ReadEnd readKeyFrame(ZmObject& object);
+    ReadEnd skipItem();
+
+    ReadEnd tag(std::int16_t& out);
+    ReadEnd length();
+    ReadEnd integer(std::int16_t& out);
+    ReadEnd longValue(std::int32_t& out);
+    ReadEnd single(float& out);
+    ReadEnd text(QString& out);
+
+    ByteReader in_;
+    StagedDocument& doc_;
+    ReadPump& pump_;
+    std::int16_t objectCount_ = 0;
+};
+
+}  // namespace zmdata

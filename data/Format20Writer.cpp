@@ -1,0 +1,160 @@
+#include "data/Format20Writer.h"
+
+#include "data/ContentFormat.h"
+#include "data/TimeConversion.h"
+#include "platform/system/CodePage.h"
+
+#include <limits>
+
+namespace zmdata {
+
+namespace {
+
+constexpr std::int16_t kEndOfList = -1;
+constexpr std::int16_t kRevision = 2;
+constexpr std::int16_t kSectionAItem3 = 20;
+constexpr std::int32_t kMaxInteger = std::numeric_limits<std::int16_t>::max();
+constexpr std::int32_t kMaxKeyFrames = 2340;               // 2340 * 14 + 2 fits an Integer
+constexpr std::int32_t kMaxParallelogramKeyFrames = 2047;  // 2047 * 16 + 2 fits an Integer
+
+bool fitsInteger(std::int32_t v) { return v >= std::numeric_limits<std::int16_t>::min() && v <= kMaxInteger; }
+
+}  // namespace
+
+bool Format20Writer::write(zm::ICollection& objects, QByteArray& out)
+{
+    const std::int32_t count = objects.Count();
+    if (count > kMaxInteger) return false;
+    writeHeader();
+    writeSectionA(static_cast<std::int16_t>(count));
+    writeSectionB();
+    for (std::int32_t i = 1; i <= count; ++i) {
+        zm::Variant item;
+        if (zm::failed(objects.Item(zm::Variant(i), &item))) return false;
+        ComPtr<_cObject> object = item.asUnknown().query<_cObject>();
+        if (!object || !writeObject(*object)) return false;
+    }
+    out = out_.take();
+    return true;
+}
+
+void Format20Writer::writeHeader()
+{
+    out_.writeBytes(contentFileText().toByteArray());
+    out_.writeByte(0x1A);
+    out_.writeByte(2);
+    out_.writeByte(0);
+    out_.writeInt16(kRevision);
+    out_.writeInt16(-1);
+}
+
+void Format20Writer::writeSectionA(std::int16_t objectCount)
+{
+    textItem(1, facts_.designTimeVideo);
+    integerItem(2, objectCount);
+    integerItem(3, kSectionAItem3);
+    integerItem(4, zmtfTime);
+    out_.writeInt16(kEndOfList);
+}
+
+void Format20Writer::writeSectionB()
+{
+    textItem(1, facts_.videoURL);
+    longItem(2, facts_.fileLength);
+    longItem(4, facts_.reserved);
+    singleItem(3, facts_.frameRate);
+    singleItem(7, facts_.duration);
+    integerItem(5, facts_.width);
+    integerItem(6, facts_.height);
+    out_.writeInt16(kEndOfList);
+}
+
+bool Format20Writer::writeObject(_cObject& object)
+{
+    ComPtr<_cAction> action = object.Action();
+    if (!action) return false;
+    const std::int32_t effect = object.Effect();
+    const std::int32_t actionId = action->ActionID();
+    const std::int32_t shape = object.Shape();
+    if (!fitsInteger(effect) || !fitsInteger(actionId) || !fitsInteger(shape)) return false;
+    integerItem(1, 1);
+    if (!textItem(2, object.Name()) || !textItem(3, action->Link()) || !textItem(11, action->Frame()) || !textItem(4, object.Description()))
+        return false;
+    integerItem(7, static_cast<std::int16_t>(effect));
+    integerItem(6, static_cast<std::int16_t>(actionId));
+    longItem(9, action->SelStart());
+    longItem(10, action->SelEnd());
+    integerItem(8, static_cast<std::int16_t>(shape));
+    longItem(12, action->DisplayTime());
+    out_.writeInt16(13);
+    out_.writeInt16(16);
+    out_.writeInt32(action->WindowLeft());
+    out_.writeInt32(action->WindowTop());
+    out_.writeInt32(action->WindowWidth());
+    out_.writeInt32(action->WindowHeight());
+    if (actionId == actJump) longItem(14, action->JumpTo());
+    if (!writeKeyFrames(object)) return false;
+    out_.writeInt16(kEndOfList);
+    return true;
+}
+
+bool Format20Writer::writeKeyFrames(_cObject& object)
+{
+    // Any shape but the parallelogram is written, and read back, with 14-byte entries.
+    const bool parallelogram = object.Shape() == shpParallelogram;
+    ComPtr<zm::ICollection> keyFrames = object.KeyFrames();
+    const std::int32_t count = keyFrames ? keyFrames->Count() : 0;
+    if (count > (parallelogram ? kMaxParallelogramKeyFrames : kMaxKeyFrames)) return false;
+    const std::int32_t entrySize = parallelogram ? 16 : 14;
+    out_.writeInt16(5);
+    out_.writeInt16(static_cast<std::int16_t>(count * entrySize + 2));
+    out_.writeInt16(static_cast<std::int16_t>(count));
+    for (std::int32_t i = 1; i <= count; ++i) {
+        zm::Variant item;
+        if (zm::failed(keyFrames->Item(zm::Variant(i), &item))) return false;
+        ComPtr<_cKeyFrame> k = item.asUnknown().query<_cKeyFrame>();
+        std::int32_t ms = 0;
+        if (!k || !timing::timeOfFrame(k->Frame(), facts_.frameRate, ms)) return false;
+        out_.writeInt32(ms);
+        out_.writeInt16(k->X1());
+        out_.writeInt16(k->Y1());
+        out_.writeInt16(k->X2());
+        out_.writeInt16(k->Y2());
+        if (parallelogram) out_.writeInt16(k->Offset());
+        out_.writeInt16(k->IsEndFrame() ? -1 : 0);
+    }
+    return true;
+}
+
+bool Format20Writer::textItem(std::int16_t tag, const QString& text)
+{
+    const QByteArray bytes = zm::CodePage::fromUnicode(text);
+    if (bytes.size() > kMaxInteger) return false;
+    out_.writeInt16(tag);
+    out_.writeInt16(static_cast<std::int16_t>(bytes.size()));
+    out_.writeBytes(bytes);
+    return true;
+}
+
+void Format20Writer::integerItem(std::int16_t tag, std::int16_t v)
+{
+    out_.writeInt16(tag);
+    out_.writeInt16(2);
+    out_.writeInt16(v);
+}
+
+void Format20Writer::longItem(std::int16_t tag, std::int32_t v)
+{
+    out_.writeInt16(tag);
+    out_.writeInt16(4);
+    out_.writeInt32(v);
+}
+
+void Format20Writer::singleItem(std::int16_t tag, float v)
+{
+    out_.writeInt16(tag);
+    out_.writeInt16(4);
+    out_.writeSingle(v);
+}
+
+}  // namespace zmdata

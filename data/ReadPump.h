@@ -1,0 +1,20 @@
+#pragma once
+// Lets pending window events run while a long read goes on, so a host's timers and input are
+// served. Runs them at the first chance and then at most every few milliseconds: running them
+// after each of millions of key frames would cost more than the read itself.
+
+#include <QElapsedTimer>
+
+namespace zmdata {
+
+class ReadPump {
+public:
+    explicit ReadPump(int intervalMs = 10) : intervalMs_(intervalMs) {}
+    void run();
+
+private:
+    QElapsedTimer last_;
+    int intervalMs_;
+};
+
+}  // namespace zmdata

@@ -1,0 +1,186 @@
+#include "data/ZmObject.h"
+
+#include "data/Action.h"
+#include "data/DispatchHelpers.h"
+#include "data/InstanceCounter.h"
+#include "data/KeyFrame.h"
+
+#include <limits>
+
+namespace zmdata {
+
+namespace {
+
+constexpr std::int32_t kMaxPosition = std::numeric_limits<std::int16_t>::max();
+
+ComPtr<_cKeyFrame> keyFrameOf(const zm::Variant& item) { return item.asUnknown().query<_cKeyFrame>(); }
+
+}  // namespace
+
+ZmObject::ZmObject() : classDebugId_(nextClassDebugId()), keyFrames_(zm::Collection::create())
+{
+    ComPtr<zmdata::Action> action = zm::make<zmdata::Action>();
+    action->SetActionID(actlinkToHTML);
+    action_ = action;
+}
+
+HRESULT ZmObject::SetSegments(zm::IUnknown* collection)
+{
+    ComPtr<zm::ICollection> c;
+    if (collection && zm::failed(collection->QueryInterface(zm::ICollection::iid, c.put())))
+        return zm::raise(zm::VBE_TYPE_MISMATCH, typeName());
+    segments_ = c;
+    return zm::S_OK;
+}
+
+HRESULT ZmObject::SetAction(zm::IUnknown* action)
+{
+    // An object always has an action: readers, writers and viewers rely on it.
+    ComPtr<_cAction> a;
+    if (!action || zm::failed(action->QueryInterface(_cAction::iid, a.put()))) return zm::raise(zm::VBE_TYPE_MISMATCH, typeName());
+    action_ = a;
+    return zm::S_OK;
+}
+
+QString ZmObject::keyOfFrame(std::int32_t fm)
+{
+    const qint64 magnitude = fm < 0 ? -qint64(fm) : qint64(fm);
+    const QString digits = QString::number(magnitude).rightJustified(5, QLatin1Char('0'));
+    return fm < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+HRESULT ZmObject::insertionPoint(std::int32_t fm, std::int32_t& position) const
+{
+    // Key frames are kept in ascending Frame order, so a binary search finds the place a walk
+    // from the front would stop at, without a walk over thousands of key frames per insertion.
+    std::int32_t lo = 1;
+    std::int32_t hi = keyFrames_->Count() + 1;
+    while (lo < hi) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        ComPtr<_cKeyFrame> k = keyFrameOf(keyFrames_->at(mid));
+        if (!k) return zm::raise(zm::VBE_TYPE_MISMATCH, typeName());
+        if (k->Frame() > fm)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    if (lo > kMaxPosition) return zm::raise(zm::VBE_OVERFLOW, typeName());
+    position = lo;
+    return zm::S_OK;
+}
+
+HRESULT ZmObject::AddKeyFrame(std::int32_t fm, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, bool isEndFrame,
+                              ComPtr<_cKeyFrame>& out)
+{
+    out.reset();
+    if (GetKeyFrameByTime(fm)) return zm::S_OK;
+    ComPtr<KeyFrame> k = zm::make<KeyFrame>();
+    k->SetFrame(fm);
+    k->SetX1(x1);
+    k->SetY1(y1);
+    k->SetX2(x2);
+    k->SetY2(y2);
+    k->SetIsEndFrame(isEndFrame);
+    std::int32_t p = 0;
+    HRESULT r = insertionPoint(fm, p);
+    if (zm::failed(r)) return r;
+    const zm::Variant before = p <= keyFrames_->Count() ? zm::Variant(p) : zm::Variant::missing();
+    r = keyFrames_->Add(zm::Variant(k), zm::Variant(keyOfFrame(fm)), before);
+    if (zm::failed(r)) return r;
+    out = keyFrameOf(keyFrames_->at(p));
+    return zm::S_OK;
+}
+
+bool ZmObject::DelKeyFrame(std::int32_t fm)
+{
+    const std::int32_t count = keyFrames_->Count();
+    for (std::int32_t p = 1; p <= count; ++p) {
+        ComPtr<_cKeyFrame> k = keyFrameOf(keyFrames_->at(p));
+        if (k && k->Frame() == fm) return zm::succeeded(keyFrames_->Remove(zm::Variant(p)));
+    }
+    return false;
+}
+
+ComPtr<_cKeyFrame> ZmObject::GetKeyFrameByIndex(std::int32_t index) { return keyFrameOf(keyFrames_->at(index)); }
+
+ComPtr<_cKeyFrame> ZmObject::GetKeyFrameByTime(std::int32_t fm) { return keyFrameOf(keyFrames_->byKey(keyOfFrame(fm))); }
+
+void ZmObject::clearKeyFrames()
+{
+    for (std::int32_t n = keyFrames_->Count(); n > 0; --n) keyFrames_->Remove(zm::Variant(1));
+}
+
+const zm::DispatchTable<ZmObject>& ZmObject::dispatchTable()
+{
+    using namespace detail;
+    using zm::Args;
+    using zm::InvokeKind;
+    using zm::ParamSpec;
+    using zm::VarType;
+    using zm::Variant;
+    using O = ZmObject;
+    namespace id = ObjectDispId;
+    static const zm::DispatchTable<ZmObject> table{
+        {id::Segments, "Segments", InvokeKind::PropertyGet, VarType::Object, {},
+         [](O& o, Args&, Variant& r) {
+             r = Variant(o.Segments());
+             return zm::S_OK;
+         }},
+        undescribed<O>(id::Segments, "Segments"),
+        {id::Segments, "Segments", InvokeKind::PropertyPutRef, VarType::Object, {},
+         [](O& o, Args& a, Variant&) { return o.SetSegments(a.back().asUnknown().get()); }},
+        {id::Action, "Action", InvokeKind::PropertyPutRef, VarType::Object, {},
+         [](O& o, Args& a, Variant&) { return o.SetAction(a.back().asUnknown().get()); }},
+        {id::Action, "Action", InvokeKind::PropertyGet, VarType::Object, {},
+         [](O& o, Args&, Variant& r) {
+             r = Variant(o.Action());
+             return zm::S_OK;
+         }},
+        propPut<O, &O::SetShape>(id::Shape, "Shape", VarType::Long),
+        propGet<O, &O::Shape>(id::Shape, "Shape", VarType::Long),
+        propPut<O, &O::SetEffect>(id::Effect, "Effect", VarType::Long),
+        propGet<O, &O::Effect>(id::Effect, "Effect", VarType::Long),
+        {id::AddKeyFrame, "AddKeyFrame", InvokeKind::Method, VarType::Object,
+         {ParamSpec{VarType::Long, false, false, "fm"}, ParamSpec{VarType::Integer, false, false, "X1"},
+          ParamSpec{VarType::Integer, false, false, "Y1"}, ParamSpec{VarType::Integer, false, false, "X2"},
+          ParamSpec{VarType::Integer, false, false, "Y2"}, ParamSpec{VarType::Boolean, false, false, "IsEndFrame"}},
+         [](O& o, Args& a, Variant& r) {
+             ComPtr<_cKeyFrame> k;
+             const HRESULT hr = o.AddKeyFrame(a[0].asLong(), a[1].asInteger(), a[2].asInteger(), a[3].asInteger(), a[4].asInteger(),
+                                              a[5].asBoolean(), k);
+             r = Variant(k);
+             return hr;
+         }},
+        {id::DelKeyFrame, "DelKeyFrame", InvokeKind::Method, VarType::Boolean, {ParamSpec{VarType::Long, false, false, "fm"}},
+         [](O& o, Args& a, Variant& r) {
+             r = Variant(o.DelKeyFrame(a[0].asLong()));
+             return zm::S_OK;
+         }},
+        {id::GetKeyFrameByIndex, "GetKeyFrameByIndex", InvokeKind::Method, VarType::Object,
+         {ParamSpec{VarType::Long, false, false, "Index"}},
+         [](O& o, Args& a, Variant& r) {
+             r = Variant(o.GetKeyFrameByIndex(a[0].asLong()));
+             return zm::S_OK;
+         }},
+        {id::GetKeyFrameByTime, "GetKeyFrameByTime", InvokeKind::Method, VarType::Object,
+         {ParamSpec{VarType::Long, false, false, "fm"}},
+         [](O& o, Args& a, Variant& r) {
+             r = Variant(o.GetKeyFrameByTime(a[0].asLong()));
+             return zm::S_OK;
+         }},
+        propGet<O, &O::KeyframeNum>(id::KeyframeNum, "KeyframeNum", VarType::Long),
+        {id::KeyFrames, "KeyFrames", InvokeKind::PropertyGet, VarType::Object, {},
+         [](O& o, Args&, Variant& r) {
+             r = Variant(o.KeyFrames());
+             return zm::S_OK;
+         }},
+        propPut<O, &O::SetDescription>(id::Description, "Description", VarType::String),
+        propGet<O, &O::Description>(id::Description, "Description", VarType::String),
+        propPut<O, &O::SetName>(id::Name, "Name", VarType::String),
+        propGet<O, &O::Name>(id::Name, "Name", VarType::String),
+        propGet<O, &O::ClassDebugID>(id::ClassDebugID, "ClassDebugID", VarType::Variant),
+    };
+    return table;
+}
+
+}  // namespace zmdata
