@@ -1,0 +1,137 @@
+#include "pipeline/filter/EffectsElement.h"
+
+#include <gst/gst.h>
+#include <gst/video/gstvideofilter.h>
+#include <gst/video/video.h>
+
+#include <mutex>
+
+namespace zm::pipeline {
+
+namespace {
+
+struct ZmEffects {
+    GstVideoFilter parent;
+    std::shared_ptr<EffectsFilterState>* state;
+};
+
+struct ZmEffectsClass {
+    GstVideoFilterClass parentClass;
+};
+
+GstElement* topLevel(GstElement* element)
+{
+    GstObject* top = GST_OBJECT(gst_object_ref(element));
+    while (GstObject* parent = gst_object_get_parent(top)) {
+        gst_object_unref(top);
+        top = parent;
+    }
+    return GST_ELEMENT(top);
+}
+
+std::optional<std::int64_t> streamTimeOf(GstBaseTransform* transform, GstBuffer* buffer)
+{
+    const GstSegment& segment = transform->segment;
+    if (segment.format != GST_FORMAT_TIME || !GST_BUFFER_PTS_IS_VALID(buffer)) return std::nullopt;
+    const guint64 t = gst_segment_to_stream_time(&segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+    if (t == GST_CLOCK_TIME_NONE) return std::nullopt;
+    return static_cast<std::int64_t>(t);
+}
+
+std::optional<std::int64_t> positionOf(GstElement* element)
+{
+    GstElement* top = topLevel(element);
+    gint64 position = 0;
+    const bool ok = top != element && gst_element_query_position(top, GST_FORMAT_TIME, &position) && position >= 0;
+    gst_object_unref(top);
+    if (!ok) return std::nullopt;
+    return position;
+}
+
+GstFlowReturn transformFrame(GstVideoFilter* filter, GstVideoFrame* frame)
+{
+    auto* self = reinterpret_cast<ZmEffects*>(filter);
+    FrameBuffer buffer{static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(frame, 0)), frame->map[0].size,
+                       GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), GST_VIDEO_FRAME_WIDTH(frame), GST_VIDEO_FRAME_HEIGHT(frame)};
+    FrameClock::Sources sources{[&] { return streamTimeOf(GST_BASE_TRANSFORM(filter), frame->buffer); },
+                                [&] { return positionOf(GST_ELEMENT(filter)); }};
+    (*self->state)->processFrame(buffer, sources);
+    return GST_FLOW_OK;
+}
+
+GType effectsType();
+
+gpointer parentClass = nullptr;
+
+void finalize(GObject* object)
+{
+    delete reinterpret_cast<ZmEffects*>(object)->state;
+    G_OBJECT_CLASS(parentClass)->finalize(object);
+}
+
+void classInit(gpointer klass, gpointer)
+{
+    parentClass = g_type_class_peek_parent(klass);
+    G_OBJECT_CLASS(klass)->finalize = finalize;
+    auto* element = GST_ELEMENT_CLASS(klass);
+    gst_element_class_set_static_metadata(element, "Image Effects", "Filter/Effect/Video", "Paints hotspot effects onto 24-bit video", "Zelmarin");
+    GstCaps* caps = gst_caps_from_string(GST_VIDEO_CAPS_MAKE("BGR"));
+    gst_element_class_add_pad_template(element, gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, caps));
+    gst_element_class_add_pad_template(element, gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, caps));
+    gst_caps_unref(caps);
+    GST_VIDEO_FILTER_CLASS(klass)->transform_frame_ip = transformFrame;
+}
+
+void instanceInit(GTypeInstance* instance, gpointer)
+{
+    reinterpret_cast<ZmEffects*>(instance)->state = new std::shared_ptr<EffectsFilterState>();
+}
+
+GType effectsType()
+{
+    static GType type = 0;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const GTypeInfo info{sizeof(ZmEffectsClass), nullptr, nullptr, classInit, nullptr, nullptr, sizeof(ZmEffects), 0, instanceInit, nullptr};
+        type = g_type_register_static(GST_TYPE_VIDEO_FILTER, "ZmEffects", &info, GTypeFlags(0));
+        gst_element_register(nullptr, "zmeffects", GST_RANK_NONE, type);
+    });
+    return type;
+}
+
+}  // namespace
+
+GstElement* EffectsElement::create(std::shared_ptr<EffectsFilterState> state)
+{
+    if (!gst_is_initialized() && !gst_init_check(nullptr, nullptr, nullptr)) return nullptr;
+    auto* element = static_cast<GstElement*>(g_object_new(effectsType(), nullptr));
+    *reinterpret_cast<ZmEffects*>(element)->state = std::move(state);
+    return element;
+}
+
+GraphFacts EffectsElement::factsOf(GstElement* element)
+{
+    GraphFacts facts;
+    if (!element) return facts;
+    GstElement* top = topLevel(element);
+    facts.inGraph = top != element && GST_IS_PIPELINE(top);
+    if (facts.inGraph) {
+        GstPad* pad = gst_element_get_static_pad(element, "sink");
+        GstCaps* caps = pad ? gst_pad_get_current_caps(pad) : nullptr;
+        GstVideoInfo info;
+        if (caps && gst_video_info_from_caps(&info, caps)) {
+            facts.hasBasicVideo = true;
+            facts.width = GST_VIDEO_INFO_WIDTH(&info);
+            facts.height = GST_VIDEO_INFO_HEIGHT(&info);
+            if (GST_VIDEO_INFO_FPS_N(&info) > 0) facts.avgTimePerFrame = double(GST_VIDEO_INFO_FPS_D(&info)) / GST_VIDEO_INFO_FPS_N(&info);
+        }
+        if (caps) gst_caps_unref(caps);
+        if (pad) gst_object_unref(pad);
+        gint64 duration = 0;
+        if (gst_element_query_duration(top, GST_FORMAT_TIME, &duration) && duration >= 0) facts.duration = double(duration) * 1e-9;
+    }
+    gst_object_unref(top);
+    return facts;
+}
+
+}  // namespace zm::pipeline
