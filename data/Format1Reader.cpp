@@ -12,12 +12,6 @@ namespace {
 // Object positions are Integers: a document holds at most this many objects.
 constexpr std::size_t kMaxObjects = std::numeric_limits<std::int16_t>::max();
 
-#define ZM_TRY(step)                                         \
-    do {                                                     \
-        const ReadEnd end_ = (step);                         \
-        if (end_ != ReadEnd::Complete) return end_;          \
-    } while (0)
-
 }  // namespace
 
 ReadEnd Format1Reader::text(QString& out)
@@ -73,14 +67,14 @@ ReadEnd Format1Reader::readRecord()
 {
     QString link;
     QString name;
-    ZM_TRY(text(link));
+    ZM_READ_STEP(text(link));
     if (!in_.skip(2)) return ReadEnd::Truncated;
-    ZM_TRY(text(name));
+    ZM_READ_STEP(text(name));
     if (doc_.objects().size() >= kMaxObjects && !doc_.hasName(name)) return ReadEnd::Fault;
     ComPtr<ZmObject> object = doc_.addObject(name, link);
     std::int16_t segments = 0;
     if (!in_.readInt16(segments)) return ReadEnd::Truncated;
-    for (std::int16_t s = 0; s < segments; ++s) ZM_TRY(readSegment(object.get()));
+    for (std::int16_t s = 0; s < segments; ++s) ZM_READ_STEP(readSegment(object.get()));
     return ReadEnd::Complete;
 }
 

@@ -9,22 +9,15 @@ namespace {
 
 constexpr std::int16_t kEndOfList = -1;
 
-// Continue while a step completed; otherwise hand its end on.
-#define ZM_TRY(step)                                         \
-    do {                                                     \
-        const ReadEnd end_ = (step);                         \
-        if (end_ != ReadEnd::Complete) return end_;          \
-    } while (0)
-
 }  // namespace
 
 ReadEnd Format20Reader::read()
 {
     doc_.replaceObjects();
-    ZM_TRY(readHeader());
-    ZM_TRY(readSectionA());
-    ZM_TRY(readSectionB());
-    for (std::int16_t i = 0; i < objectCount_; ++i) ZM_TRY(readObject());
+    ZM_READ_STEP(readHeader());
+    ZM_READ_STEP(readSectionA());
+    ZM_READ_STEP(readSectionB());
+    for (std::int16_t i = 0; i < objectCount_; ++i) ZM_READ_STEP(readObject());
     return ReadEnd::Complete;
 }
 
@@ -80,30 +73,30 @@ ReadEnd Format20Reader::readHeader()
 ReadEnd Format20Reader::readSectionA()
 {
     std::int16_t t = 0;
-    ZM_TRY(tag(t));
+    ZM_READ_STEP(tag(t));
     while (t != kEndOfList) {
         switch (t) {
         case 1: {
             QString s;
-            ZM_TRY(text(s));
+            ZM_READ_STEP(text(s));
             doc_.putDesignTimeVideo(s);
             break;
         }
         case 2:
-            ZM_TRY(length());
-            ZM_TRY(integer(objectCount_));
+            ZM_READ_STEP(length());
+            ZM_READ_STEP(integer(objectCount_));
             break;
         case 4: {
             std::int16_t format = 0;
-            ZM_TRY(length());
-            ZM_TRY(integer(format));
+            ZM_READ_STEP(length());
+            ZM_READ_STEP(integer(format));
             doc_.facts().timeFormat = static_cast<TimeFormatType>(format);
             break;
         }
         default:
-            ZM_TRY(skipItem());
+            ZM_READ_STEP(skipItem());
         }
-        ZM_TRY(tag(t));
+        ZM_READ_STEP(tag(t));
         pump_.run();
     }
     return ReadEnd::Complete;
@@ -113,44 +106,44 @@ ReadEnd Format20Reader::readSectionB()
 {
     VideoFacts& f = doc_.facts();
     std::int16_t t = 0;
-    ZM_TRY(tag(t));
+    ZM_READ_STEP(tag(t));
     while (t != kEndOfList) {
         pump_.run();
         switch (t) {
         case 1: {
             QString s;
-            ZM_TRY(text(s));
+            ZM_READ_STEP(text(s));
             doc_.putVideoURL(s);
             break;
         }
         case 2:
-            ZM_TRY(length());
-            ZM_TRY(longValue(f.fileLength));
+            ZM_READ_STEP(length());
+            ZM_READ_STEP(longValue(f.fileLength));
             break;
         case 3:
-            ZM_TRY(length());
-            ZM_TRY(single(f.frameRate));
+            ZM_READ_STEP(length());
+            ZM_READ_STEP(single(f.frameRate));
             break;
         case 4:
-            ZM_TRY(length());
-            ZM_TRY(longValue(f.reserved));
+            ZM_READ_STEP(length());
+            ZM_READ_STEP(longValue(f.reserved));
             break;
         case 5:
-            ZM_TRY(length());
-            ZM_TRY(integer(f.width));
+            ZM_READ_STEP(length());
+            ZM_READ_STEP(integer(f.width));
             break;
         case 6:
-            ZM_TRY(length());
-            ZM_TRY(integer(f.height));
+            ZM_READ_STEP(length());
+            ZM_READ_STEP(integer(f.height));
             break;
         case 7:
-            ZM_TRY(length());
-            ZM_TRY(single(f.duration));
+            ZM_READ_STEP(length());
+            ZM_READ_STEP(single(f.duration));
             break;
         default:
-            ZM_TRY(skipItem());
+            ZM_READ_STEP(skipItem());
         }
-        ZM_TRY(tag(t));
+        ZM_READ_STEP(tag(t));
     }
     return ReadEnd::Complete;
 }
@@ -159,12 +152,12 @@ ReadEnd Format20Reader::readObject()
 {
     pump_.run();
     std::int16_t t = 0;
-    ZM_TRY(tag(t));
+    ZM_READ_STEP(tag(t));
     // A second record that keeps the empty name gets no object; touching it is the fault.
     ComPtr<ZmObject> object = doc_.addObject(QString(), QString());
     while (t != kEndOfList) {
-        ZM_TRY(readObjectItem(t, object.get()));
-        ZM_TRY(tag(t));
+        ZM_READ_STEP(readObjectItem(t, object.get()));
+        ZM_READ_STEP(tag(t));
     }
     pump_.run();
     return ReadEnd::Complete;
@@ -177,13 +170,13 @@ ReadEnd Format20Reader::readObjectItem(std::int16_t t, ZmObject* object)
     QString s;
     switch (t) {
     case 1:  // carries nothing the reader keeps
-        ZM_TRY(length());
+        ZM_READ_STEP(length());
         return integer(i);
     case 2:
     case 3:
     case 11:
     case 4:
-        ZM_TRY(text(s));
+        ZM_READ_STEP(text(s));
         if (!object) return ReadEnd::Fault;
         if (t == 2)
             doc_.rename(*object, s);
@@ -197,8 +190,8 @@ ReadEnd Format20Reader::readObjectItem(std::int16_t t, ZmObject* object)
     case 7:
     case 6:
     case 8:
-        ZM_TRY(length());
-        ZM_TRY(integer(i));
+        ZM_READ_STEP(length());
+        ZM_READ_STEP(integer(i));
         if (!object) return ReadEnd::Fault;
         if (t == 7)
             object->SetEffect(static_cast<EffectType>(i));
@@ -211,8 +204,8 @@ ReadEnd Format20Reader::readObjectItem(std::int16_t t, ZmObject* object)
     case 10:
     case 12:
     case 14:
-        ZM_TRY(length());
-        ZM_TRY(longValue(l));
+        ZM_READ_STEP(length());
+        ZM_READ_STEP(longValue(l));
         if (!object) return ReadEnd::Fault;
         if (t == 9)
             object->Action()->SetSelStart(l);
@@ -225,8 +218,8 @@ ReadEnd Format20Reader::readObjectItem(std::int16_t t, ZmObject* object)
         return ReadEnd::Complete;
     case 13: {
         std::int32_t w[4] = {};
-        ZM_TRY(length());
-        for (auto& v : w) ZM_TRY(longValue(v));
+        ZM_READ_STEP(length());
+        for (auto& v : w) ZM_READ_STEP(longValue(v));
         if (!object) return ReadEnd::Fault;
         ComPtr<_cAction> a = object->Action();
         a->SetWindowLeft(w[0]);
@@ -245,12 +238,12 @@ ReadEnd Format20Reader::readObjectItem(std::int16_t t, ZmObject* object)
 ReadEnd Format20Reader::readKeyFrames(ZmObject* object)
 {
     std::int16_t count = 0;
-    ZM_TRY(length());
-    ZM_TRY(integer(count));
+    ZM_READ_STEP(length());
+    ZM_READ_STEP(integer(count));
     for (std::int16_t i = 0; i < count; ++i) {
         pump_.run();
         if (!object) return ReadEnd::Fault;
-        ZM_TRY(readKeyFrame(*object));
+        ZM_READ_STEP(readKeyFrame(*object));
     }
     return ReadEnd::Complete;
 }
@@ -261,12 +254,12 @@ ReadEnd Format20Reader::readKeyFrame(ZmObject& object)
     std::int16_t box[4] = {};
     std::int16_t offset = 0;
     std::int16_t isEnd = 0;
-    ZM_TRY(longValue(t));
-    for (auto& v : box) ZM_TRY(integer(v));
+    ZM_READ_STEP(longValue(t));
+    for (auto& v : box) ZM_READ_STEP(integer(v));
     // The entry's size follows the shape read earlier in the record.
     const bool parallelogram = object.Shape() == shpParallelogram;
-    if (parallelogram) ZM_TRY(integer(offset));
-    ZM_TRY(integer(isEnd));
+    if (parallelogram) ZM_READ_STEP(integer(offset));
+    ZM_READ_STEP(integer(isEnd));
 
     const VideoFacts& f = doc_.facts();
     std::int32_t frame = t;

@@ -3,6 +3,7 @@
 // private to the reader until the read ends. Window events that run during a read therefore
 // see the document as it was, never half read, and cannot change what the reader builds.
 
+#include "data/ReadEnd.h"
 #include "data/VideoFacts.h"
 #include "data/ZmObject.h"
 
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace zmdata {
-
-// How a reader stopped.
-enum class ReadEnd {
-    Complete,   // read to its end
-    Truncated,  // a read ran past the end of the file
-    Fault,      // a failure the document reports as its coded read error
-};
 
 class StagedDocument {
 public:

@@ -177,11 +177,14 @@ HRESULT ZmFile::Read(bool* out)
     if (!QFileInfo(fileName_).isFile()) return zm::S_OK;
     QByteArray bytes;
     if (!loadFile(fileName_, bytes)) return readFault();
-    return readFormat(bytes, out);
+    return readImage(bytes, out);
 }
 
-HRESULT ZmFile::readFormat(const QByteArray& bytes, bool* out)
+HRESULT ZmFile::readImage(const QByteArray& bytes, bool* out)
 {
+    if (!out) return zm::E_POINTER;
+    *out = false;
+    ComPtr<ZmFile> keepAlive(this);
     // Every path starts from reset facts, format 1.0 too: a document read again must not keep
     // the time format, frame rate or video facts of the file it held before.
     StagedDocument staged(facts_);

@@ -49,6 +49,10 @@ public:
     HRESULT RenameObject(const QString& name, const QString& newName) override;
     HRESULT SaveChecked() override;
 
+    // Read of a file image already in memory, for callers that have the bytes (and for the
+    // mutation tests). FileName only names the file in messages.
+    HRESULT readImage(const QByteArray& bytes, bool* out);
+
     static const zm::DispatchTable<ZmFile>& dispatchTable();
     static QString typeName() { return QStringLiteral("cZmFile"); }
 
@@ -57,7 +61,6 @@ private:
     void clearObjects();
     // Puts what a reader built into the document.
     void commit(StagedDocument& staged);
-    HRESULT readFormat(const QByteArray& bytes, bool* out);
     HRESULT readFault();
 
     std::int32_t classDebugId_;
