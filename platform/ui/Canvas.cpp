@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 
 #include <cmath>
 
@@ -274,29 +275,100 @@ QRectF Canvas::pixelBox(double x1, double y1, double x2, double y2) const
                   QPointF(toPixel(std::max(a.x(), b.x())), toPixel(std::max(a.y(), b.y()))));
 }
 
-void Canvas::line(double x1, double y1, double x2, double y2)
+QPoint Canvas::pixelOf(double x, double y) const
 {
-    const QPointF a = toPixels(x1, y1);
-    const QPointF b = toPixels(x2, y2);
+    const QPointF a = toPixels(x, y);
+    return {toPixel(a.x()), toPixel(a.y())};
+}
+
+QPolygon Canvas::pathPixels(const QPolygon& vertices, bool closed, int drawStyle, int width)
+{
+    static const std::vector<int> solid{1};
+    static const std::vector<int> dash{6, 2}, dot{1, 1}, dashDot{6, 2, 1, 2}, dashDotDot{6, 2, 1, 2, 1, 2};
+    const std::vector<int>& pattern = width > 1 ? solid
+                                      : drawStyle == StyleDash ? dash
+                                      : drawStyle == StyleDot ? dot
+                                      : drawStyle == StyleDashDot ? dashDot
+                                      : drawStyle == StyleDashDotDot ? dashDotDot
+                                                                     : solid;
+    QPolygon out;
+    if (vertices.isEmpty() || drawStyle == StyleTransparent) return out;
+    QSet<quint64> seen;
+    int step = 0;  // position along the path, for the dash pattern
+    const auto plot = [&](QPoint p) {
+        int phase = step++;
+        int period = 0;
+        for (int len : pattern) period += len;
+        phase %= period;
+        bool on = true;
+        for (int len : pattern) {
+            if (phase < len) break;
+            phase -= len;
+            on = !on;
+        }
+        if (!on) return;
+        const int lo = -(width - 1) / 2;
+        for (int dy = lo; dy < lo + width; ++dy)
+            for (int dx = lo; dx < lo + width; ++dx) {
+                const QPoint q(p.x() + dx, p.y() + dy);
+                const quint64 key = (quint64(quint32(q.x())) << 32) | quint32(q.y());
+                if (!seen.contains(key)) {
+                    seen.insert(key);
+                    out << q;
+                }
+            }
+    };
+    const auto segment = [&](QPoint a, QPoint b) {  // Bresenham, end pixel excluded
+        const int dx = std::abs(b.x() - a.x()), dy = -std::abs(b.y() - a.y());
+        const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+        int err = dx + dy;
+        QPoint p = a;
+        while (p != b) {
+            plot(p);
+            const int e2 = 2 * err;
+            if (e2 >= dy) { err += dy; p.rx() += sx; }
+            if (e2 <= dx) { err += dx; p.ry() += sy; }
+        }
+    };
+    const int n = vertices.size();
+    for (int i = 0; i + 1 < n; ++i) segment(vertices[i], vertices[i + 1]);
+    if (closed && n > 1)
+        segment(vertices[n - 1], vertices[0]);
+    if (!closed || n == 1 || out.isEmpty()) plot(vertices[n - 1]);
+    return out;
+}
+
+void Canvas::strokePath(const QPolygon& vertices, bool closed)
+{
+    const QPolygon pixels = pathPixels(vertices, closed, drawStyle_, drawWidth_);
     surface();
     QPainter p(&surface_);
-    preparePainter(p, true);
-    p.drawLine(QPoint(toPixel(a.x()), toPixel(a.y())), QPoint(toPixel(b.x()), toPixel(b.y())));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(compositionOf(drawMode_));
+    QPen pen(foreColor_, 1);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.drawPoints(pixels);
     update();
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2)
+{
+    strokePath(QPolygon{pixelOf(x1, y1), pixelOf(x2, y2)}, false);
 }
 
 void Canvas::box(double x1, double y1, double x2, double y2)
 {
-    const QRectF r = pixelBox(x1, y1, x2, y2);
-    const QRect outline(toPixel(r.left()), toPixel(r.top()), toPixel(r.width()), toPixel(r.height()));
-    surface();
-    QPainter p(&surface_);
-    preparePainter(p, true);
-    if (outline.width() == 0 || outline.height() == 0)
-        p.drawLine(outline.topLeft(), QPoint(outline.left() + outline.width(), outline.top() + outline.height()));
-    else
-        p.drawRect(outline);  // a 1-pixel pen strokes left..left+width, top..top+height
-    update();
+    const QPoint a = pixelOf(x1, y1);
+    const QPoint b = pixelOf(x2, y2);
+    strokePath(QPolygon{a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y())}, true);
+}
+
+void Canvas::polygon(const QList<QPointF>& points)
+{
+    QPolygon pixels;
+    for (const QPointF& u : points) pixels << pixelOf(u.x(), u.y());
+    strokePath(pixels, true);
 }
 
 void Canvas::filledBox(double x1, double y1, double x2, double y2)

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QPolygon>
 #include <QRectF>
 #include <QWidget>
 
@@ -75,6 +76,11 @@ public:
     double scaleY(double value, int fromMode, int toMode) const;
     QPointF toPixels(double x, double y) const;
     QPointF toUser(QPointF pixels) const;
+    // The pixels of a path of straight segments, each pixel once, in path order: a segment ends
+    // one pixel short of its end point, so joined segments share no pixel; an open path adds its
+    // last point. The draw style's dash pattern runs along the path; a width above 1 draws a
+    // solid square brush of that size. Pure: tables test it.
+    static QPolygon pathPixels(const QPolygon& vertices, bool closed, int drawStyle, int width);
     // Units of a fixed scale mode per screen pixel along one axis (pure: tables test it).
     static double unitsPerPixel(int mode, bool vertical, double twipsPerPixel);
     static double twipsPerPixel();
@@ -93,6 +99,8 @@ public:
     void line(double x1, double y1, double x2, double y2);
     // Outline of the box with the two corners (both corners' pixels included).
     void box(double x1, double y1, double x2, double y2);
+    // Closed outline through the points; each pixel of the outline is drawn once.
+    void polygon(const QList<QPointF>& points);
     // The box filled with the foreground colour, one fill in the draw mode.
     void filledBox(double x1, double y1, double x2, double y2);
     // Circle-method semantics: aspect <= 1: radius is the horizontal half-axis and the vertical one
@@ -127,6 +135,8 @@ private:
     // The surface at the widget's present size (a hidden widget gets its resize event late).
     const QImage& surface() const;
     void preparePainter(QPainter& p, bool outline) const;
+    void strokePath(const QPolygon& vertices, bool closed);
+    QPoint pixelOf(double x, double y) const;
     QRectF pixelBox(double x1, double y1, double x2, double y2) const;
     double pixelsPerUnitX() const;
     double pixelsPerUnitY() const;

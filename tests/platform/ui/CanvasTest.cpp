@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -188,4 +189,37 @@ TEST_F(CanvasTest, CopyAndPutPixelsAreClippedCopies)
     canvas.filledBox(0, 0, 159, 119);
     canvas.putPixels(saved, QPoint(0, 0));
     EXPECT_EQ(changedPixels(), 0);
+}
+
+TEST(CanvasPath, PixelsOfPathsEachOnce)
+{
+    struct Case {
+        const char* name;
+        QPolygon vertices;
+        bool closed;
+        int style;
+        int width;
+        int count;
+    };
+    const Case cases[] = {
+        {"open line, both ends", QPolygon{QPoint(0, 0), QPoint(3, 0)}, false, Canvas::StyleSolid, 1, 4},
+        {"closed box", QPolygon{QPoint(0, 0), QPoint(2, 0), QPoint(2, 2), QPoint(0, 2)}, true, Canvas::StyleSolid, 1, 8},
+        {"degenerate box", QPolygon{QPoint(5, 0), QPoint(5, 0), QPoint(5, 4), QPoint(5, 4)}, true, Canvas::StyleSolid, 1, 5},
+        {"single point", QPolygon{QPoint(1, 1), QPoint(1, 1)}, true, Canvas::StyleSolid, 1, 1},
+        {"dotted line", QPolygon{QPoint(0, 0), QPoint(5, 0)}, false, Canvas::StyleDot, 1, 3},
+        {"transparent", QPolygon{QPoint(0, 0), QPoint(5, 0)}, false, Canvas::StyleTransparent, 1, 0},
+        {"wide pen is solid and square", QPolygon{QPoint(0, 0), QPoint(3, 0)}, false, Canvas::StyleDot, 2, 10},
+        {"diagonal", QPolygon{QPoint(0, 0), QPoint(4, 4)}, false, Canvas::StyleSolid, 1, 5},
+    };
+    for (const Case& c : cases) {
+        const QPolygon px = Canvas::pathPixels(c.vertices, c.closed, c.style, c.width);
+        EXPECT_EQ(px.size(), c.count) << c.name;
+        QSet<quint64> unique;
+        for (QPoint p : px) unique.insert((quint64(quint32(p.x())) << 32) | quint32(p.y()));
+        EXPECT_EQ(unique.size(), px.size()) << c.name;
+    }
+    // A closed parallelogram inverts each of its corners once.
+    const QPolygon para{QPoint(100, 50), QPoint(180, 50), QPoint(200, 150), QPoint(120, 150)};
+    const QPolygon px = Canvas::pathPixels(para, true, Canvas::StyleSolid, 1);
+    for (QPoint corner : para) EXPECT_TRUE(px.contains(corner)) << corner.x() << "," << corner.y();
 }
