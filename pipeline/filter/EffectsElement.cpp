@@ -33,9 +33,12 @@ std::optional<std::int64_t> streamTimeOf(GstBaseTransform* transform, GstBuffer*
 {
     const GstSegment& segment = transform->segment;
     if (segment.format != GST_FORMAT_TIME || !GST_BUFFER_PTS_IS_VALID(buffer)) return std::nullopt;
-    const guint64 t = gst_segment_to_stream_time(&segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
-    if (t == GST_CLOCK_TIME_NONE) return std::nullopt;
-    return static_cast<std::int64_t>(t);
+    // An accurate seek to the middle of a frame starts the segment after the frame's own start:
+    // the plain conversion refuses such a buffer, the full one gives its time before the start.
+    guint64 t = 0;
+    const int sign = gst_segment_to_stream_time_full(&segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer), &t);
+    if (sign == 0) return std::nullopt;
+    return sign > 0 ? static_cast<std::int64_t>(t) : 0;
 }
 
 std::optional<std::int64_t> positionOf(GstElement* element)

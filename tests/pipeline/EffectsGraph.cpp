@@ -1,0 +1,70 @@
+#include "tests/pipeline/EffectsGraph.h"
+
+#include "platform/automation/ClassRegistry.h"
+#include "platform/media/ElementFilter.h"
+#include "tools/mediagen/ClipGenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace zmtest {
+
+using namespace zm;
+
+QString effectsClip()
+{
+    mediagen::ClipSpec spec;
+    spec.container = mediagen::Container::AviRaw;
+    spec.frames = 100;
+    spec.width = 160;
+    spec.height = 120;
+    QString error;
+    const QString path = mediagen::ClipGenerator::ensure(spec, &error);
+    if (path.isEmpty()) qWarning("clip: %s", qPrintable(error));
+    return path;
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+EffectsGraph::EffectsGraph(bool withFilter) : graph(FilterGraph::create())
+{
+    media = graph.query<IMediaGraph>();
+    media->setAudioSink(QStringLiteral("fakesink"));
+    if (!withFilter) return;
+    ClassRegistry::createObject(QString::fromLatin1(ProgID_ZmEffectsFilter), IUnknown::iid, filterObject.put());
+    filter = filterObject.query<IZmFilter>();
+    auto element = filterObject.query<IElementFilter>();
+    if (element) graph->AddFilter(ElementFilter::create(element->element()).get(), QStringLiteral("Zelmarin Effect Filter"));
+}
+
+EffectsGraph::~EffectsGraph()
+{
+    if (graph) graph.query<IMediaControl>()->Stop();
+}
+
+bool EffectsGraph::render(const QString& clip)
+{
+    return !clip.isEmpty() && succeeded(graph->RenderFile(clip, QString()));
+}
+
+QImage EffectsGraph::showAt(double seconds)
+{
+    graph.query<IMediaControl>()->Pause();
+    const auto before = media->presentedFrames();
+    const qint64 shownBefore = media->lastFrame().cacheKey();
+    if (failed(graph.query<IMediaPosition>()->put_CurrentPosition(seconds))) return {};
+    // Counted on the streaming thread, then handed to the window by a queued call.
+    if (!waitFor([&] { return media->presentedFrames() > before && media->lastFrame().cacheKey() != shownBefore; })) return {};
+    return media->lastFrame();
+}
+
+}  // namespace zmtest
