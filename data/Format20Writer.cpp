@@ -26,8 +26,7 @@ bool Format20Writer::write(zm::ICollection& objects, QByteArray& out)
     const std::int32_t count = objects.Count();
     if (count > kMaxInteger) return false;
     writeHeader();
-    writeSectionA(static_cast<std::int16_t>(count));
-    writeSectionB();
+    if (!writeSectionA(static_cast<std::int16_t>(count)) || !writeSectionB()) return false;
     for (std::int32_t i = 1; i <= count; ++i) {
         zm::Variant item;
         if (zm::failed(objects.Item(zm::Variant(i), &item))) return false;
@@ -48,18 +47,19 @@ void Format20Writer::writeHeader()
     out_.writeInt16(-1);
 }
 
-void Format20Writer::writeSectionA(std::int16_t objectCount)
+bool Format20Writer::writeSectionA(std::int16_t objectCount)
 {
-    textItem(1, facts_.designTimeVideo);
+    if (!textItem(1, facts_.designTimeVideo)) return false;
     integerItem(2, objectCount);
     integerItem(3, kSectionAItem3);
     integerItem(4, zmtfTime);
     out_.writeInt16(kEndOfList);
+    return true;
 }
 
-void Format20Writer::writeSectionB()
+bool Format20Writer::writeSectionB()
 {
-    textItem(1, facts_.videoURL);
+    if (!textItem(1, facts_.videoURL)) return false;
     longItem(2, facts_.fileLength);
     longItem(4, facts_.reserved);
     singleItem(3, facts_.frameRate);
@@ -67,6 +67,7 @@ void Format20Writer::writeSectionB()
     integerItem(5, facts_.width);
     integerItem(6, facts_.height);
     out_.writeInt16(kEndOfList);
+    return true;
 }
 
 bool Format20Writer::writeObject(_cObject& object)

@@ -17,11 +17,11 @@ public:
 
 private:
     void writeHeader();
-    void writeSectionA(std::int16_t objectCount);
-    void writeSectionB();
-    bool writeObject(_cObject& object);
-    bool writeKeyFrames(_cObject& object);
-    bool textItem(std::int16_t tag, const QString& text);
+    [[nodiscard]] bool writeSectionA(std::int16_t objectCount);
+    [[nodiscard]] bool writeSectionB();
+    [[nodiscard]] bool writeObject(_cObject& object);
+    [[nodiscard]] bool writeKeyFrames(_cObject& object);
+    [[nodiscard]] bool textItem(std::int16_t tag, const QString& text);
     void integerItem(std::int16_t tag, std::int16_t v);
     void longItem(std::int16_t tag, std::int32_t v);
     void singleItem(std::int16_t tag, float v);
