@@ -223,3 +223,26 @@ TEST(CanvasPath, PixelsOfPathsEachOnce)
     const QPolygon px = Canvas::pathPixels(para, true, Canvas::StyleSolid, 1);
     for (QPoint corner : para) EXPECT_TRUE(px.contains(corner)) << corner.x() << "," << corner.y();
 }
+
+TEST_F(CanvasTest, CircleWithAspectIsTheEllipseInTheBoxOfItsAxes)
+{
+    struct Case {
+        double radius, aspect;
+        QRect box;  // the half-axes around the centre (100, 60)
+    };
+    const Case cases[] = {{50, 0.5, QRect(QPoint(50, 35), QPoint(150, 85))},
+                          {40, 2.0, QRect(QPoint(80, 20), QPoint(120, 100))},
+                          {30, 1.0, QRect(QPoint(70, 30), QPoint(130, 90))}};
+    canvas.setDrawMode(Canvas::DrawInvert);
+    for (const Case& c : cases) {
+        canvas.circle(100, 60, c.radius, c.aspect);
+        QRect touched;
+        const QImage a = canvas.image(), b = canvas.shownFrame();
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) touched |= QRect(x, y, 1, 1);
+        EXPECT_EQ(touched, c.box) << c.radius << " aspect " << c.aspect;
+        canvas.circle(100, 60, c.radius, c.aspect);
+        EXPECT_EQ(changedPixels(), 0);
+    }
+}
