@@ -1,5 +1,7 @@
 #include "track/HistogramSearch.h"
 
+#include "platform/histolib/HistogramImage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -22,6 +24,21 @@ std::int64_t pixelCount(const SearchInput& in)
     return (std::int64_t(in.spotWidth) + 1) * (std::int64_t(in.spotHeight) + 1);
 }
 
+// The distance when no difference and no sum can leave 32 bits: narrow lanes, and wide ones
+// where the processor has them (scoring is a good part of a search).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+std::uint32_t narrowDistance(const HistBins& a, const HistBins& b)
+{
+    std::uint32_t sum = 0;
+    for (int i = 0; i < HistBinCount; ++i) {
+        const std::int32_t d = a[i] - b[i];
+        sum += static_cast<std::uint32_t>(d < 0 ? -d : d);
+    }
+    return sum;
+}
+
 // Keeps the smallest distance; ties keep the window scored first.
 class Scorer {
 public:
@@ -41,7 +58,7 @@ public:
     // False when the distance leaves 32 bits.
     bool consider(const HistBins& cur, const HistRect& window)
     {
-        const std::int64_t d = narrow_ ? narrowDistance(cur) : histogramDistance(ref_, cur);
+        const std::int64_t d = narrow_ ? narrowDistance(ref_, cur) : histogramDistance(ref_, cur);
         if (d > Int32Max) return false;
         if (scored_++ == 0 || d < best_) {
             best_ = static_cast<std::int32_t>(d);
@@ -61,16 +78,6 @@ public:
     }
 
 private:
-    std::int64_t narrowDistance(const HistBins& cur) const
-    {
-        std::uint32_t sum = 0;
-        for (int i = 0; i < HistBinCount; ++i) {
-            const std::int32_t d = ref_[i] - cur[i];
-            sum += static_cast<std::uint32_t>(d < 0 ? -d : d);
-        }
-        return sum;
-    }
-
     const HistBins& ref_;
     bool narrow_ = false;
     std::int32_t best_ = 0;
@@ -115,6 +122,12 @@ HistRect windowAt(const SearchInput& in, std::int64_t x, std::int64_t y)
     return columns(x, x + in.spotWidth, y, y + in.spotHeight);
 }
 
+HistRect searchArea(const SearchInput& in, const SearchPlan& plan)
+{
+    const std::int64_t lastX = plan.xs <= plan.xe ? plan.xe : plan.x0;
+    return columns(plan.x0, lastX + in.spotWidth, plan.ys, std::max(plan.ys, plan.ye) + in.spotHeight);
+}
+
 std::vector<HistRect> scanOrder(const SearchInput& in, const SearchPlan& plan)
 {
     std::vector<HistRect> order;
@@ -154,22 +167,24 @@ SearchResult incrementalSearch(const QImage& frame, const SearchInput& in)
     const std::int64_t h = in.spotHeight;
     const std::int64_t dx = in.scale.dx;
     const std::int64_t dy = in.scale.dy;
+    // Every pixel of the area is counted many times over: work out its bin once.
+    const HistogramImage image(frame, searchArea(in, p));
     HistBins column;
     HistBins cur;
-    if (GetHistogram(frame, windowAt(in, p.x0, p.ys), cur) != HistOk) return scorer.result(SearchStatus::HistogramFailed);
+    if (image.get(windowAt(in, p.x0, p.ys), cur) != HistOk) return scorer.result(SearchStatus::HistogramFailed);
     if (!scorer.consider(cur, windowAt(in, p.x0, p.ys))) return scorer.result(SearchStatus::Overflow);
     column = cur;
 
     for (std::int64_t x = p.xs; x <= p.xe; x += dx) {
         // The column's top window, one step right of the previous column's.
-        if (DecHistogram(frame, columns(x - dx, x - 1, p.ys, p.ys + h), column) != HistOk
-            || IncHistogram(frame, columns(x - dx + w + 1, x + w, p.ys, p.ys + h), column) != HistOk)
+        if (image.dec(columns(x - dx, x - 1, p.ys, p.ys + h), column) != HistOk
+            || image.inc(columns(x - dx + w + 1, x + w, p.ys, p.ys + h), column) != HistOk)
             return scorer.result(SearchStatus::HistogramFailed);
         cur = column;
         if (!scorer.consider(cur, windowAt(in, x, p.ys))) return scorer.result(SearchStatus::Overflow);
         for (std::int64_t y = p.ys; y <= p.ye - dy; y += dy) {
-            if (DecHistogram(frame, columns(x, x + w, y, y + dy - 1), cur) != HistOk
-                || IncHistogram(frame, columns(x, x + w, y + h + 1, y + h + dy), cur) != HistOk)
+            if (image.dec(columns(x, x + w, y, y + dy - 1), cur) != HistOk
+                || image.inc(columns(x, x + w, y + h + 1, y + h + dy), cur) != HistOk)
                 return scorer.result(SearchStatus::HistogramFailed);
             if (!scorer.consider(cur, windowAt(in, x, y + dy))) return scorer.result(SearchStatus::Overflow);
         }

@@ -48,7 +48,9 @@ struct SearchResult {
 SearchPlan planSearch(const SearchInput& in, int frameWidth, int frameHeight);
 // The window with its top-left corner at (x, y).
 HistRect windowAt(const SearchInput& in, std::int64_t x, std::int64_t y);
-// Every window's top-left corner in the order they are scored.
+// The smallest rectangle that holds every window of the plan.
+HistRect searchArea(const SearchInput& in, const SearchPlan& plan);
+// Every window in the order they are scored.
 std::vector<HistRect> scanOrder(const SearchInput& in, const SearchPlan& plan);
 
 // Sum of absolute bin differences (64-bit; the tracker's distance is 32-bit).

@@ -1,72 +1,44 @@
 #include "platform/histolib/Histolib.h"
 
+#include "platform/histolib/HistogramImage.h"
 #include "platform/ui/WindowHandles.h"
 
 namespace zm {
 
 namespace {
 
-bool isRgb32(const QImage& frame)
-{
-    const QImage::Format f = frame.format();
-    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
-}
-
-// Adds `step` to the bin of every pixel of the rectangle; the rectangle has been checked.
-template <int Step>
-void accumulate(const QImage& frame, const HistRect& rect, HistBins& bins)
-{
-    const qsizetype stride = frame.bytesPerLine();
-    const uchar* row = frame.constBits() + stride * rect.top;
-    const int width = rect.right - rect.left + 1;
-    std::int32_t* b = bins.data();
-    for (int y = rect.top; y <= rect.bottom; ++y, row += stride) {
-        const QRgb* p = reinterpret_cast<const QRgb*>(row) + rect.left;
-        for (int i = 0; i < width; ++i) b[histBinOf(p[i])] += Step;
-    }
-}
-
-template <int Step>
-std::int16_t apply(const QImage& frame, const HistRect& rect, HistBins& bins, bool clear)
+// A single call bins just its own rectangle.
+template <class Count>
+std::int16_t onFrame(const QImage& frame, const HistRect& rect, Count count)
 {
     if (frame.isNull()) return HistNoImage;
     if (!histRectInside(rect, frame.width(), frame.height())) return HistOutOfRange;
-    if (clear) bins.fill(0);
-    if (isRgb32(frame))
-        accumulate<Step>(frame, rect, bins);
-    else
-        accumulate<Step>(frame.convertToFormat(QImage::Format_RGB32), rect, bins);
-    return HistOk;
+    return count(HistogramImage(frame, rect));
 }
 
 }  // namespace
 
-QImage histFrameOf(int source)
-{
-    QImage frame = WindowHandles::frameOf(source);
-    if (!frame.isNull() && !isRgb32(frame)) frame.convertTo(QImage::Format_RGB32);
-    return frame;
-}
+QImage histFrameOf(int source) { return WindowHandles::frameOf(source); }
 
-bool histRectInside(const HistRect& rect, int width, int height)
+bool histRectWithin(const HistRect& rect, const HistRect& bounds)
 {
-    return rect.left >= 0 && rect.top >= 0 && rect.left <= rect.right && rect.top <= rect.bottom
-        && rect.right < width && rect.bottom < height;
+    return rect.left <= rect.right && rect.top <= rect.bottom && rect.left >= bounds.left && rect.top >= bounds.top
+        && rect.right <= bounds.right && rect.bottom <= bounds.bottom;
 }
 
 std::int16_t GetHistogram(const QImage& frame, const HistRect& rect, HistBins& bins)
 {
-    return apply<1>(frame, rect, bins, true);
+    return onFrame(frame, rect, [&](const HistogramImage& image) { return image.get(rect, bins); });
 }
 
 std::int16_t IncHistogram(const QImage& frame, const HistRect& rect, HistBins& bins)
 {
-    return apply<1>(frame, rect, bins, false);
+    return onFrame(frame, rect, [&](const HistogramImage& image) { return image.inc(rect, bins); });
 }
 
 std::int16_t DecHistogram(const QImage& frame, const HistRect& rect, HistBins& bins)
 {
-    return apply<-1>(frame, rect, bins, false);
+    return onFrame(frame, rect, [&](const HistogramImage& image) { return image.dec(rect, bins); });
 }
 
 std::int16_t GetHistogram(int source, const HistRect& rect, HistBins& bins)

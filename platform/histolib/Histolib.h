@@ -46,11 +46,16 @@ constexpr int histBinOf(QRgb pixel)
     return static_cast<int>(((pixel >> 16) & 0xE0u) | ((pixel >> 11) & 0x1Cu) | ((pixel >> 6) & 0x03u));
 }
 
-// The frame an image source shows, as 32-bit RGB; null when the handle shows none.
+// The frame an image source shows; null when the handle shows none.
 QImage histFrameOf(int source);
 
-// Whether the rectangle is non-empty and wholly inside a frame of the given size.
-bool histRectInside(const HistRect& rect, int width, int height);
+// Whether the rectangle is non-empty and wholly inside the bounds.
+bool histRectWithin(const HistRect& rect, const HistRect& bounds);
+// The same for a frame of the given size.
+inline bool histRectInside(const HistRect& rect, int width, int height)
+{
+    return histRectWithin(rect, HistRect{0, 0, width - 1, height - 1});
+}
 
 // Over a frame at hand (a caller that makes many calls on one frame looks it up once).
 std::int16_t GetHistogram(const QImage& frame, const HistRect& rect, HistBins& bins);

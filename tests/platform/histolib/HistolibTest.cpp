@@ -1,4 +1,5 @@
 #include "platform/histolib/Histolib.h"
+#include "platform/histolib/HistogramImage.h"
 
 #include "platform/ui/Canvas.h"
 
@@ -156,4 +157,32 @@ TEST(Histolib, AHandleThatShowsNoFrameFails)
     }
     EXPECT_EQ(DecHistogram(ended, {0, 0, 1, 1}, bins), HistNoImage);
     EXPECT_EQ(total(bins), 0);
+}
+
+TEST(HistogramImage, CountsLikeTheFrameInsideItsAreaAndRefusesTheRest)
+{
+    TightFrame f(53, 31);
+    const HistogramImage image(f.image(), {3, 2, 50, 29});
+    const HistRect inside[] = {{3, 2, 50, 29}, {4, 5, 4, 5}, {10, 2, 47, 20}, {50, 29, 50, 29}, {3, 10, 36, 10}};
+    for (const HistRect& r : inside) {
+        HistBins bins;
+        ASSERT_EQ(image.get(r, bins), HistOk);
+        EXPECT_EQ(bins, plainCount(f.image(), r));
+    }
+    const HistRect outside[] = {{2, 2, 10, 10}, {3, 1, 10, 10}, {40, 20, 51, 29}, {40, 20, 50, 30}, {10, 10, 9, 12}, {Min, Min, Max, Max}};
+    for (const HistRect& r : outside) {
+        HistBins bins{};
+        EXPECT_EQ(image.get(r, bins), HistOutOfRange);
+        EXPECT_EQ(image.inc(r, bins), HistOutOfRange);
+        EXPECT_EQ(image.dec(r, bins), HistOutOfRange);
+        EXPECT_EQ(total(bins), 0);
+    }
+
+    // An area reaching beyond the frame is cut to it; one wholly outside gives nothing.
+    const HistogramImage cut(f.image(), {-10, -10, 100, 100});
+    EXPECT_EQ(cut.area(), (HistRect{0, 0, 52, 30}));
+    const HistogramImage none(f.image(), {60, 0, 70, 10});
+    HistBins bins{};
+    EXPECT_TRUE(none.isNull());
+    EXPECT_EQ(none.get({60, 0, 61, 1}, bins), HistNoImage);
 }

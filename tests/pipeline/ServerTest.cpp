@@ -1,0 +1,318 @@
+// The graph server: answers without a graph or an effects filter, the two content routes,
+// rendering with content, forwarded media interfaces and the late-bound members.
+
+#include "interfaces/ZelServer.h"
+#include "interfaces/zmData.h"
+#include "pipeline/server/ZelFilGraph.h"
+#include "tests/pipeline/EffectsGraph.h"
+#include "tests/pipeline/FakeContent.h"
+
+#include "platform/automation/ClassRegistry.h"
+#include "platform/ui/WindowHandles.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace zm;
+using namespace zmtest;
+
+namespace {
+
+FakeDoc boxDoc(int effect = 5)
+{
+    FakeDoc d;
+    FakeObject o;
+    o.effect = effect;
+    o.keys = {{1, 0, false, 20, 70, 60, 100, 0}, {99, 3960, false, 20, 70, 60, 100, 0}};
+    d.objects = {o};
+    return d;
+}
+
+ComPtr<IZelFilGraph> newServer()
+{
+    return ClassRegistry::create<IZelFilGraph>(QString::fromLatin1(ProgID_ZelFilGraphAny));
+}
+
+// Shows the server's video in a window of our own and reads frames back from it.
+struct ServerView {
+    explicit ServerView(const ComPtr<IZelFilGraph>& s) : server(s), handle(WindowHandles::registerWidget(&owner))
+    {
+        owner.resize(160, 120);
+        server.query<IVideoWindow>()->put_Owner(handle);
+    }
+    QImage showAt(double seconds)
+    {
+        server.query<IZelMediaControl>()->Pause();
+        const qint64 before = WindowHandles::frameOf(handle).cacheKey();
+        if (failed(server.query<IMediaPosition>()->put_CurrentPosition(seconds))) return {};
+        waitFor([&] {
+            const QImage f = WindowHandles::frameOf(handle);
+            return !f.isNull() && f.cacheKey() != before;
+        });
+        return WindowHandles::frameOf(handle);
+    }
+    ComPtr<IZelFilGraph> server;
+    QWidget owner;
+    int handle;
+};
+
+bool negated(const QImage& frame, int x, int y)
+{
+    const QRgb in = frame.pixel(x, y), ref = frame.pixel(120, y);
+    return std::abs(qRed(in) - (255 - qRed(ref))) <= 3 && std::abs(qGreen(in) - (255 - qGreen(ref))) <= 3 && std::abs(qBlue(in) - (255 - qBlue(ref))) <= 3;
+}
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clip_ = effectsClip();
+        if (clip_.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+    }
+    QString clip_;
+};
+
+}  // namespace
+
+TEST(ServerNoGraphTest, AnswersWithoutGraphOrFilter)
+{
+    auto server = make<pipeline::ZelFilGraph>(ComPtr<IGraphBuilder>());
+    std::int32_t code = 0;
+    EXPECT_EQ(server->RenderFile(QStringLiteral("/nothing.avi"), &code), ZEL_E_NO_GRAPH);
+    EXPECT_EQ(code, Init_ErrorMediaFile);
+    EXPECT_EQ(server->Set_ZmDataDispatch(makeFakeContent(boxDoc()).get()), ZEL_E_NO_GRAPH);
+    EXPECT_EQ(server->put_ZelmarinFilename(QStringLiteral("/a.zmf")), ZEL_E_NO_GRAPH);
+    QString path;
+    server->get_ZelmarinFilename(&path);
+    EXPECT_EQ(path, QStringLiteral("/a.zmf"));
+    EXPECT_EQ(server->Run(), ZEL_E_NO_GRAPH);
+    EXPECT_EQ(server->GetState(0, nullptr), ZEL_E_NO_GRAPH);
+    double duration = 0;
+    EXPECT_EQ(server->get_Duration(&duration), ZEL_E_NO_GRAPH);
+    std::int32_t width = 0;
+    EXPECT_EQ(server->get_VideoWidth(&width), ZEL_E_NO_GRAPH);
+    EXPECT_EQ(server->put_Owner(0), ZEL_E_NO_GRAPH);
+    EXPECT_EQ(server->Set_ZmEffect(1, 2), S_NO_EFFECTS_FILTER);
+    EXPECT_EQ(server->put_EnableAllEffects(0), S_NO_EFFECTS_FILTER);
+    EXPECT_EQ(server->RestoreDefaultEffectType(1), S_NO_EFFECTS_FILTER);
+    EXPECT_EQ(server->get_BufferSize(&width), S_NO_EFFECTS_FILTER);
+    EXPECT_EQ(server->copy_FrameBuffer(nullptr), S_NO_EFFECTS_FILTER);
+    std::int32_t hit = 0;
+    EXPECT_EQ(server->HitTest(1, 1, &hit), S_OK);
+    EXPECT_EQ(hit, -1);
+}
+
+TEST_F(ServerTest, NoContentRoute)
+{
+    auto server = newServer();
+    ASSERT_TRUE(server);
+    std::int32_t hit = 0;
+    EXPECT_EQ(server->HitTest(5, 5, &hit), S_OK);
+    EXPECT_EQ(hit, -1);
+    EXPECT_EQ(server->Set_ZmEffect(1, 2), S_NO_EFFECTS_FILTER);
+
+    std::int32_t code = -1;
+    EXPECT_EQ(server.query<IZelMediaControl>()->RenderFile(QStringLiteral("/no/such/video.avi"), &code), S_OK);
+    EXPECT_EQ(code, Init_ErrorMediaFile);
+
+    auto plain = newServer();
+    code = -1;
+    ASSERT_EQ(plain.query<IZelMediaControl>()->RenderFile(clip_, &code), S_OK);
+    EXPECT_EQ(code, Init_Succeeded);
+    std::int32_t size = 0;
+    EXPECT_EQ(plain->get_BufferSize(&size), S_NO_EFFECTS_FILTER);  // no effects filter in the graph
+    double duration = 0;
+    ASSERT_EQ(plain.query<IMediaPosition>()->get_Duration(&duration), S_OK);
+    EXPECT_NEAR(duration, 4.0, 0.001);
+    std::int32_t width = 0;
+    plain.query<IBasicVideo>()->get_VideoWidth(&width);
+    EXPECT_EQ(width, 160);
+    ServerView view(plain);
+    EXPECT_FALSE(view.showAt(1.0).isNull());
+}
+
+TEST_F(ServerTest, ObjectRouteWinsInEitherOrder)
+{
+    FakeDoc fileDoc = boxDoc();
+    FakeContentClass fileClass(fileDoc);
+    FakeDoc objectDoc = boxDoc();
+    objectDoc.width = 320;  // tells the two apart: the object's content gives a size mismatch
+
+    auto server = newServer();
+    const QString longPath = QStringLiteral("/tmp/") + QString(60, QLatin1Char('z')) + QStringLiteral(".zmf");
+    EXPECT_EQ(server->put_ZelmarinFilename(longPath), S_OK);
+    EXPECT_EQ(server->Set_ZmDataDispatch(makeFakeContent(objectDoc).get()), S_NO_EFFECTS_FILTER);
+    std::int32_t code = -1;
+    ASSERT_EQ(server.query<IZelMediaControl>()->RenderFile(clip_, &code), S_OK);
+    EXPECT_EQ(code, Init_ErrorSourceSize);
+    EXPECT_TRUE(fileClass.log()->fileNames.empty());
+
+    auto reversed = newServer();
+    EXPECT_EQ(reversed->Set_ZmDataDispatch(makeFakeContent(objectDoc).get()), S_OK);
+    EXPECT_EQ(reversed->put_ZelmarinFilename(longPath), S_NO_EFFECTS_FILTER);
+    QString kept;
+    reversed->get_ZelmarinFilename(&kept);
+    EXPECT_EQ(kept, longPath);
+    ASSERT_EQ(reversed.query<IZelMediaControl>()->RenderFile(clip_, &code), S_OK);
+    EXPECT_EQ(code, Init_ErrorSourceSize);
+
+    auto byFile = newServer();
+    EXPECT_EQ(byFile->put_ZelmarinFilename(longPath), S_OK);
+    ASSERT_EQ(byFile.query<IZelMediaControl>()->RenderFile(clip_, &code), S_OK);
+    EXPECT_EQ(code, Init_Succeeded);
+    ASSERT_EQ(fileClass.log()->fileNames.size(), 1u);
+    EXPECT_EQ(fileClass.log()->fileNames[0], longPath);  // the whole path, not 49 characters
+}
+
+TEST_F(ServerTest, OldFormatContent)
+{
+    FakeDoc old = boxDoc();
+    old.verMajor = 1;
+    old.width = 999;
+    auto server = newServer();
+    ASSERT_EQ(server->Set_ZmDataDispatch(makeFakeContent(old).get()), S_OK);
+    std::int32_t code = -1;
+    ASSERT_EQ(server.query<IZelMediaControl>()->RenderFile(clip_, &code), S_OK);
+    EXPECT_EQ(code, Init_OldZmfFileVersion);
+}
+
+TEST_F(ServerTest, EffectsHitTestsAndFrameCopiesThroughTheServer)
+{
+    auto doc = makeFakeContent(boxDoc(5));
+    auto server = newServer();
+    ASSERT_EQ(server->Set_ZmDataDispatch(doc.get()), S_OK);
+    std::int32_t code = -1;
+    ASSERT_EQ(server.query<IZelMediaControl>()->RenderFile(clip_, &code), S_OK);
+    ASSERT_EQ(code, Init_Succeeded);
+    ServerView view(server);
+    QImage frame = view.showAt(1.0);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(negated(frame, 40, 85));
+    std::int32_t hit = 0;
+    EXPECT_EQ(server->HitTest(40, 85, &hit), S_OK);
+    EXPECT_EQ(hit, 1);
+
+    EXPECT_EQ(server->put_EnableAllEffects(0), S_OK);
+    frame = view.showAt(1.2);
+    EXPECT_FALSE(negated(frame, 40, 85));
+    server->HitTest(40, 85, &hit);
+    EXPECT_EQ(hit, 1);  // switched-off effects still answer hit tests
+    EXPECT_EQ(server->put_EnableAllEffects(1), S_OK);
+    EXPECT_EQ(server->Set_ZmEffect(1, 0), S_OK);
+    EXPECT_FALSE(negated(view.showAt(1.0), 40, 85));
+    EXPECT_EQ(server->RestoreDefaultEffectType(1), S_OK);
+    EXPECT_TRUE(negated(view.showAt(1.2), 40, 85));
+
+    std::int32_t size = 0;
+    ASSERT_EQ(server->get_BufferSize(&size), S_OK);
+    ASSERT_EQ(size, 480 * 120);
+    std::vector<std::uint8_t> copy(static_cast<std::size_t>(size));
+    EXPECT_EQ(server->copy_FrameBuffer(copy.data()), S_OK);
+
+    // Late bound, by the fixed identifiers.
+    Args args{Variant(40), Variant(85), Variant(0)};
+    ASSERT_EQ(invoke(server.get(), zelfilgraph_dispid::HitTest, InvokeKind::Method, args, nullptr), S_OK);
+    EXPECT_EQ(args[2].asLong(), 1);
+    Args bytes{Variant()};
+    ASSERT_EQ(invoke(server.get(), zelfilgraph_dispid::copy_FrameBuffer, InvokeKind::Method, bytes, nullptr), S_OK);
+    EXPECT_EQ(bytes[0].asByteArray().size(), size);
+}
+
+TEST(ServerDispatchTest, FixedIdentifiers)
+{
+    const std::vector<std::pair<const char*, DispId>> names{
+        {"OnStartPage", 0x60020000}, {"OnEndPage", 0x60020001},      {"Set_ZmEffect", 0x60020002}, {"EnableAllEffects", 0x60020003},
+        {"ZelmarinFilename", 0x60020004}, {"RestoreDefaultEffectType", 0x60020006}, {"BufferSize", 0x60020007},
+        {"copy_FrameBuffer", 0x60020008}, {"HitTest", 0x60020009}, {"Set_ZmDataDispatch", 0x6002000A},
+    };
+    auto server = make<pipeline::ZelFilGraph>(ComPtr<IGraphBuilder>());
+    for (auto [name, id] : names) {
+        DispId found = 0;
+        EXPECT_EQ(server->GetIDsOfNames(QString::fromLatin1(name).toLower(), &found), S_OK) << name;
+        EXPECT_EQ(found, id) << name;
+    }
+    Variant path;
+    putProperty(server.get(), zelfilgraph_dispid::ZelmarinFilename, Variant(QStringLiteral("/x.zmf")));
+    ASSERT_EQ(getProperty(server.get(), zelfilgraph_dispid::ZelmarinFilename, path), S_OK);
+    EXPECT_EQ(path.asString(), QStringLiteral("/x.zmf"));
+}
+
+namespace {
+class FakeScripting : public ComObject<IScriptingContext> {
+public:
+    explicit FakeScripting(int failAt) : failAt_(failAt) {}
+    HRESULT get_Request(IUnknown** o) override { return give(0, o); }
+    HRESULT get_Response(IUnknown** o) override { return give(1, o); }
+    HRESULT get_Server(IUnknown** o) override { return give(2, o); }
+    HRESULT get_Session(IUnknown** o) override { return give(3, o); }
+    HRESULT get_Application(IUnknown** o) override { return give(4, o); }
+
+private:
+    HRESULT give(int i, IUnknown** o)
+    {
+        if (i == failAt_) return E_FAIL;
+        *o = make<FakeScripting>(-1).query<IUnknown>().detach();
+        return S_OK;
+    }
+    int failAt_;
+};
+}  // namespace
+
+TEST(ServerDispatchTest, ScriptingPagesAndExportPlaceholders)
+{
+    auto server = make<pipeline::ZelFilGraph>(ComPtr<IGraphBuilder>());
+    EXPECT_EQ(server->OnStartPage(nullptr), E_POINTER);
+    EXPECT_EQ(server->OnStartPage(makeFakeContent({}).query<IUnknown>().get()), E_NOINTERFACE);
+    EXPECT_EQ(server->OnStartPage(make<FakeScripting>(2).query<IUnknown>().get()), E_FAIL);
+    EXPECT_EQ(server->OnStartPage(make<FakeScripting>(-1).query<IUnknown>().get()), S_OK);
+    EXPECT_EQ(server->OnEndPage(), S_OK);
+
+    auto exporter = ComPtr<IZelFilGraph>(server.get()).query<IAMtoRM>();
+    ASSERT_TRUE(exporter);
+    EXPECT_EQ(exporter->put_RMVFilename(QStringLiteral("/tmp/a.rm")), E_NOTIMPL);
+    std::int32_t code = 0;
+    EXPECT_EQ(server->MakerRenderFile(QStringLiteral("/tmp/a.avi"), &code), E_NOTIMPL);
+    EXPECT_EQ(code, Init_ErrorMediaFile);
+}
+
+TEST_F(ServerTest, RealContentFileByBothRoutes)
+{
+    auto doc = ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId));
+    if (!doc) GTEST_SKIP() << "zmData is not built";
+    doc->SetVideoWidth(160);
+    doc->SetVideoHeight(120);
+    doc->SetVideoFrameRate(25.0f);
+    doc->SetVideoDuration(4.0f);
+    ComPtr<zmdata::_cObject> object;
+    ASSERT_EQ(doc->AddObject(QStringLiteral("box"), QString(), Variant(), object), S_OK);
+    ASSERT_TRUE(object);
+    object->SetEffect(zmdata::EffectType(5));
+    ComPtr<zmdata::_cKeyFrame> key;
+    ASSERT_EQ(object->AddKeyFrame(1, 20, 70, 60, 100, false, key), S_OK);
+    ASSERT_EQ(object->AddKeyFrame(100, 20, 70, 60, 100, true, key), S_OK);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("content.zmf"));
+    doc->SetFileName(path);
+    ASSERT_EQ(doc->SaveChecked(), S_OK);
+
+    auto byFile = newServer();
+    ASSERT_EQ(byFile->put_ZelmarinFilename(path), S_OK);
+    std::int32_t code = -1;
+    ASSERT_EQ(byFile.query<IZelMediaControl>()->RenderFile(clip_, &code), S_OK);
+    EXPECT_EQ(code, Init_Succeeded);
+    ServerView view(byFile);
+    EXPECT_TRUE(negated(view.showAt(1.0), 40, 85));
+
+    auto read = ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId));
+    read->SetFileName(path);
+    bool ok = false;
+    ASSERT_EQ(read->Read(&ok), S_OK);
+    ASSERT_TRUE(ok);
+    auto byObject = newServer();
+    ASSERT_EQ(byObject->Set_ZmDataDispatch(read.get()), S_OK);
+    ASSERT_EQ(byObject.query<IZelMediaControl>()->RenderFile(clip_, &code), S_OK);
+    EXPECT_EQ(code, Init_Succeeded);
+    ServerView objectView(byObject);
+    EXPECT_TRUE(negated(objectView.showAt(2.0), 40, 85));
+}
