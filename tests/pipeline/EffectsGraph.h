@@ -6,11 +6,23 @@
 #include "platform/media/FilterGraph.h"
 
 #include <QImage>
+#include <gtest/gtest.h>
 
 namespace zmtest {
 
 // 160 x 120, 25 frames per second, 100 frames (4 s), uncompressed: flat colours stay exact.
 QString effectsClip();
+
+// Tests on the effects clip; skipped where this machine cannot make it.
+class ClipTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clip_ = effectsClip();
+        if (clip_.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+    }
+    QString clip_;
+};
 
 // Lets events run until `done` or `timeoutMs`.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);

@@ -70,15 +70,7 @@ bool painted(const QImage& frame, int x, int y, int effect = 5)
     return near(frame.pixel(x, y), expected(frame.pixel(kOutsideX, y), effect));
 }
 
-class FilterTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        clip_ = effectsClip();
-        if (clip_.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
-    }
-    QString clip_;
-};
+using FilterTest = ClipTest;
 
 }  // namespace
 

@@ -63,15 +63,7 @@ bool negated(const QImage& frame, int x, int y)
     return std::abs(qRed(in) - (255 - qRed(ref))) <= 3 && std::abs(qGreen(in) - (255 - qGreen(ref))) <= 3 && std::abs(qBlue(in) - (255 - qBlue(ref))) <= 3;
 }
 
-class ServerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        clip_ = effectsClip();
-        if (clip_.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
-    }
-    QString clip_;
-};
+using ServerTest = ClipTest;
 
 }  // namespace
 
