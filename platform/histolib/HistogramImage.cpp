@@ -62,9 +62,10 @@ std::int16_t HistogramImage::count(const HistRect& rect, HistBins& bins, bool cl
     if (clear) bins.fill(0);
     const int width = rect.right - rect.left + 1;
     const std::uint8_t* row = bins_.data() + std::size_t(rect.top - area_.top) * stride_ + (rect.left - area_.left);
-    std::int32_t* b = bins.data();
+    // Counts wrap like the 32-bit values they are, whatever bins a caller hands in.
+    auto* b = reinterpret_cast<std::uint32_t*>(bins.data());
     for (int y = rect.top; y <= rect.bottom; ++y, row += stride_)
-        for (int i = 0; i < width; ++i) b[row[i]] += Step;
+        for (int i = 0; i < width; ++i) b[row[i]] += static_cast<std::uint32_t>(Step);
     return HistOk;
 }
 
