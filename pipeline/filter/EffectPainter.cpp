@@ -1,16 +1,54 @@
 #include "pipeline/filter/EffectPainter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zm::pipeline {
 
 namespace {
 
-// Byte loops written so that the compiler vectorises them: painting runs for every frame.
-template <class Op>
-__attribute__((optimize("tree-vectorize"))) void eachByte(std::uint8_t* p, std::size_t n, Op op)
+// The byte-wise effects run over 32 bytes at a time (AVX2 where the processor has it):
+// painting runs for every frame on the streaming thread.
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+
+template <class VectorOp, class ByteOp>
+inline void eachByte(std::uint8_t* p, std::size_t n, VectorOp vectorOp, ByteOp byteOp)
 {
-    for (std::size_t i = 0; i < n; ++i) p[i] = op(p[i]);
+    std::size_t i = 0;
+    for (; i + sizeof(Bytes32) <= n; i += sizeof(Bytes32)) {
+        Bytes32 v;
+        std::memcpy(&v, p + i, sizeof v);
+        vectorOp(v);
+        std::memcpy(p + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) p[i] = byteOp(p[i]);
+}
+
+// c + floor(c / 4), at most 255: a wrapped sum is smaller than c.
+__attribute__((target_clones("avx2", "default"))) void highlight(std::uint8_t* p, std::size_t n)
+{
+    eachByte(
+        p, n,
+        [](Bytes32& v) {
+            const Bytes32 sum = v + (v >> 2);
+            v = sum | reinterpret_cast<Bytes32>(sum < v);
+        },
+        [](std::uint8_t c) {
+            const auto v = static_cast<std::uint8_t>(c + (c >> 2));
+            return v < c ? std::uint8_t(255) : v;
+        });
+}
+
+__attribute__((target_clones("avx2", "default"))) void darken(std::uint8_t* p, std::size_t n)
+{
+    eachByte(
+        p, n, [](Bytes32& v) { v -= v >> 2; }, [](std::uint8_t c) { return static_cast<std::uint8_t>(c - (c >> 2)); });
+}
+
+__attribute__((target_clones("avx2", "default"))) void negate(std::uint8_t* p, std::size_t n)
+{
+    eachByte(
+        p, n, [](Bytes32& v) { v = ~v; }, [](std::uint8_t c) { return static_cast<std::uint8_t>(255 - c); });
 }
 
 template <class Op>
@@ -37,19 +75,16 @@ void EffectPainter::apply(std::uint8_t* p, std::int32_t count, std::uint8_t effe
         }
         break;
     case EffectHighlight:
-        eachByte(p, bytes, [](std::uint8_t c) -> std::uint8_t {
-            const unsigned v = c + (c >> 2);
-            return static_cast<std::uint8_t>(v > 255 ? 255 : v);
-        });
+        highlight(p, bytes);
         break;
     case EffectDark:
-        eachByte(p, bytes, [](std::uint8_t c) -> std::uint8_t { return static_cast<std::uint8_t>(c - (c >> 2)); });
+        darken(p, bytes);
         break;
     case EffectGrey:
         eachPixel(p, count, [](std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) { b = g = r = static_cast<std::uint8_t>((g + r) / 2); });
         break;
     case EffectNegative:
-        eachByte(p, bytes, [](std::uint8_t c) -> std::uint8_t { return static_cast<std::uint8_t>(255 - c); });
+        negate(p, bytes);
         break;
     case EffectRed:
         eachPixel(p, count, [](std::uint8_t& b, std::uint8_t& g, std::uint8_t&) { b = g = 0; });
