@@ -1,7 +1,7 @@
 // Painting throughput of the effects on a 1280 x 720 BGR frame, beside memcpy of the same buffer
 // and GStreamer's videobalance on the same frames, and the effects filter element per frame.
 
-#include "interfaces/ZmFilter.h"
+#include "bench/pipeline/BenchFilter.h"
 #include "pipeline/filter/HotspotEngine.h"
 #include "pipeline/filter/RectShape.h"
 #include "platform/automation/ClassRegistry.h"
@@ -99,18 +99,9 @@ void BM_Videobalance(benchmark::State& state)
 // The effects filter element: kept copy, time index and painting one full-frame object.
 void BM_EffectsElement(benchmark::State& state)
 {
-    gst_init(nullptr, nullptr);
-    ComPtr<IUnknown> filter;
-    ClassRegistry::createObject(QString::fromLatin1(ProgID_ZmEffectsFilter), IUnknown::iid, filter.put());
-    auto zm = filter.query<IZmFilter>();
-    auto element = filter.query<IElementFilter>();
-    if (!zm || !element) {
-        state.SkipWithError("libZmFilter is not registered");
-        return;
-    }
-    std::vector<std::int32_t> block{1, 1, static_cast<std::int32_t>(state.range(0)), 0, 1, 0, 1, 0, 0, kWidth - 1, kHeight - 1};
-    zm->SetData(reinterpret_cast<const std::uint8_t*>(block.data()), block.size() * 4);
-    GstHarness* h = gst_harness_new_with_element(element->element(), "sink", "src");
+    BenchFilter filter(state, {1, 1, static_cast<std::int32_t>(state.range(0)), 0, 1, 0, 1, 0, 0, kWidth - 1, kHeight - 1});
+    if (!filter) return;
+    GstHarness* h = gst_harness_new_with_element(filter.element(), "sink", "src");
     runElement(state, h);
     gst_harness_teardown(h);
 }

@@ -1,9 +1,7 @@
 // Frames per second decoding a 720p clip to a fake sink without clock sync, with and without the
 // effects filter (painting nothing, or three objects of a tenth of the frame each).
 
-#include "interfaces/ZmFilter.h"
-#include "platform/automation/ClassRegistry.h"
-#include "platform/media/MediaInterfaces.h"
+#include "bench/pipeline/BenchFilter.h"
 #include "tools/mediagen/ClipGenerator.h"
 
 #include <QUrl>
@@ -95,24 +93,15 @@ void BM_Decode720p(benchmark::State& state)
 // Objects to paint: 0 measures the filter's own cost per frame (kept copy, time index).
 void BM_Decode720pWithEffects(benchmark::State& state)
 {
-    gst_init(nullptr, nullptr);
-    ComPtr<IUnknown> filter;
-    ClassRegistry::createObject(QString::fromLatin1(ProgID_ZmEffectsFilter), IUnknown::iid, filter.put());
-    auto zm = filter.query<IZmFilter>();
-    auto element = filter.query<IElementFilter>();
-    if (!zm || !element) {
-        state.SkipWithError("libZmFilter is not registered");
-        return;
-    }
-    // Three rectangles of 400 x 230 pixels, negative, highlight and grey, over the whole clip.
+    // Rectangles of 400 x 230 pixels, negative, highlight and grey, over the whole clip.
     std::vector<std::int32_t> block{static_cast<std::int32_t>(state.range(0))};
     for (int i = 0; i < state.range(0); ++i) {
         const int effects[3] = {5, 2, 4};
         const int x = 20 + 420 * i;
         block.insert(block.end(), {1, effects[i], 0, 1, 0, 1, x, 100, x + 399, 329});
     }
-    zm->SetData(reinterpret_cast<const std::uint8_t*>(block.data()), block.size() * 4);
-    run(state, element->element());
+    BenchFilter filter(state, block);
+    if (filter) run(state, filter.element());
 }
 
 }  // namespace
