@@ -171,6 +171,13 @@ TEST_F(FilterTest, ChecksAgainstTheRenderedVideo)
     FakeDoc old = docWith({lowerBox(5)});
     old.verMajor = 1;
     EXPECT_EQ(loose.filter->SetDataDispatch(makeFakeContent(old).get()), Init_OldZmfFileVersion);
+    // In a pipeline but never connected: no video to report.
+    GstElement* bare = gst_pipeline_new(nullptr);
+    GstElement* effects = loose.filterObject.query<IElementFilter>()->element();
+    gst_bin_add(GST_BIN(bare), GST_ELEMENT(gst_object_ref(effects)));
+    EXPECT_EQ(loose.filter->SetDataDispatch(makeFakeContent(docWith({lowerBox(5)})).get()), Init_ErrorGetBasicVideo);
+    gst_bin_remove(GST_BIN(bare), effects);
+    gst_object_unref(bare);
 
     EffectsGraph g;
     ASSERT_TRUE(g.render(clip_));
