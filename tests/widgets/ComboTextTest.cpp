@@ -150,6 +150,12 @@ TEST_F(ComboTextTest, AClickOnTheCaptionDropsTheListAndTheCloseUpRaisesChanged)
     ASSERT_GE(ids.size(), 2u);
     EXPECT_EQ(ids[0], E::MouseDown);
     EXPECT_EQ(ids[1], E::Click);
+    // The caption's own values: left button, no shift, twips from the caption's corner (3, 3).
+    const Args& down = log->args(0);
+    EXPECT_EQ(down[0], Variant(short(1)));
+    EXPECT_EQ(down[1], Variant(short(0)));
+    EXPECT_EQ(down[2], Variant(255.0f));
+    EXPECT_EQ(down[3], Variant(75.0f));
     log->clear();
     list()->hidePopup();  // the user closes the list without a choice
     EXPECT_EQ(log->ids(), kChanged);

@@ -3,6 +3,7 @@
 
 #include "interfaces/Zel3D.h"
 #include "platform/ui/PropertyBagMemory.h"
+#include "platform/ui/PropertyBagPage.h"
 #include "tests/widgets/ControlTestSupport.h"
 #include "widgets/common/Twips.h"
 #include "widgets/panel/ZelPanel.h"
@@ -190,4 +191,14 @@ TEST_F(ZelPanelTest, SurfaceInputBecomesTheEvents)
     EXPECT_EQ(log.ids(), keys);
     EXPECT_EQ(log.args(0)[0], Variant(short(65)));
     EXPECT_EQ(log.args(1)[0], Variant(short('a')));
+}
+
+TEST_F(ZelPanelTest, LoadsFromThePageParametersOfItsElement)
+{
+    PropertyBagPage page({{"bevelouter", "1"}, {"BevelInner", "2"}, {"BevelWidth", "wide"}, {"Enabled", "False"}});
+    ASSERT_EQ(persistOf(panel)->Load(page), S_OK);
+    EXPECT_EQ(panel->BevelOuter(), BevelType::Insert);
+    EXPECT_EQ(panel->BevelInner(), BevelType::Raised);
+    EXPECT_EQ(panel->BevelWidth(), 1);  // unreadable: the default
+    EXPECT_FALSE(panel->Enabled());
 }
