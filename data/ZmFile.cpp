@@ -32,8 +32,8 @@ ComPtr<_cObject> objectOf(const zm::Variant& item) { return item.asUnknown().que
 bool loadFile(const QString& path, QByteArray& out)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    out = f.read(kMaxFileSize + 1);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileSize) return false;
+    out = f.readAll();
     return out.size() <= kMaxFileSize && f.error() == QFileDevice::NoError;
 }
 
