@@ -86,13 +86,19 @@ std::optional<QString> MarkupText::elementText(const QString& line)
 
 std::optional<QString> MarkupText::attribute(const QString& line, const QString& name)
 {
+    // Only outside quoted values: a value may end in text that looks like another attribute.
     const QString marker = QLatin1Char(' ') + name + QStringLiteral("=\"");
-    const qsizetype at = line.indexOf(marker);
-    if (at < 0) return std::nullopt;
-    const qsizetype start = at + marker.size();
-    const qsizetype end = line.indexOf(QLatin1Char('"'), start);
-    if (end < 0) return std::nullopt;
-    return line.mid(start, end - start);
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (!quoted && QStringView(line).mid(i).startsWith(marker)) {
+            const qsizetype start = i + marker.size();
+            const qsizetype end = line.indexOf(QLatin1Char('"'), start);
+            if (end < 0) return std::nullopt;
+            return line.mid(start, end - start);
+        }
+        if (line[i] == QLatin1Char('"')) quoted = !quoted;
+    }
+    return std::nullopt;
 }
 
 bool MarkupText::hasLink(const QString& line)

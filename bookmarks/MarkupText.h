@@ -24,7 +24,7 @@ public:
     static std::optional<QString> firstQuoted(const QString& line);
     // The text after the second ">" up to the next "<".
     static std::optional<QString> elementText(const QString& line);
-    // The value of ` name="...` (first occurrence), up to the next double quote.
+    // The value of the first ` name="...` outside quoted text, up to the next double quote.
     static std::optional<QString> attribute(const QString& line, const QString& name);
     // Whether the line holds a link: `A HREF="`, exact and with case.
     static bool hasLink(const QString& line);

@@ -55,6 +55,40 @@ zm::ComPtr<I> create(const char* className)
     return p;
 }
 
+// LF line ends, a UTF-8 declaration, ICON and date attributes, DD description lines, HR lines,
+// character references, and a root closed without "<p>".
+inline QByteArray browserExport(int iconBytes = 64)
+{
+    const QByteArray icon = "data:image/png;base64," + QByteArray(iconBytes, 'A');
+    return "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+           "<!-- This is an automatically generated file.\n"
+           "     It will be read and overwritten.\n"
+           "     DO NOT EDIT! -->\n"
+           "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+           "<meta http-equiv=\"Content-Security-Policy\"\n"
+           "      content=\"default-src 'self'; script-src 'none'; img-src data: *; object-src 'none'\"></meta>\n"
+           "<TITLE>Bookmarks</TITLE>\n"
+           "<H1>Bookmarks Menu</H1>\n"
+           "\n"
+           "<DL><p>\n"
+           "    <DT><H3 ADD_DATE=\"1700000000\" LAST_MODIFIED=\"1700000100\" PERSONAL_TOOLBAR_FOLDER=\"true\">Bookmarks bar</H3>\n"
+           "    <DL><p>\n"
+           "        <DT><A HREF=\"https://example.org/search?q=a&amp;b=c\" ADD_DATE=\"1700000000\" ICON=\""
+        + icon
+        + "\">Tom &amp; Jerry &lt;b&gt;</A>\n"
+          "        <DD>A description &amp; more\n"
+          "        <DT><H3 ADD_DATE=\"1\">Caf&#233; \xE6\x97\xA5\xE6\x9C\xAC</H3>\n"
+          "        <DL><p>\n"
+          "            <DT><A HREF=\"https://example.net/&quot;q&quot;\" LAST_VISIT=\"2\">It&#39;s &quot;quoted&quot;</A>\n"
+          "        </DL><p>\n"
+          "        <HR>\n"
+          "    </DL><p>\n"
+          "    <DT><A HREF=\"https://www.example.com/\" ADD_DATE=\"1700000000\" ICON_URI=\"https://www.example.com/favicon.ico\" ICON=\""
+        + icon
+        + "\">Caf\xC3\xA9 cr\xC3\xA8me</A>\n"
+          "</DL>\n";
+}
+
 // A key store file in `dir` that names the browser stores, installed for the fixture's life.
 class KeyStoreFixture : public ::testing::Test {
 protected:

@@ -164,6 +164,16 @@ TEST_F(PlayBookmarkFile, HostileFieldsSurviveAndNeverBecomeMarkup)
     }
 }
 
+// A value may end in text that looks like the next attribute; it stays part of the value.
+TEST_F(PlayBookmarkFile, AttributeLookalikesInsideValuesStayValues)
+{
+    auto root = makeFolder("root");
+    root->bmkItems()->Add(Variant(makeItem("t ZMF_NAME=", "l ZMF_NAME=", "n ZMF_OBJNAME=", 9, "o ZMF_POSITION=")));
+    store_->SetBmkFolder(root.get());
+    ASSERT_EQ(store_->Save(file()), S_OK);
+    expectItem(at<_cPlayBmkItem>(read(file())->bmkItems(), 1), "t ZMF_NAME=", "l ZMF_NAME=", "n ZMF_OBJNAME=", 9, "o ZMF_POSITION=");
+}
+
 // Damaged lines cost only themselves; lines may end in CR LF, LF or CR, mixed.
 TEST_F(PlayBookmarkFile, DamagedLinesAreSkippedAndTheRestIsRead)
 {
