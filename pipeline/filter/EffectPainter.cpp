@@ -51,6 +51,26 @@ __attribute__((target_clones("avx2", "default"))) void negate(std::uint8_t* p, s
         p, n, [](Bytes32& v) { v = ~v; }, [](std::uint8_t c) { return static_cast<std::uint8_t>(255 - c); });
 }
 
+// Keeps only the colour bytes `keep` marks (blue, green, red) of `count` pixels: three 32-byte
+// masks cover 32 whole pixels.
+__attribute__((target_clones("avx2", "default"))) void keepChannels(std::uint8_t* p, std::int32_t count, const bool (&keep)[3])
+{
+    Bytes32 masks[3];
+    for (int j = 0; j < 96; ++j) masks[j / 32][j % 32] = keep[j % 3] ? 0xFF : 0;
+    const std::size_t bytes = static_cast<std::size_t>(count) * 3;
+    std::size_t i = 0;
+    for (; i + 96 <= bytes; i += 96) {
+        for (int k = 0; k < 3; ++k) {
+            Bytes32 v;
+            std::memcpy(&v, p + i + 32 * k, sizeof v);
+            v &= masks[k];
+            std::memcpy(p + i + 32 * k, &v, sizeof v);
+        }
+    }
+    for (; i < bytes; ++i)
+        if (!keep[i % 3]) p[i] = 0;
+}
+
 template <class Op>
 void eachPixel(std::uint8_t* p, std::int32_t count, Op op)
 {
@@ -87,13 +107,13 @@ void EffectPainter::apply(std::uint8_t* p, std::int32_t count, std::uint8_t effe
         negate(p, bytes);
         break;
     case EffectRed:
-        eachPixel(p, count, [](std::uint8_t& b, std::uint8_t& g, std::uint8_t&) { b = g = 0; });
+        keepChannels(p, count, {false, false, true});
         break;
     case EffectGreen:
-        eachPixel(p, count, [](std::uint8_t& b, std::uint8_t&, std::uint8_t& r) { b = r = 0; });
+        keepChannels(p, count, {false, true, false});
         break;
     case EffectBlue:
-        eachPixel(p, count, [](std::uint8_t&, std::uint8_t& g, std::uint8_t& r) { g = r = 0; });
+        keepChannels(p, count, {true, false, false});
         break;
     default:
         break;

@@ -125,11 +125,14 @@ HRESULT EffectsFilter::get_IPEffect(std::int32_t* effectId, double* start, doubl
 
 HRESULT EffectsFilter::put_IPEffect(std::int32_t effectId, double start, double length, const QString& contentName)
 {
-    std::lock_guard lock(lock_);
-    effectId_ = effectId;
-    start_ = static_cast<std::int64_t>(std::trunc(start * 1e7));
-    length_ = static_cast<std::int64_t>(std::trunc(length * 1e7));
-    if (length_ == 0) return E_POINTER;
+    {
+        std::lock_guard lock(lock_);
+        effectId_ = effectId;
+        start_ = static_cast<std::int64_t>(std::trunc(start * 1e7));
+        length_ = static_cast<std::int64_t>(std::trunc(length * 1e7));
+        if (length_ == 0) return E_POINTER;
+    }
+    // Reading a content file lets pending events run, which may call back in: not under the lock.
     SetDataFile(contentName);
     if (effectId >= FirstEffectId && effectId < FileDefineId) SetEffect(-1, effectId - FirstEffectId);
     else RestoreDefaultEffectType(-1);

@@ -320,3 +320,17 @@ TEST(EngineTest, LoadWaitsForTheFrameBeingPainted)
     EXPECT_TRUE(load.get());
     EXPECT_EQ(engine.objectCount(), 0u);
 }
+
+TEST(EngineTest, LongRunsFollowThePerPixelRule)
+{
+    // 101 pixels: the 32-byte blocks and the tail both run, over every byte value.
+    constexpr int count = 101;
+    for (std::uint8_t effect : {EffectHighlight, EffectDark, EffectNegative, EffectRed, EffectGreen, EffectBlue, EffectGrey}) {
+        std::vector<std::uint8_t> run(3 * count);
+        for (std::size_t i = 0; i < run.size(); ++i) run[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        std::vector<std::uint8_t> expected = run;
+        for (int px = 0; px < count; ++px) EffectPainter::apply(expected.data() + 3 * px, 1, effect, true);
+        EffectPainter::apply(run.data(), count, effect, true);
+        EXPECT_EQ(run, expected) << int(effect);
+    }
+}
