@@ -5,6 +5,7 @@
 #include "data/InstanceCounter.h"
 #include "data/KeyFrame.h"
 
+#include <cstdio>
 #include <limits>
 
 namespace zmdata {
@@ -44,22 +45,32 @@ HRESULT ZmObject::SetAction(zm::IUnknown* action)
 
 QString ZmObject::keyOfFrame(std::int32_t fm)
 {
-    const qint64 magnitude = fm < 0 ? -qint64(fm) : qint64(fm);
-    const QString digits = QString::number(magnitude).rightJustified(5, QLatin1Char('0'));
-    return fm < 0 ? QLatin1Char('-') + digits : digits;
+    // At least five digits, leading zeros, the sign in front: "00005", "-00005", "123456".
+    char text[16];
+    const int n = std::snprintf(text, sizeof text, "%05lld", static_cast<long long>(fm) < 0 ? -static_cast<long long>(fm) : static_cast<long long>(fm));
+    return fm < 0 ? QLatin1Char('-') + QString::fromLatin1(text, n) : QString::fromLatin1(text, n);
 }
 
 HRESULT ZmObject::insertionPoint(std::int32_t fm, std::int32_t& position) const
 {
     // Key frames are kept in ascending Frame order, so a binary search finds the place a walk
-    // from the front would stop at, without a walk over thousands of key frames per insertion.
+    // from the front would stop at, without a walk over thousands of key frames per insertion;
+    // most key frames come in order and go to the end, which the first look finds.
+    const std::int32_t count = keyFrames_->Count();
     std::int32_t lo = 1;
-    std::int32_t hi = keyFrames_->Count() + 1;
+    std::int32_t hi = count + 1;
+    if (count > 0) {
+        std::int32_t last = 0;
+        HRESULT r = frameAt(count, last);
+        if (zm::failed(r)) return r;
+        if (last <= fm) lo = hi;
+    }
     while (lo < hi) {
         const std::int32_t mid = lo + (hi - lo) / 2;
-        ComPtr<_cKeyFrame> k = keyFrameOf(keyFrames_->at(mid));
-        if (!k) return zm::raise(zm::VBE_TYPE_MISMATCH, typeName());
-        if (k->Frame() > fm)
+        std::int32_t frame = 0;
+        HRESULT r = frameAt(mid, frame);
+        if (zm::failed(r)) return r;
+        if (frame > fm)
             hi = mid;
         else
             lo = mid + 1;
@@ -69,11 +80,20 @@ HRESULT ZmObject::insertionPoint(std::int32_t fm, std::int32_t& position) const
     return zm::S_OK;
 }
 
+HRESULT ZmObject::frameAt(std::int32_t position, std::int32_t& frame) const
+{
+    ComPtr<_cKeyFrame> k = keyFrameOf(keyFrames_->at(position));
+    if (!k) return zm::raise(zm::VBE_TYPE_MISMATCH, typeName());
+    frame = k->Frame();
+    return zm::S_OK;
+}
+
 HRESULT ZmObject::AddKeyFrame(std::int32_t fm, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, bool isEndFrame,
                               ComPtr<_cKeyFrame>& out)
 {
     out.reset();
-    if (GetKeyFrameByTime(fm)) return zm::S_OK;
+    const QString key = keyOfFrame(fm);
+    if (keyFrameOf(keyFrames_->byKey(key))) return zm::S_OK;
     ComPtr<KeyFrame> k = zm::make<KeyFrame>();
     k->SetFrame(fm);
     k->SetX1(x1);
@@ -85,9 +105,9 @@ HRESULT ZmObject::AddKeyFrame(std::int32_t fm, std::int16_t x1, std::int16_t y1,
     HRESULT r = insertionPoint(fm, p);
     if (zm::failed(r)) return r;
     const zm::Variant before = p <= keyFrames_->Count() ? zm::Variant(p) : zm::Variant::missing();
-    r = keyFrames_->Add(zm::Variant(k), zm::Variant(keyOfFrame(fm)), before);
+    r = keyFrames_->Add(zm::Variant(k), zm::Variant(key), before);
     if (zm::failed(r)) return r;
-    out = keyFrameOf(keyFrames_->at(p));
+    out = k;
     return zm::S_OK;
 }
 

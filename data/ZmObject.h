@@ -44,6 +44,7 @@ private:
     // Position (1-based) before which a key frame of frame `fm` goes: the first key frame with
     // a greater Frame, or one past the last.
     HRESULT insertionPoint(std::int32_t fm, std::int32_t& position) const;
+    HRESULT frameAt(std::int32_t position, std::int32_t& frame) const;
 
     std::int32_t classDebugId_;
     QString name_;
