@@ -48,6 +48,5 @@ TEST(KeyStore, ReadsTheFileNamedByTheEnvironmentKeyedByRootAndKey)
 TEST(KeyStore, DefaultFileIsInTheUsersConfigFolder)
 {
     ScopedEnv store("ZELMARIN_KEYSTORE", QString());
-    qunsetenv("ZELMARIN_KEYSTORE");
     EXPECT_TRUE(KeyStore::filePath().endsWith("/Zelmarin/keystore.ini"));
 }
