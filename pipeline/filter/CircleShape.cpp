@@ -44,7 +44,7 @@ void CircleShape::interpolate(std::int32_t t, const Shape& a, const Shape& b)
 
 bool CircleShape::readPackedGeometry(PackedReader& in)
 {
-    return in.readInt32(cx) && in.readInt32(cy) && in.readInt32(r);
+    return in.readCoordinate(cx) && in.readCoordinate(cy) && in.readCoordinate(r);
 }
 
 void CircleShape::setFromBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t)

@@ -51,7 +51,7 @@ void EllipseShape::interpolate(std::int32_t t, const Shape& a, const Shape& b)
 
 bool EllipseShape::readPackedGeometry(PackedReader& in)
 {
-    return in.readInt32(cx) && in.readInt32(cy) && in.readInt32(rx) && in.readInt32(ry);
+    return in.readCoordinate(cx) && in.readCoordinate(cy) && in.readCoordinate(rx) && in.readCoordinate(ry);
 }
 
 void EllipseShape::setFromBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t)

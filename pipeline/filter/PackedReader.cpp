@@ -20,6 +20,11 @@ bool PackedReader::readInt32(std::int32_t& out)
     return true;
 }
 
+bool PackedReader::readCoordinate(std::int32_t& out)
+{
+    return readInt32(out) && out >= -32768 && out <= 32767;
+}
+
 bool PackedReader::readInt16(std::int16_t& out)
 {
     std::uint8_t b[2];

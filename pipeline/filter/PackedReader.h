@@ -12,6 +12,9 @@ public:
 
     bool readInt32(std::int32_t& out);
     bool readInt16(std::int16_t& out);
+    // A 32-bit geometry field; refused outside the 16-bit range spans can carry, which also keeps
+    // a damaged block from asking for billions of rows.
+    bool readCoordinate(std::int32_t& out);
     bool readBytes(std::uint8_t* out, std::size_t count);
     std::size_t remaining() const { return size_ - pos_; }
 

@@ -52,7 +52,7 @@ void ParallelogramShape::interpolate(std::int32_t t, const Shape& a, const Shape
 
 bool ParallelogramShape::readPackedGeometry(PackedReader& in)
 {
-    return in.readInt32(x1) && in.readInt32(y1) && in.readInt32(x2) && in.readInt32(y2) && in.readInt32(offset);
+    return in.readCoordinate(x1) && in.readCoordinate(y1) && in.readCoordinate(x2) && in.readCoordinate(y2) && in.readCoordinate(offset);
 }
 
 void ParallelogramShape::setFromBox(std::int32_t bx1, std::int32_t by1, std::int32_t bx2, std::int32_t by2, std::int32_t off)

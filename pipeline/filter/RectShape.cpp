@@ -37,7 +37,7 @@ void RectShape::interpolate(std::int32_t t, const Shape& a, const Shape& b)
 
 bool RectShape::readPackedGeometry(PackedReader& in)
 {
-    return in.readInt32(x1) && in.readInt32(y1) && in.readInt32(x2) && in.readInt32(y2);
+    return in.readCoordinate(x1) && in.readCoordinate(y1) && in.readCoordinate(x2) && in.readCoordinate(y2);
 }
 
 void RectShape::setFromBox(std::int32_t bx1, std::int32_t by1, std::int32_t bx2, std::int32_t by2, std::int32_t)
