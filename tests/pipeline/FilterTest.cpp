@@ -5,6 +5,7 @@
 #include "tests/pipeline/FakeContent.h"
 
 #include "platform/automation/ClassRegistry.h"
+#include "platform/system/PathModel.h"
 #include "platform/system/ProfileStrings.h"
 #include "platform/ui/WindowHandles.h"
 
@@ -349,20 +350,29 @@ TEST_F(FilterTest, TraceWritesOnlyToOurOwnWindows)
     QTemporaryDir dir;
     QWidget window;
     const int handle = WindowHandles::registerWidget(&window);
-    const QString switchFile = dir.filePath(QStringLiteral("tracelog.bug"));
-    QSettings(QStringLiteral("Zelmarin"), QStringLiteral("ZmFilter")).setValue(QStringLiteral("TraceSwitchFile"), switchFile);
-    for (int named : {handle + 1000, handle}) {
-        QFile f(switchFile);
+    auto writeSwitch = [](const QString& path, int named) {
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::number(named));
-        f.close();
+    };
+    auto traced = [&] {
         window.setWindowTitle(QStringLiteral("untouched"));
         EffectsGraph g;
-        ASSERT_TRUE(g.render(clip_));
-        ASSERT_EQ(g.filter->SetDataDispatch(makeFakeContent(docWith({lowerBox(5)})).get()), Init_Succeeded);
-        ASSERT_FALSE(g.showAt(1.0).isNull());
-        waitFor([&] { return window.windowTitle() == QStringLiteral("fm:1000 "); }, 1000);
-        EXPECT_EQ(window.windowTitle(), named == handle ? QStringLiteral("fm:1000 ") : QStringLiteral("untouched"));
-    }
+        EXPECT_TRUE(g.render(clip_));
+        EXPECT_EQ(g.filter->SetDataDispatch(makeFakeContent(docWith({lowerBox(5)})).get()), Init_Succeeded);
+        EXPECT_FALSE(g.showAt(1.0).isNull());
+        waitFor([&] { return window.windowTitle() != QStringLiteral("untouched"); }, 1000);
+        return window.windowTitle();
+    };
+    // The default switch file, "c:\tracelog.bug", through drive C's root.
+    PathModel::setDriveRoot(QLatin1Char('C'), dir.path());
+    writeSwitch(dir.filePath(QStringLiteral("tracelog.bug")), handle);
+    EXPECT_EQ(traced(), QStringLiteral("fm:1000 "));
+    // A switch file named by the setting, naming no window of ours.
+    const QString other = dir.filePath(QStringLiteral("other.bug"));
+    writeSwitch(other, handle + 1000);
+    QSettings(QStringLiteral("Zelmarin"), QStringLiteral("ZmFilter")).setValue(QStringLiteral("TraceSwitchFile"), other);
+    EXPECT_EQ(traced(), QStringLiteral("untouched"));
     QSettings(QStringLiteral("Zelmarin"), QStringLiteral("ZmFilter")).remove(QStringLiteral("TraceSwitchFile"));
+    QFile::remove(dir.filePath(QStringLiteral("tracelog.bug")));
 }
