@@ -71,10 +71,43 @@ __attribute__((target_clones("avx2", "default"))) void keepChannels(std::uint8_t
         if (!keep[i % 3]) p[i] = 0;
 }
 
-template <class Op>
-void eachPixel(std::uint8_t* p, std::int32_t count, Op op)
+// Grey: every byte of a pixel becomes floor((G + R) / 2). Sixteen pixels (48 bytes) at a time,
+// gathering each pixel's green and red bytes by shuffles.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+struct GreyMasks {
+    Bytes16 green[3], red[3];
+    GreyMasks() : green{}, red{}
+    {
+        // Output vector k draws on the input pair (0, 1) for k = 0 and (1, 2) otherwise.
+        for (int k = 0; k < 3; ++k) {
+            const int base = k == 0 ? 0 : 16;
+            for (int j = 0; j < 16; ++j) {
+                const int pixel = (16 * k + j) / 3;
+                green[k][j] = static_cast<std::uint8_t>(3 * pixel + 1 - base);
+                red[k][j] = static_cast<std::uint8_t>(3 * pixel + 2 - base);
+            }
+        }
+    }
+};
+
+__attribute__((target_clones("avx2", "default"))) void grey(std::uint8_t* p, std::int32_t count)
 {
-    for (std::int32_t i = 0; i < count; ++i, p += 3) op(p[0], p[1], p[2]);
+    static const GreyMasks masks;
+    std::int32_t px = 0;
+    for (; px + 16 <= count; px += 16, p += 48) {
+        Bytes16 in[3];
+        std::memcpy(in, p, sizeof in);
+        for (int k = 0; k < 3; ++k) {
+            const Bytes16& a = k == 0 ? in[0] : in[1];
+            const Bytes16& b = k == 0 ? in[1] : in[2];
+            const Bytes16 g = __builtin_shuffle(a, b, masks.green[k]);
+            const Bytes16 r = __builtin_shuffle(a, b, masks.red[k]);
+            const Bytes16 mean = (g & r) + ((g ^ r) >> 1);  // floor((g + r) / 2) without overflow
+            std::memcpy(p + 16 * k, &mean, sizeof mean);
+        }
+    }
+    for (; px < count; ++px, p += 3) p[0] = p[1] = p[2] = static_cast<std::uint8_t>((p[1] + p[2]) / 2);
 }
 
 void white(std::uint8_t* p) { p[0] = p[1] = p[2] = 255; }
@@ -101,7 +134,7 @@ void EffectPainter::apply(std::uint8_t* p, std::int32_t count, std::uint8_t effe
         darken(p, bytes);
         break;
     case EffectGrey:
-        eachPixel(p, count, [](std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) { b = g = r = static_cast<std::uint8_t>((g + r) / 2); });
+        grey(p, count);
         break;
     case EffectNegative:
         negate(p, bytes);
