@@ -1,7 +1,7 @@
 #include "data/Format1Reader.h"
 
 #include "data/TimeConversion.h"
-#include "platform/system/CodePage.h"
+#include "data/TextField.h"
 
 #include <limits>
 
@@ -13,17 +13,6 @@ namespace {
 constexpr std::size_t kMaxObjects = std::numeric_limits<std::int16_t>::max();
 
 }  // namespace
-
-ReadEnd Format1Reader::text(QString& out)
-{
-    std::int16_t n = 0;
-    if (!in_.readInt16(n)) return ReadEnd::Truncated;
-    if (n < 0) return ReadEnd::Fault;
-    QByteArray bytes;
-    if (!in_.readBytes(n, bytes)) return ReadEnd::Truncated;
-    out = zm::CodePage::toUnicode(bytes);
-    return ReadEnd::Complete;
-}
 
 ReadEnd Format1Reader::read10()
 {
@@ -44,7 +33,7 @@ ReadEnd Format1Reader::read12()
 ReadEnd Format1Reader::readVideoAndObjects(bool headerComplete)
 {
     QString video;
-    const ReadEnd end = headerComplete ? text(video) : ReadEnd::Truncated;
+    const ReadEnd end = headerComplete ? readText(in_, video) : ReadEnd::Truncated;
     if (end == ReadEnd::Fault) return end;
     doc_.putVideoURL(end == ReadEnd::Complete ? video : QString());
     doc_.replaceObjects();
@@ -67,9 +56,9 @@ ReadEnd Format1Reader::readRecord()
 {
     QString link;
     QString name;
-    ZM_READ_STEP(text(link));
+    ZM_READ_STEP(readText(in_, link));
     if (!in_.skip(2)) return ReadEnd::Truncated;
-    ZM_READ_STEP(text(name));
+    ZM_READ_STEP(readText(in_, name));
     if (doc_.objects().size() >= kMaxObjects && !doc_.hasName(name)) return ReadEnd::Fault;
     ComPtr<ZmObject> object = doc_.addObject(name, link);
     std::int16_t segments = 0;

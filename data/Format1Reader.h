@@ -22,7 +22,6 @@ private:
     // One record after its lead Integer. Truncated ends the list.
     ReadEnd readRecord();
     ReadEnd readSegment(ZmObject* object);
-    ReadEnd text(QString& out);
 
     ByteReader in_;
     StagedDocument& doc_;

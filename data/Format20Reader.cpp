@@ -1,7 +1,7 @@
 #include "data/Format20Reader.h"
 
 #include "data/TimeConversion.h"
-#include "platform/system/CodePage.h"
+#include "data/TextField.h"
 
 namespace zmdata {
 
@@ -35,17 +35,6 @@ ReadEnd Format20Reader::longValue(std::int32_t& out) { return in_.readInt32(out)
 
 ReadEnd Format20Reader::single(float& out) { return in_.readSingle(out) ? ReadEnd::Complete : ReadEnd::Truncated; }
 
-ReadEnd Format20Reader::text(QString& out)
-{
-    std::int16_t n = 0;
-    if (!in_.readInt16(n)) return ReadEnd::Truncated;
-    if (n < 0) return ReadEnd::Fault;
-    QByteArray bytes;
-    if (!in_.readBytes(n, bytes)) return ReadEnd::Truncated;
-    out = zm::CodePage::toUnicode(bytes);
-    return ReadEnd::Complete;
-}
-
 ReadEnd Format20Reader::skipItem()
 {
     std::int16_t n = 0;
@@ -78,7 +67,7 @@ ReadEnd Format20Reader::readSectionA()
         switch (t) {
         case 1: {
             QString s;
-            ZM_READ_STEP(text(s));
+            ZM_READ_STEP(readText(in_, s));
             doc_.putDesignTimeVideo(s);
             break;
         }
@@ -112,7 +101,7 @@ ReadEnd Format20Reader::readSectionB()
         switch (t) {
         case 1: {
             QString s;
-            ZM_READ_STEP(text(s));
+            ZM_READ_STEP(readText(in_, s));
             doc_.putVideoURL(s);
             break;
         }
@@ -176,7 +165,7 @@ ReadEnd Format20Reader::readObjectItem(std::int16_t t, ZmObject* object)
     case 3:
     case 11:
     case 4:
-        ZM_READ_STEP(text(s));
+        ZM_READ_STEP(readText(in_, s));
         if (!object) return ReadEnd::Fault;
         if (t == 2)
             doc_.rename(*object, s);

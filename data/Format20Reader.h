@@ -29,7 +29,6 @@ private:
     ReadEnd integer(std::int16_t& out);
     ReadEnd longValue(std::int32_t& out);
     ReadEnd single(float& out);
-    ReadEnd text(QString& out);
 
     ByteReader in_;
     StagedDocument& doc_;

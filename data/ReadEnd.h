@@ -12,8 +12,8 @@ enum class ReadEnd {
 }  // namespace zmdata
 
 // Runs one reading step; when it did not complete, the calling step ends the same way.
-#define ZM_READ_STEP(step)                          \
-    do {                                            \
-        const ::zmdata::ReadEnd end_ = (step);      \
+#define ZM_READ_STEP(step)                                    \
+    do {                                                      \
+        const ::zmdata::ReadEnd end_ = (step);                \
         if (end_ != ::zmdata::ReadEnd::Complete) return end_; \
     } while (0)
