@@ -69,6 +69,11 @@ FilterGraph::~FilterGraph()
     for (auto& [filter, name] : filters_) filter->JoinFilterGraph(nullptr, QString());
 }
 
+HRESULT FilterGraph::report(HRESULT result)
+{
+    return failed(result) ? raise(result, kSource, media_->lastError()) : result;
+}
+
 // --- IFilterGraph ----------------------------------------------------------------------------
 
 HRESULT FilterGraph::AddFilter(IBaseFilter* filter, const QString& name)
@@ -137,7 +142,7 @@ HRESULT FilterGraph::RenderFile(const QString& file, const QString&)
             setup.videoRenderers.push_back(e);
     }
     const HRESULT result = media_->open(uriOf(file), setup);
-    if (failed(result)) return raise(result, kSource, media_->lastError());
+    if (failed(result)) return report(result);
     const auto& info = media_->info();
     if (info.hasVideo) window_->setVideoSize(info.width, info.height);
     return S_OK;
@@ -159,14 +164,14 @@ HRESULT FilterGraph::Run()
 {
     if (!media_->isOpen()) return VFW_E_NOT_CONNECTED;
     window_->graphActive();
-    return media_->run();
+    return report(media_->run());
 }
 
 HRESULT FilterGraph::Pause()
 {
     if (!media_->isOpen()) return VFW_E_NOT_CONNECTED;
     window_->graphActive();
-    return media_->pause();
+    return report(media_->pause());
 }
 
 HRESULT FilterGraph::Stop()
@@ -265,7 +270,7 @@ HRESULT FilterGraph::get_Duration(REFTIME* length)
 HRESULT FilterGraph::put_CurrentPosition(REFTIME time)
 {
     if (!media_->isOpen()) return VFW_E_NOT_CONNECTED;
-    return media_->setPosition(secondsToNs(time));
+    return report(media_->setPosition(secondsToNs(time)));
 }
 
 HRESULT FilterGraph::get_CurrentPosition(REFTIME* time)
@@ -286,7 +291,7 @@ HRESULT FilterGraph::get_StopTime(REFTIME* time)
 HRESULT FilterGraph::put_StopTime(REFTIME time)
 {
     if (!media_->isOpen()) return VFW_E_NOT_CONNECTED;
-    return media_->setStopTime(secondsToNs(time));
+    return report(media_->setStopTime(secondsToNs(time)));
 }
 
 HRESULT FilterGraph::get_PrerollTime(REFTIME* time)
@@ -416,7 +421,7 @@ HRESULT FilterGraph::SetPositions(REFERENCE_TIME* current, std::uint32_t current
     }
     if (succeeded(r) && current && (currentFlags & AM_SEEKING_PositioningBitsMask))
         r = media_->setPosition(resolve(*current, currentFlags, media_->position()));
-    return r;
+    return report(r);
 }
 
 HRESULT FilterGraph::GetPositions(REFERENCE_TIME* current, REFERENCE_TIME* stop)
@@ -438,7 +443,7 @@ HRESULT FilterGraph::SetRate(double rate)
 {
     if (rate <= 0) return E_INVALIDARG;
     if (!media_->isOpen()) return VFW_E_NOT_CONNECTED;
-    return media_->setRate(rate);
+    return report(media_->setRate(rate));
 }
 
 HRESULT FilterGraph::GetRate(double* rate)

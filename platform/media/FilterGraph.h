@@ -211,6 +211,8 @@ public:
 
 private:
     FilterGraph();
+    // A failure of the media engine, with its text as error info.
+    HRESULT report(HRESULT result);
 
     std::unique_ptr<MediaPipeline> media_;
     std::unique_ptr<VideoWindow> window_;

@@ -1,5 +1,7 @@
 #include "platform/media/MediaPipeline.h"
 
+#include "platform/media/FrameCounter.h"
+
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kSeekWaitMs = 10000;
 constexpr int kStateWaitMs = 10000;
+constexpr int kCountTimeoutMs = 60000;
 
 void ensureGstreamer()
 {
@@ -59,6 +62,7 @@ struct MediaPipeline::Impl {
     GstElement* volume = nullptr;
     GstElement* panorama = nullptr;
     Setup setup;
+    QString uri;
     StreamInfo info;
     OAFilterState target = State_Stopped;
     std::int64_t stopTime = -1;
@@ -78,7 +82,18 @@ struct MediaPipeline::Impl {
     GstBuffer* prerolled = nullptr;  // the buffer last shown at preroll, until it is rendered
     GstClockTime prerolledPts = GST_CLOCK_TIME_NONE;
     std::int64_t shown = -1;          // stream time of the frame shown
+    std::uint64_t received = 0;       // frames the video sink took
+    int steps = 0;                    // steps done
+    int flushes = 0;                  // flushes that reached the video sink
+    int frameFlushes = 0;             // the flush count when the last frame came
+    int eosFlushes = -1;              // the flush count when the video stream last ended
+    bool holding = false;             // a positioning is under way: keep its frames back
+    QImage held;
+    std::int64_t heldTime = -1;
     std::atomic<std::uint64_t> presented{0};
+    // Positioning by steps from the start or the frame shown: for demuxers whose seeks land on
+    // another frame (MPEG program streams land on a later key frame, or nowhere).
+    bool stepOnly = false;
 
     ~Impl() { teardown(); }
 
@@ -117,6 +132,9 @@ struct MediaPipeline::Impl {
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_ASYNC_DONE:
             if (GST_MESSAGE_SRC(message) == GST_OBJECT(d->pipeline)) d->signal([d] { ++d->asyncDone; });
+            break;
+        case GST_MESSAGE_STEP_DONE:
+            d->signal([d] { ++d->steps; });
             break;
         case GST_MESSAGE_EOS:
             d->events.complete({EC_COMPLETE, S_OK, 0});
@@ -162,6 +180,16 @@ struct MediaPipeline::Impl {
     {
         std::lock_guard lock(mutex);
         return {asyncDone, errors};
+    }
+
+    // Waits until `done` holds (checked under the lock) or an error after `errorsSeen` comes.
+    template <class F>
+    WaitResult waitFor(int errorsSeen, int timeoutMs, F done)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return done() || errors > errorsSeen; });
+        if (errors > errorsSeen) return WaitResult::Error;
+        return done() ? WaitResult::Done : WaitResult::Timeout;
     }
 
     // --- Building, on a streaming thread --------------------------------------------------------
@@ -227,7 +255,22 @@ struct MediaPipeline::Impl {
             return static_cast<Impl*>(data)->onFrame(gst_app_sink_pull_sample(s), false);
         };
         gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
+        GstPad* pad = gst_element_get_static_pad(sink, "sink");
+        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_FLUSH | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                          &Impl::onVideoEvent, this, nullptr);
+        gst_object_unref(pad);
         return sink;
+    }
+
+    // Counts the flushes that reach the video sink, so a wait knows the frames of a positioning,
+    // and notes an end of the video stream after the last one.
+    static GstPadProbeReturn onVideoEvent(GstPad*, GstPadProbeInfo* info, gpointer data)
+    {
+        auto* d = static_cast<Impl*>(data);
+        const GstEventType type = GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info));
+        if (type == GST_EVENT_FLUSH_STOP) d->signal([d] { ++d->flushes; });
+        if (type == GST_EVENT_EOS) d->signal([d] { d->eosFlushes = d->flushes; });
+        return GST_PAD_PROBE_OK;
     }
 
     std::vector<GstElement*> audioBranch()
@@ -285,17 +328,54 @@ struct MediaPipeline::Impl {
                 gst_sample_unref(sample);
                 return GST_FLOW_OK;
             }
+            // A frame that starts before the seek target lies partly before the segment: its
+            // stream time is still its own start.
             const GstSegment* segment = gst_sample_get_segment(sample);
-            const guint64 st = segment ? gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts) : pts;
-            shown = GST_CLOCK_TIME_IS_VALID(st) ? static_cast<std::int64_t>(st) : shown;
+            guint64 st = pts;
+            const int sign = segment && GST_CLOCK_TIME_IS_VALID(pts)
+                                 ? gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, pts, &st) : 1;
+            if (GST_CLOCK_TIME_IS_VALID(pts)) shown = sign > 0 ? static_cast<std::int64_t>(st) : 0;
         }
         const QImage image = copyFrame(sample);
         gst_sample_unref(sample);
-        const std::int64_t time = shownTime();
+        {
+            std::lock_guard lock(mutex);
+            ++received;
+            frameFlushes = flushes;
+            if (holding) {
+                held = image;
+                heldTime = shown;
+            } else {
+                present(image, shown);
+            }
+        }
+        changed.notify_all();
+        return GST_FLOW_OK;
+    }
+
+    // Hands a frame to the user-interface thread (under the lock, so frames keep their order).
+    void present(const QImage& image, std::int64_t time)
+    {
         ++presented;
         QMetaObject::invokeMethod(q, [q = q, image, time] { emit q->framePresented(image, time); },
                                   Qt::QueuedConnection);
-        return GST_FLOW_OK;
+    }
+
+    // A positioning starts: its intermediate frames are not shown.
+    void hold()
+    {
+        std::lock_guard lock(mutex);
+        holding = true;
+        held = QImage();
+    }
+
+    // The positioning is over: its last frame is shown, once.
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        holding = false;
+        if (!held.isNull()) present(held, heldTime);
+        held = QImage();
     }
 
     std::int64_t shownTime()
@@ -337,40 +417,166 @@ struct MediaPipeline::Impl {
         }
         info.timing = FrameTiming(num, den, info.duration);
         firstFrame = std::max<std::int64_t>(shownTime(), 0);
+        if (info.hasVideo && info.timing.valid() && contains("mpegpsdemux")) {
+            // Program streams: their seeks land on other frames, and their duration leaves the
+            // last frame out. Count the frames once, without decoding them.
+            stepOnly = true;
+            const std::int64_t frames = FrameCounter::count(uri, kCountTimeoutMs);
+            if (frames > 0) {
+                info.duration = info.timing.frameStart(frames);
+                info.timing = FrameTiming(num, den, info.duration);
+            }
+        }
+    }
+
+    // Whether an element of the factory is in the pipeline (inside the decoding bins too).
+    bool contains(const char* factory)
+    {
+        GstIterator* it = gst_bin_iterate_recurse(GST_BIN(pipeline));
+        GValue item = G_VALUE_INIT;
+        bool found = false;
+        while (!found && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+            GstElementFactory* f = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+            found = f && g_strcmp0(GST_OBJECT_NAME(f), factory) == 0;
+            g_value_reset(&item);
+        }
+        g_value_unset(&item);
+        gst_iterator_free(it);
+        return found;
     }
 
     // --- Seeking --------------------------------------------------------------------------------
 
-    // One flushing accurate seek to `start` (ns, stream time) with the stop and rate in force,
-    // waited for until the pipeline has prerolled the frame there.
-    HRESULT seek(std::int64_t start)
+    HRESULT failure(WaitResult r, const char* timeoutText)
+    {
+        if (r == WaitResult::Error) {
+            std::lock_guard lock(mutex);
+            lastError = errorText;
+            return E_FAIL;
+        }
+        lastError = QString::fromUtf8(timeoutText);
+        return VFW_E_TIMEOUT;
+    }
+
+    // One flushing seek to `start` (ns, stream time) with the stop and rate in force, waited for
+    // until the pipeline has prerolled the frame there. Frames stay held.
+    HRESULT seekOnce(std::int64_t start, bool accurate)
     {
         const auto [seen, errorsSeen] = counters();
-        events.resetCompletion();
-        const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+        int flushesBefore;
+        {
+            std::lock_guard lock(mutex);
+            flushesBefore = flushes;
+        }
+        const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | (accurate ? GST_SEEK_FLAG_ACCURATE : 0));
         const bool stop = stopTime >= 0;
-        if (!gst_element_seek(pipeline, rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, std::max<std::int64_t>(start, 0),
-                              stop ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop ? stopTime : GST_CLOCK_TIME_NONE)) {
+        // With video the seek goes up the video branch alone: sent to every sink, some demuxers
+        // (avidemux) act on each copy and flush twice.
+        GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, std::max<std::int64_t>(start, 0),
+                                             stop ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop ? stopTime : GST_CLOCK_TIME_NONE);
+        if (!gst_element_send_event(info.hasVideo ? videoSink : pipeline, event)) {
             lastError = QStringLiteral("The media cannot be positioned");
             return E_FAIL;
         }
-        switch (waitAsync(seen, errorsSeen, kSeekWaitMs)) {
-        case WaitResult::Done: return S_OK;
-        case WaitResult::Error: lastError = errorText; return E_FAIL;
-        case WaitResult::Timeout: lastError = QStringLiteral("Positioning timed out"); return VFW_E_TIMEOUT;
+        // With video, the seek is done when a frame after its flush came (an ASYNC_DONE may be
+        // a late one of an earlier step) or the video stream ended there.
+        const WaitResult r = info.hasVideo
+                                 ? waitFor(errorsSeen, kSeekWaitMs, [&] { return frameFlushes > flushesBefore || eosFlushes > flushesBefore; })
+                                 : waitAsync(seen, errorsSeen, kSeekWaitMs);
+        if (r != WaitResult::Done) return failure(r, "Positioning timed out");
+        return S_OK;
+    }
+
+    // Moves `count` frames on from the frame prerolled now, waiting for the frame there.
+    HRESULT step(std::int64_t count)
+    {
+        std::uint64_t before;
+        int stepsBefore, errorsSeen;
+        {
+            std::lock_guard lock(mutex);
+            before = received;
+            stepsBefore = steps;
+            errorsSeen = errors;
         }
-        return E_FAIL;
+        if (!gst_element_send_event(pipeline, gst_event_new_step(GST_FORMAT_BUFFERS, guint64(count), 1.0, TRUE, FALSE))) {
+            lastError = QStringLiteral("The media cannot step");
+            return E_FAIL;
+        }
+        const WaitResult r = waitFor(errorsSeen, kSeekWaitMs, [&] { return steps > stepsBefore && received > before; });
+        return r == WaitResult::Done ? S_OK : failure(r, "Stepping timed out");
+    }
+
+    // The whole positioning of one request: exactly one frame shown at its end, or an error.
+    template <class F>
+    HRESULT positioning(F body)
+    {
+        events.resetCompletion();
+        hold();
+        const HRESULT r = body();
+        release();
+        return r;
+    }
+
+    HRESULT seek(std::int64_t start)
+    {
+        return positioning([&] { return seekOnce(start, true); });
     }
 
     HRESULT seekFrame(std::int64_t frame)
     {
-        return seek(firstFrame + info.timing.seekTarget(frame));
+        return positioning([&] {
+            if (!stepOnly) {
+                const HRESULT r = seekOnce(firstFrame + info.timing.seekTarget(frame), true);
+                if (failed(r) || (landedOnFrame() && shownFrame() == frame)) return r;
+                stepOnly = true;  // this demuxer lands on another frame: step from here on
+            }
+            return whilePaused([&] { return stepTo(frame); });
+        });
     }
 
-    // The frame shown now, by its stream time.
+    // Steps forward from the frame shown, or from the start when the frame lies behind it.
+    // Timestamps are those of plain playback from the start, so the frame shown is known.
+    HRESULT stepTo(std::int64_t frame)
+    {
+        std::int64_t shown = landedOnFrame() ? shownFrame() : -1;
+        if (shown < 0 || shown > frame) {
+            const HRESULT r = seekOnce(firstFrame, false);
+            if (failed(r)) return r;
+            if (!landedOnFrame()) {
+                lastError = QStringLiteral("The media has no frame at its start");
+                return E_FAIL;
+            }
+            shown = shownFrame();
+        }
+        return shown < frame ? step(frame - shown) : S_OK;
+    }
+
+    // Steps are taken in the paused state; a running graph runs on afterwards.
+    template <class F>
+    HRESULT whilePaused(F body)
+    {
+        const bool running = target == State_Running;
+        if (running) {
+            gst_element_set_state(pipeline, GST_STATE_PAUSED);
+            gst_element_get_state(pipeline, nullptr, nullptr, kStateWaitMs * GST_MSECOND);
+        }
+        const HRESULT r = body();
+        if (running) gst_element_set_state(pipeline, GST_STATE_PLAYING);
+        return r;
+    }
+
+    // Whether the last seek brought a frame (else it ran into the end of the stream).
+    bool landedOnFrame()
+    {
+        std::lock_guard lock(mutex);
+        return frameFlushes == flushes;
+    }
+
+    // The frame shown now, by its stream time. Timestamps may be rounded a little below a
+    // frame's start, or clipped to the seek target inside the frame.
     std::int64_t shownFrame()
     {
-        return info.timing.frameAt(std::max<std::int64_t>(shownTime() - firstFrame, 0) + info.timing.frameDuration() / 2);
+        return info.timing.frameAt(std::max<std::int64_t>(shownTime() - firstFrame, 0) + FrameTiming::kNudge);
     }
 
     HRESULT setState(GstState state, OAFilterState newTarget)
@@ -396,12 +602,16 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
 {
     d_->teardown();
     d_->setup = setup;
+    d_->uri = uri;
     d_->lastError.clear();
     {
         std::lock_guard lock(d_->mutex);
         d_->errorText.clear();
         d_->shown = -1;
+        d_->holding = false;
+        d_->held = QImage();
     }
+    d_->stepOnly = false;
     d_->pipeline = gst_pipeline_new(nullptr);
     GstElement* decode = make("uridecodebin");
     g_object_set(decode, "uri", uri.toUtf8().constData(), nullptr);
@@ -487,12 +697,12 @@ HRESULT MediaPipeline::setPosition(std::int64_t t)
 std::int64_t MediaPipeline::position()
 {
     if (!d_->pipeline) return 0;
-    std::int64_t t = d_->shownTime();
     if (d_->target == State_Running || !d_->info.hasVideo) {
         gint64 now = -1;
-        if (gst_element_query_position(d_->pipeline, GST_FORMAT_TIME, &now)) t = now;
+        if (gst_element_query_position(d_->pipeline, GST_FORMAT_TIME, &now)) return std::max<std::int64_t>(now - d_->firstFrame, 0);
     }
-    return std::max<std::int64_t>(t - d_->firstFrame, 0);
+    if (d_->info.timing.valid()) return d_->info.timing.frameStart(d_->shownFrame());
+    return std::max<std::int64_t>(d_->shownTime() - d_->firstFrame, 0);
 }
 
 HRESULT MediaPipeline::setStopTime(std::int64_t t)

@@ -1,0 +1,94 @@
+// Frame-exact positioning on every container the open dialogs offer: each frame of a
+// 100-frame clip in random order, frames around key-frame boundaries, the last frame and past it.
+
+#include "tests/platform/media/MediaTestSupport.h"
+#include "platform/media/FrameTiming.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace zm::test {
+namespace {
+
+using mediagen::ClipSpec;
+using mediagen::Container;
+
+struct MatrixCase {
+    Container container;
+    int rateNum;
+    int rateDen;
+    bool audio;
+};
+
+std::string caseName(const testing::TestParamInfo<MatrixCase>& info)
+{
+    std::string name = ClipSpec::containerName(info.param.container).toStdString();
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name + (info.param.rateDen == 1 ? "_25" : "_2997") + (info.param.audio ? "_sound" : "");
+}
+
+class FrameMatrix : public testing::TestWithParam<MatrixCase> {};
+
+TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
+{
+    const MatrixCase c = GetParam();
+    if (!mediagen::ClipGenerator::available(c.container)) GTEST_SKIP() << "no encoder for this container";
+    ClipSpec spec;
+    spec.container = c.container;
+    spec.rateNum = c.rateNum;
+    spec.rateDen = c.rateDen;
+    spec.audio = c.audio;
+    OpenGraph g(clipPath(spec));
+    ASSERT_TRUE(g.ok()) << std::hex << g.result();
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());
+
+    const FrameTiming timing(spec.rateNum, spec.rateDen, spec.duration());
+    const auto startOf = [&](int frame) { return double(timing.frameStart(frame)) / 1e9; };
+
+    std::vector<int> frames(spec.frames);
+    std::iota(frames.begin(), frames.end(), 0);
+    std::mt19937 random(20261214);
+    std::shuffle(frames.begin(), frames.end(), random);
+    // Around key-frame boundaries, walking backwards and forwards over them.
+    for (int k = spec.gop; k < spec.frames; k += spec.gop)
+        for (int f : {k - 1, k, k + 1, k, k - 1}) frames.push_back(std::min(f, spec.frames - 1));
+
+    std::vector<std::string> misses;
+    for (int frame : frames) {
+        const int shown = g.showAt(startOf(frame));
+        if (shown != frame) misses.push_back(std::to_string(frame) + "->" + std::to_string(shown));
+    }
+    EXPECT_TRUE(misses.empty()) << misses.size() << " of " << frames.size() << " wrong: " << testing::PrintToString(misses);
+
+    // Within a frame: the frame containing t + 1 ms, so a position 0.5 ms before a frame starts shows it.
+    EXPECT_EQ(41, g.showAt(startOf(41) - 0.0005));
+    EXPECT_EQ(40, g.showAt(startOf(41) - 0.002));
+    // The last frame, the end and past it.
+    const int last = spec.frames - 1;
+    EXPECT_EQ(last, g.showAt(startOf(last)));
+    EXPECT_EQ(last, g.showAt(double(spec.duration()) / 1e9));
+    EXPECT_EQ(last, g.showAt(double(spec.duration()) / 1e9 + 5));
+    // While paused the position is the shown frame's start.
+    EXPECT_EQ(17, g.showAt(startOf(17) + 0.01));
+    double position = -1;
+    ASSERT_EQ(S_OK, g.as<IMediaPosition>()->get_CurrentPosition(&position));
+    EXPECT_NEAR(startOf(17), position, 0.0015);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
+                         testing::Values(MatrixCase{Container::AviMjpeg, 25, 1, false},
+                                         MatrixCase{Container::AviRaw, 25, 1, false},
+                                         MatrixCase{Container::MovMjpeg, 30000, 1001, false},
+                                         MatrixCase{Container::MovH264, 25, 1, false},
+                                         MatrixCase{Container::MovH264, 30000, 1001, true},
+                                         MatrixCase{Container::AviMjpeg, 30000, 1001, true},
+                                         MatrixCase{Container::Mpeg, 25, 1, false},
+                                         MatrixCase{Container::Mpeg, 30000, 1001, true},
+                                         MatrixCase{Container::Dat, 25, 1, false},
+                                         MatrixCase{Container::Dat, 25, 1, true}),
+                         caseName);
+
+}  // namespace
+}  // namespace zm::test

@@ -1,0 +1,52 @@
+#include "tests/platform/media/MediaTestSupport.h"
+
+#include "platform/automation/ErrorInfo.h"
+#include "platform/system/Pump.h"
+#include "platform/ui/Canvas.h"
+#include "tools/mediagen/FrameCode.h"
+
+#include <gtest/gtest.h>
+
+namespace zm::test {
+
+QString clipPath(const mediagen::ClipSpec& spec)
+{
+    QString error;
+    const QString path = mediagen::ClipGenerator::ensure(spec, &error);
+    EXPECT_FALSE(path.isEmpty()) << spec.fileName().toStdString() << ": " << error.toStdString();
+    return path;
+}
+
+OpenGraph::OpenGraph(const QString& file) : graph_(FilterGraph::create())
+{
+    graph_.query<IMediaGraph>()->setAudioSink(QStringLiteral("fakesink"));
+    result_ = graph_->RenderFile(file, QString());
+}
+
+bool OpenGraph::waitPresented(int timeoutMs)
+{
+    auto m = media();
+    auto* canvas = qobject_cast<Canvas*>(m->videoWidget());
+    if (!canvas) return false;
+    WaitLoop loop;
+    loop.wakeOn(canvas, &Canvas::framePresented);
+    return loop.wait(timeoutMs, [&] { return canvas->frameSerial() >= m->presentedFrames(); });
+}
+
+int OpenGraph::showAt(double seconds)
+{
+    if (const HRESULT r = as<IMediaPosition>()->put_CurrentPosition(seconds); failed(r)) {
+        ADD_FAILURE() << "put_CurrentPosition(" << seconds << ") failed: " << std::hex << r << " "
+                      << takeErrorInfo(r).description.toStdString();
+        return -2;
+    }
+    if (!waitPresented()) return -3;
+    return shownNumber();
+}
+
+int OpenGraph::shownNumber()
+{
+    return mediagen::FrameCode::read(media()->lastFrame());
+}
+
+}  // namespace zm::test

@@ -1,0 +1,38 @@
+#pragma once
+// A graph opened on a generated clip, with the waits the media tests share.
+
+#include "platform/media/FilterGraph.h"
+#include "tools/mediagen/ClipGenerator.h"
+
+#include <QImage>
+#include <QString>
+
+namespace zm::test {
+
+// The clip's path, generated once into the test-media cache; empty (with a test failure) when it cannot be made.
+QString clipPath(const mediagen::ClipSpec& spec);
+
+class OpenGraph {
+public:
+    // Builds a graph with a synchronised fake audio sink and renders the file; check ok().
+    explicit OpenGraph(const QString& file);
+
+    bool ok() const { return result_ == S_OK; }
+    HRESULT result() const { return result_; }
+    template <class I>
+    ComPtr<I> as() const { return graph_.query<I>(); }
+    ComPtr<IMediaGraph> media() const { return as<IMediaGraph>(); }
+
+    // Waits (bounded) until every frame the pipeline delivered has been presented on the canvas.
+    bool waitPresented(int timeoutMs = 5000);
+    // Puts the position (seconds) and returns the frame number read from the presented frame.
+    int showAt(double seconds);
+    // The frame number shown now; -1 when unreadable.
+    int shownNumber();
+
+private:
+    ComPtr<IGraphBuilder> graph_;
+    HRESULT result_ = E_FAIL;
+};
+
+}  // namespace zm::test

@@ -1,0 +1,220 @@
+#include "tools/mediagen/ClipGenerator.h"
+
+#include "tools/mediagen/CdxaWrapper.h"
+#include "tools/mediagen/FrameCode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUuid>
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace zm::mediagen {
+
+namespace {
+
+constexpr GstClockTime kEncodeTimeout = 300 * GST_SECOND;
+constexpr int kAudioRate = 48000;
+constexpr int kAudioBlock = 1024;
+
+void ensureGstreamer()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+}
+
+bool has(const char* factory)
+{
+    GstElementFactory* f = gst_element_factory_find(factory);
+    if (f) gst_object_unref(f);
+    return f != nullptr;
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error) *error = text;
+}
+
+GstBuffer* frameBuffer(const ClipSpec& spec, int number)
+{
+    const QImage picture = FrameCode::picture(spec.width, spec.height, number);
+    const gsize size = gsize(spec.width) * spec.height * 4;
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+    GstMapInfo map;
+    gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+    for (int y = 0; y < spec.height; ++y)
+        std::memcpy(map.data + gsize(y) * spec.width * 4, picture.constScanLine(y), gsize(spec.width) * 4);
+    gst_buffer_unmap(buffer, &map);
+    const GstClockTime start = gst_util_uint64_scale(number, GST_SECOND * spec.rateDen, spec.rateNum);
+    const GstClockTime next = gst_util_uint64_scale(number + 1, GST_SECOND * spec.rateDen, spec.rateNum);
+    GST_BUFFER_PTS(buffer) = start;
+    GST_BUFFER_DURATION(buffer) = next - start;
+    return buffer;
+}
+
+}  // namespace
+
+QString ClipGenerator::cacheDir()
+{
+    const QString dir = qEnvironmentVariable("ZM_TEST_MEDIA_DIR");
+    return dir.isEmpty() ? QDir::temp().filePath(QStringLiteral("zm-test-media")) : dir;
+}
+
+bool ClipGenerator::available(Container container)
+{
+    ensureGstreamer();
+    switch (container) {
+    case Container::AviMjpeg: return has("jpegenc") && has("avimux");
+    case Container::AviRaw: return has("avimux");
+    case Container::MovMjpeg: return has("jpegenc") && has("qtmux");
+    case Container::MovH264: return has("openh264enc") && has("h264parse") && has("qtmux");
+    case Container::Mpeg:
+    case Container::Dat: return has("mpeg2enc") && has("mpegvideoparse") && has("avmux_mpeg");
+    }
+    return false;
+}
+
+QString ClipGenerator::ensure(const ClipSpec& spec, QString* error)
+{
+    return ensure(spec, cacheDir(), error);
+}
+
+QString ClipGenerator::ensure(const ClipSpec& spec, const QString& dir, QString* error)
+{
+    const QString path = QDir(dir).filePath(spec.fileName());
+    if (QFileInfo(path).size() > 0) return path;
+    if (!QDir().mkpath(dir)) {
+        setError(error, QStringLiteral("Cannot create %1").arg(dir));
+        return {};
+    }
+    return generate(spec, path, error) ? path : QString();
+}
+
+bool ClipGenerator::generate(const ClipSpec& spec, const QString& path, QString* error)
+{
+    ensureGstreamer();
+    if (spec.frames < 1 || spec.frames > FrameCode::kMaxFrame + 1 || spec.width < 32 || spec.height < 16
+        || spec.rateNum < 1 || spec.rateDen < 1) {
+        setError(error, QStringLiteral("Unusable clip settings"));
+        return false;
+    }
+    if (!available(spec.container)) {
+        setError(error, QStringLiteral("GStreamer lacks the elements for %1").arg(ClipSpec::containerName(spec.container)));
+        return false;
+    }
+    if (spec.container != Container::Dat) {
+        // Parallel test programs may make the same clip: each writes its own file, the last rename wins.
+        const QString temp = path + QStringLiteral(".%1.part").arg(QUuid::createUuid().toString(QUuid::Id128));
+        const bool ok = encode(spec, temp, error) && (QFile::exists(path) ? QFile::remove(temp) : QFile::rename(temp, path));
+        if (!ok) QFile::remove(temp);
+        return ok || QFileInfo(path).size() > 0;
+    }
+    ClipSpec mpeg = spec;
+    mpeg.container = Container::Mpeg;
+    const QString stream = ensure(mpeg, QFileInfo(path).absolutePath(), error);
+    QFile in(stream);
+    if (stream.isEmpty() || !in.open(QIODevice::ReadOnly)) {
+        if (error && error->isEmpty()) *error = QStringLiteral("Cannot read %1").arg(stream);
+        return false;
+    }
+    const QByteArray wrapped = CdxaWrapper::wrap(in.readAll(), error);
+    QSaveFile out(path);
+    if (wrapped.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(wrapped) != wrapped.size() || !out.commit()) {
+        if (error && error->isEmpty()) *error = QStringLiteral("Cannot write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QString ClipGenerator::pipelineText(const ClipSpec& spec)
+{
+    QString video = QStringLiteral("appsrc name=src format=time ! videoconvert ! video/x-raw,format=I420 ! ");
+    QString audioEncoder;
+    switch (spec.container) {
+    case Container::AviMjpeg:
+        video += QStringLiteral("jpegenc quality=90 ! avimux name=mux");
+        audioEncoder = QStringLiteral("audio/x-raw,format=S16LE");
+        break;
+    case Container::AviRaw:
+        video += QStringLiteral("avimux name=mux");
+        audioEncoder = QStringLiteral("audio/x-raw,format=S16LE");
+        break;
+    case Container::MovMjpeg:
+        video += QStringLiteral("jpegenc quality=90 ! qtmux name=mux");
+        audioEncoder = QStringLiteral("voaacenc ! aacparse");
+        break;
+    case Container::MovH264:
+        video += QStringLiteral("openh264enc gop-size=%1 complexity=low ! h264parse ! qtmux name=mux").arg(spec.gop);
+        audioEncoder = QStringLiteral("voaacenc ! aacparse");
+        break;
+    case Container::Mpeg:
+    case Container::Dat:
+        video += QStringLiteral("mpeg2enc format=0 min-gop-size=%1 max-gop-size=%1 ! mpegvideoparse ! avmux_mpeg name=mux").arg(spec.gop);
+        audioEncoder = QStringLiteral("avenc_mp2 ! mpegaudioparse");
+        break;
+    }
+    video += QStringLiteral(" ! filesink name=sink");
+    if (!spec.audio) return video;
+    const std::int64_t samples = spec.duration() * kAudioRate / 1'000'000'000LL;
+    const std::int64_t blocks = (samples + kAudioBlock - 1) / kAudioBlock;
+    return video + QStringLiteral(" audiotestsrc num-buffers=%1 samplesperbuffer=%2 wave=sine freq=440 volume=0.3"
+                                  " ! audio/x-raw,rate=%3,channels=2 ! audioconvert ! %4 ! mux.")
+                       .arg(blocks)
+                       .arg(kAudioBlock)
+                       .arg(kAudioRate)
+                       .arg(audioEncoder);
+}
+
+bool ClipGenerator::encode(const ClipSpec& spec, const QString& path, QString* error)
+{
+    GError* parseError = nullptr;
+    GstElement* pipeline = gst_parse_launch(pipelineText(spec).toUtf8().constData(), &parseError);
+    if (parseError) {
+        setError(error, QString::fromUtf8(parseError->message));
+        g_error_free(parseError);
+        if (pipeline) gst_object_unref(pipeline);
+        return false;
+    }
+    GstElement* src = gst_bin_get_by_name(GST_BIN(pipeline), "src");
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    g_object_set(sink, "location", QFile::encodeName(path).constData(), nullptr);
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, spec.width,
+                                        "height", G_TYPE_INT, spec.height, "framerate", GST_TYPE_FRACTION, spec.rateNum,
+                                        spec.rateDen, nullptr);
+    g_object_set(src, "caps", caps, "block", TRUE, "max-bytes", guint64(spec.width) * spec.height * 16, nullptr);
+    gst_caps_unref(caps);
+
+    bool ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    for (int i = 0; ok && i < spec.frames; ++i)
+        ok = gst_app_src_push_buffer(GST_APP_SRC(src), frameBuffer(spec, i)) == GST_FLOW_OK;
+    gst_app_src_end_of_stream(GST_APP_SRC(src));
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* done = gst_bus_timed_pop_filtered(bus, kEncodeTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    if (!done) {
+        ok = false;
+        setError(error, QStringLiteral("Encoding timed out"));
+    } else if (GST_MESSAGE_TYPE(done) == GST_MESSAGE_ERROR) {
+        GError* e = nullptr;
+        gst_message_parse_error(done, &e, nullptr);
+        setError(error, QString::fromUtf8(e ? e->message : "encoding failed"));
+        if (e) g_error_free(e);
+        ok = false;
+    } else if (!ok) {
+        setError(error, QStringLiteral("The encoder refused a frame"));
+    }
+    if (done) gst_message_unref(done);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(src);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+    return ok;
+}
+
+}  // namespace zm::mediagen

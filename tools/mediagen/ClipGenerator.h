@@ -1,0 +1,28 @@
+#pragma once
+// Makes test clips with GStreamer (appsrc, each frame's number drawn as a bar code) and keeps
+// them in a cache folder: a clip is generated once and reused by every later test run.
+
+#include "tools/mediagen/ClipSpec.h"
+
+#include <QString>
+
+namespace zm::mediagen {
+
+class ClipGenerator {
+public:
+    // The cache: ZM_TEST_MEDIA_DIR, else a folder under the temporary folder.
+    static QString cacheDir();
+    // The clip's path, generating it first when the cache lacks it; empty with `error` set on failure.
+    static QString ensure(const ClipSpec& spec, QString* error = nullptr);
+    static QString ensure(const ClipSpec& spec, const QString& dir, QString* error);
+    // Writes the clip to `path` (replaced as a whole; never half-written).
+    static bool generate(const ClipSpec& spec, const QString& path, QString* error);
+    // Whether this machine's GStreamer has what the container needs.
+    static bool available(Container container);
+
+private:
+    static QString pipelineText(const ClipSpec& spec);
+    static bool encode(const ClipSpec& spec, const QString& path, QString* error);
+};
+
+}  // namespace zm::mediagen
