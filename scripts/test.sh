@@ -13,7 +13,7 @@ export GST_REGISTRY="$build/gst-registry.bin"
 # The readers of outside files, once more with sanitizers.
 asan="$build-asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON -DZM_BUILD_BENCH=OFF \
-  -DZM_SUBSYSTEMS="data;track;bookmarks" >/dev/null
+  -DZM_SUBSYSTEMS="data;pipeline;track;bookmarks" >/dev/null
 cmake --build "$asan"
 export ASAN_OPTIONS=detect_leaks=0
 (cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900 -L sanitize)
