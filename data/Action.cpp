@@ -45,14 +45,9 @@ const zm::DispatchTable<Action>& Action::dispatchTable()
         propPut<A, &A::SetActionID>(id::ActionID, "ActionID", VarType::Long),
         propGet<A, &A::ActionID>(id::ActionID, "ActionID", VarType::Long),
         propGet<A, &A::ClassDebugID>(id::ClassDebugID, "ClassDebugID", VarType::Variant),
-        {id::TextFont, "TextFont", zm::InvokeKind::PropertyGet, VarType::Object, {},
-         [](A& a, zm::Args&, zm::Variant& r) {
-             r = zm::Variant(a.TextFont());
-             return zm::S_OK;
-         }},
+        propGet<A, &A::TextFont>(id::TextFont, "TextFont", VarType::Object),
         undescribed<A>(id::TextFont, "TextFont"),
-        {id::TextFont, "TextFont", zm::InvokeKind::PropertyPutRef, VarType::Object, {},
-         [](A& a, zm::Args& args, zm::Variant&) { return a.SetTextFont(args.back().asUnknown().get()); }},
+        propPutRef<A, &A::SetTextFont>(id::TextFont, "TextFont"),
     };
     return table;
 }

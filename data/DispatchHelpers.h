@@ -70,6 +70,19 @@ zm::MemberSpec<T> propPut(zm::DispId id, const char* name, zm::VarType type)
     return {id, name, zm::InvokeKind::PropertyPut, type, {}, &callPut<T, Set>};
 }
 
+// A put by reference of an object property whose setter may refuse the object.
+template <class T, auto Set>
+zm::HRESULT callPutRef(T& self, zm::Args& args, zm::Variant&)
+{
+    return (self.*Set)(args.back().asUnknown().get());
+}
+
+template <class T, auto Set>
+zm::MemberSpec<T> propPutRef(zm::DispId id, const char* name)
+{
+    return {id, name, zm::InvokeKind::PropertyPutRef, zm::VarType::Object, {}, &callPutRef<T, Set>};
+}
+
 // An entry the dual interface keeps but its type description leaves out.
 template <class T>
 zm::MemberSpec<T> undescribed(zm::DispId id, const char* name)

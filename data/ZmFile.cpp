@@ -309,11 +309,7 @@ const zm::DispatchTable<ZmFile>& ZmFile::dispatchTable()
         propGet<F, &F::DesignTimeVideo>(id::DesignTimeVideo, "DesignTimeVideo", VarType::String),
         propPut<F, &F::SetVideoURL>(id::VideoURL, "VideoURL", VarType::String),
         propGet<F, &F::VideoURL>(id::VideoURL, "VideoURL", VarType::String),
-        {id::Objects, "Objects", InvokeKind::PropertyGet, VarType::Object, {},
-         [](F& f, Args&, Variant& r) {
-             r = Variant(f.Objects());
-             return zm::S_OK;
-         }},
+        propGet<F, &F::Objects>(id::Objects, "Objects", VarType::Object),
         {id::ObjNum, "ObjNum", InvokeKind::PropertyGet, VarType::Integer, {},
          [](F& f, Args&, Variant& r) {
              std::int16_t n = 0;

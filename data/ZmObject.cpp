@@ -125,11 +125,6 @@ ComPtr<_cKeyFrame> ZmObject::GetKeyFrameByIndex(std::int32_t index) { return key
 
 ComPtr<_cKeyFrame> ZmObject::GetKeyFrameByTime(std::int32_t fm) { return keyFrameOf(keyFrames_->byKey(keyOfFrame(fm))); }
 
-void ZmObject::clearKeyFrames()
-{
-    for (std::int32_t n = keyFrames_->Count(); n > 0; --n) keyFrames_->Remove(zm::Variant(1));
-}
-
 const zm::DispatchTable<ZmObject>& ZmObject::dispatchTable()
 {
     using namespace detail;
@@ -141,21 +136,11 @@ const zm::DispatchTable<ZmObject>& ZmObject::dispatchTable()
     using O = ZmObject;
     namespace id = ObjectDispId;
     static const zm::DispatchTable<ZmObject> table{
-        {id::Segments, "Segments", InvokeKind::PropertyGet, VarType::Object, {},
-         [](O& o, Args&, Variant& r) {
-             r = Variant(o.Segments());
-             return zm::S_OK;
-         }},
+        propGet<O, &O::Segments>(id::Segments, "Segments", VarType::Object),
         undescribed<O>(id::Segments, "Segments"),
-        {id::Segments, "Segments", InvokeKind::PropertyPutRef, VarType::Object, {},
-         [](O& o, Args& a, Variant&) { return o.SetSegments(a.back().asUnknown().get()); }},
-        {id::Action, "Action", InvokeKind::PropertyPutRef, VarType::Object, {},
-         [](O& o, Args& a, Variant&) { return o.SetAction(a.back().asUnknown().get()); }},
-        {id::Action, "Action", InvokeKind::PropertyGet, VarType::Object, {},
-         [](O& o, Args&, Variant& r) {
-             r = Variant(o.Action());
-             return zm::S_OK;
-         }},
+        propPutRef<O, &O::SetSegments>(id::Segments, "Segments"),
+        propPutRef<O, &O::SetAction>(id::Action, "Action"),
+        propGet<O, &O::Action>(id::Action, "Action", VarType::Object),
         propPut<O, &O::SetShape>(id::Shape, "Shape", VarType::Long),
         propGet<O, &O::Shape>(id::Shape, "Shape", VarType::Long),
         propPut<O, &O::SetEffect>(id::Effect, "Effect", VarType::Long),
@@ -189,11 +174,7 @@ const zm::DispatchTable<ZmObject>& ZmObject::dispatchTable()
              return zm::S_OK;
          }},
         propGet<O, &O::KeyframeNum>(id::KeyframeNum, "KeyframeNum", VarType::Long),
-        {id::KeyFrames, "KeyFrames", InvokeKind::PropertyGet, VarType::Object, {},
-         [](O& o, Args&, Variant& r) {
-             r = Variant(o.KeyFrames());
-             return zm::S_OK;
-         }},
+        propGet<O, &O::KeyFrames>(id::KeyFrames, "KeyFrames", VarType::Object),
         propPut<O, &O::SetDescription>(id::Description, "Description", VarType::String),
         propGet<O, &O::Description>(id::Description, "Description", VarType::String),
         propPut<O, &O::SetName>(id::Name, "Name", VarType::String),

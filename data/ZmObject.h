@@ -30,9 +30,6 @@ public:
     void SetName(const QString& v) override { name_ = v; }
     std::int32_t ClassDebugID() override { return classDebugId_; }
 
-    // Empties KeyFrames one by one from the front.
-    void clearKeyFrames();
-
     // The key a key frame of frame number `fm` is stored under: at least five digits ("00005",
     // "-00005", "123456").
     static QString keyOfFrame(std::int32_t fm);
