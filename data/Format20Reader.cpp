@@ -154,74 +154,110 @@ ReadEnd Format20Reader::readObject()
 
 ReadEnd Format20Reader::readObjectItem(std::int16_t t, ZmObject* object)
 {
-    std::int16_t i = 0;
-    std::int32_t l = 0;
-    QString s;
     switch (t) {
-    case 1:  // carries nothing the reader keeps
+    case 1: {  // carries nothing the reader keeps
+        std::int16_t ignored = 0;
         ZM_READ_STEP(length());
-        return integer(i);
+        return integer(ignored);
+    }
     case 2:
     case 3:
     case 11:
     case 4:
-        ZM_READ_STEP(readText(in_, s));
-        if (!object) return ReadEnd::Fault;
-        if (t == 2)
-            doc_.rename(*object, s);
-        else if (t == 3)
-            object->Action()->SetLink(s);
-        else if (t == 11)
-            object->Action()->SetFrame(s);
-        else
-            object->SetDescription(s);
-        return ReadEnd::Complete;
+        return readObjectText(t, object);
     case 7:
     case 6:
     case 8:
-        ZM_READ_STEP(length());
-        ZM_READ_STEP(integer(i));
-        if (!object) return ReadEnd::Fault;
-        if (t == 7)
-            object->SetEffect(static_cast<EffectType>(i));
-        else if (t == 6)
-            object->Action()->SetActionID(static_cast<ActionType>(i));
-        else
-            object->SetShape(static_cast<ShapeType>(i));
-        return ReadEnd::Complete;
+        return readObjectInteger(t, object);
     case 9:
     case 10:
     case 12:
     case 14:
-        ZM_READ_STEP(length());
-        ZM_READ_STEP(longValue(l));
-        if (!object) return ReadEnd::Fault;
-        if (t == 9)
-            object->Action()->SetSelStart(l);
-        else if (t == 10)
-            object->Action()->SetSelEnd(l);
-        else if (t == 12)
-            object->Action()->SetDisplayTime(l);
-        else
-            object->Action()->SetJumpTo(l);
-        return ReadEnd::Complete;
-    case 13: {
-        std::int32_t w[4] = {};
-        ZM_READ_STEP(length());
-        for (auto& v : w) ZM_READ_STEP(longValue(v));
-        if (!object) return ReadEnd::Fault;
-        ComPtr<_cAction> a = object->Action();
-        a->SetWindowLeft(w[0]);
-        a->SetWindowTop(w[1]);
-        a->SetWindowWidth(w[2]);
-        a->SetWindowHeight(w[3]);
-        return ReadEnd::Complete;
-    }
+        return readObjectLong(t, object);
+    case 13:
+        return readWindow(object);
     case 5:
         return readKeyFrames(object);
     default:
         return skipItem();
     }
+}
+
+ReadEnd Format20Reader::readObjectText(std::int16_t t, ZmObject* object)
+{
+    QString s;
+    ZM_READ_STEP(readText(in_, s));
+    if (!object) return ReadEnd::Fault;
+    switch (t) {
+    case 2:
+        doc_.rename(*object, s);
+        break;
+    case 3:
+        object->Action()->SetLink(s);
+        break;
+    case 11:
+        object->Action()->SetFrame(s);
+        break;
+    default:
+        object->SetDescription(s);
+    }
+    return ReadEnd::Complete;
+}
+
+ReadEnd Format20Reader::readObjectInteger(std::int16_t t, ZmObject* object)
+{
+    std::int16_t v = 0;
+    ZM_READ_STEP(length());
+    ZM_READ_STEP(integer(v));
+    if (!object) return ReadEnd::Fault;
+    switch (t) {
+    case 7:
+        object->SetEffect(static_cast<EffectType>(v));
+        break;
+    case 6:
+        object->Action()->SetActionID(static_cast<ActionType>(v));
+        break;
+    default:
+        object->SetShape(static_cast<ShapeType>(v));
+    }
+    return ReadEnd::Complete;
+}
+
+ReadEnd Format20Reader::readObjectLong(std::int16_t t, ZmObject* object)
+{
+    std::int32_t v = 0;
+    ZM_READ_STEP(length());
+    ZM_READ_STEP(longValue(v));
+    if (!object) return ReadEnd::Fault;
+    ComPtr<_cAction> a = object->Action();
+    switch (t) {
+    case 9:
+        a->SetSelStart(v);
+        break;
+    case 10:
+        a->SetSelEnd(v);
+        break;
+    case 12:
+        a->SetDisplayTime(v);
+        break;
+    default:
+        a->SetJumpTo(v);
+    }
+    return ReadEnd::Complete;
+}
+
+ReadEnd Format20Reader::readWindow(ZmObject* object)
+{
+    std::int32_t w[4] = {};
+    ZM_READ_STEP(length());
+    for (auto& v : w) ZM_READ_STEP(longValue(v));
+    if (!object) return ReadEnd::Fault;
+    ComPtr<_cAction> a = object->Action();
+    a->SetWindowLeft(w[0]);
+    a->SetWindowTop(w[1]);
+    a->SetWindowWidth(w[2]);
+    a->SetWindowHeight(w[3]);
+    return ReadEnd::Complete;
 }
 
 ReadEnd Format20Reader::readKeyFrames(ZmObject* object)

@@ -19,7 +19,13 @@ private:
     ReadEnd readSectionA();
     ReadEnd readSectionB();
     ReadEnd readObject();
+    // An item of an object record. A null object (a record the document refused) may only
+    // carry items that touch no object.
     ReadEnd readObjectItem(std::int16_t tag, ZmObject* object);
+    ReadEnd readObjectText(std::int16_t tag, ZmObject* object);
+    ReadEnd readObjectInteger(std::int16_t tag, ZmObject* object);
+    ReadEnd readObjectLong(std::int16_t tag, ZmObject* object);
+    ReadEnd readWindow(ZmObject* object);
     ReadEnd readKeyFrames(ZmObject* object);
     ReadEnd readKeyFrame(ZmObject& object);
     ReadEnd skipItem();
