@@ -1,0 +1,311 @@
+// The filter graph over real pipelines on generated clips: what RenderFile answers, states and
+// positions, media events, errors, added filters and the video window.
+
+#include "tests/platform/media/MediaTestSupport.h"
+
+#include "platform/automation/ErrorInfo.h"
+#include "platform/media/ElementFilter.h"
+#include "platform/system/Pump.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/WindowHandles.h"
+#include "tools/mediagen/FrameCode.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zm::test {
+namespace {
+
+using mediagen::ClipSpec;
+using mediagen::Container;
+using mediagen::FrameCode;
+
+ClipSpec clip(Container container, int rateNum = 25, int rateDen = 1, bool audio = false, int frames = 100)
+{
+    ClipSpec spec;
+    spec.container = container;
+    spec.rateNum = rateNum;
+    spec.rateDen = rateDen;
+    spec.audio = audio;
+    spec.frames = frames;
+    return spec;
+}
+
+// Waits (bounded) for a condition that no signal announces.
+bool eventually(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    WaitLoop loop;
+    loop.setPollInterval(10);
+    return loop.wait(timeoutMs, done);
+}
+
+double position(const OpenGraph& g)
+{
+    double p = -1;
+    EXPECT_EQ(S_OK, g.as<IMediaPosition>()->get_CurrentPosition(&p));
+    return p;
+}
+
+OAFilterState state(const OpenGraph& g)
+{
+    OAFilterState s = State_Stopped;
+    EXPECT_EQ(S_OK, g.as<IMediaControl>()->GetState(2000, &s));
+    return s;
+}
+
+class RenderFileAnswers : public testing::TestWithParam<ClipSpec> {};
+
+TEST_P(RenderFileAnswers, SizeRateAndDuration)
+{
+    const ClipSpec spec = GetParam();
+    if (!mediagen::ClipGenerator::available(spec.container)) GTEST_SKIP() << "no encoder for this container";
+    OpenGraph g(clipPath(spec));
+    ASSERT_TRUE(g.ok()) << std::hex << g.result();
+    std::int32_t w = 0, h = 0;
+    EXPECT_EQ(S_OK, g.as<IBasicVideo>()->get_SourceWidth(&w));
+    EXPECT_EQ(S_OK, g.as<IBasicVideo>()->get_SourceHeight(&h));
+    EXPECT_EQ(spec.width, w);
+    EXPECT_EQ(spec.height, h);
+    EXPECT_EQ(S_OK, g.as<IBasicVideo>()->GetVideoSize(&w, &h));
+    EXPECT_EQ(spec.width, w);
+    REFTIME perFrame = 0;
+    EXPECT_EQ(S_OK, g.as<IBasicVideo>()->get_AvgTimePerFrame(&perFrame));
+    EXPECT_NEAR(double(spec.rateDen) / spec.rateNum, perFrame, 1e-6);
+    REFTIME duration = 0;
+    EXPECT_EQ(S_OK, g.as<IMediaPosition>()->get_Duration(&duration));
+    EXPECT_NEAR(double(spec.duration()) / 1e9, duration, 0.5 * perFrame);
+    EXPECT_EQ(spec.frames, g.media()->frameCount());
+    std::int32_t volume = 1;
+    EXPECT_EQ(spec.audio ? S_OK : E_NOTIMPL, g.as<IBasicAudio>()->get_Volume(&volume));
+    EXPECT_EQ(State_Stopped, state(g));
+    EXPECT_EQ(0.0, position(g));
+    // The first frame is shown once rendered.
+    EXPECT_TRUE(g.waitPresented());
+    EXPECT_EQ(0, g.shownNumber());
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, RenderFileAnswers,
+                         testing::Values(clip(Container::AviMjpeg), clip(Container::AviRaw, 30000, 1001),
+                                         clip(Container::MovMjpeg, 25, 1, true), clip(Container::MovH264, 30000, 1001),
+                                         clip(Container::Mpeg, 25, 1, true), clip(Container::Dat, 30000, 1001)));
+
+TEST(FilterGraph, RunPauseStopKeepPositionAndFrame)
+{
+    OpenGraph g(clipPath(clip(Container::AviMjpeg, 25, 1, true)));
+    ASSERT_TRUE(g.ok());
+    auto control = g.as<IMediaControl>();
+    ASSERT_EQ(S_OK, control->Run());
+    EXPECT_EQ(State_Running, state(g));
+    ASSERT_TRUE(eventually([&] { return position(g) > 0.3; }));
+    ASSERT_EQ(S_OK, control->Pause());
+    EXPECT_EQ(State_Paused, state(g));
+    ASSERT_TRUE(g.waitPresented());
+    const double paused = position(g);
+    const int frame = g.shownNumber();
+    EXPECT_GT(frame, 0);
+    // While paused the position is the start of the frame shown.
+    EXPECT_NEAR(frame * 0.04, paused, 1e-6);
+    ASSERT_EQ(S_OK, control->Stop());
+    EXPECT_EQ(State_Stopped, state(g));
+    EXPECT_NEAR(paused, position(g), 1e-9);
+    EXPECT_EQ(frame, g.shownNumber());
+    // Running again goes on from there.
+    ASSERT_EQ(S_OK, control->Run());
+    ASSERT_TRUE(eventually([&] { return position(g) > paused + 0.1; }));
+    // A put while running is frame-exact too, and playback goes on from that frame.
+    ASSERT_EQ(S_OK, g.as<IMediaPosition>()->put_CurrentPosition(0.2));
+    const double after = position(g);
+    EXPECT_GE(after, 0.2 - 1e-6);
+    EXPECT_LT(after, 1.5);
+    ASSERT_EQ(S_OK, control->Stop());
+}
+
+TEST(FilterGraph, EndOfStreamCompletes)
+{
+    OpenGraph g(clipPath(clip(Container::AviMjpeg, 25, 1, false, 25)));
+    ASSERT_TRUE(g.ok());
+    auto events = g.as<IMediaEvent>();
+    std::int32_t code = -1;
+    // Not running and not complete: nothing to wait for.
+    EXPECT_EQ(VFW_E_WRONG_STATE, events->WaitForCompletion(0, &code));
+    ASSERT_EQ(S_OK, g.as<IMediaPosition>()->put_CurrentPosition(0.6));
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+    EXPECT_EQ(E_ABORT, events->WaitForCompletion(0, &code));
+    EXPECT_EQ(S_OK, events->WaitForCompletion(5000, &code));
+    EXPECT_EQ(EC_COMPLETE, code);
+    LONG_PTR p1 = 0, p2 = 0;
+    ASSERT_EQ(S_OK, events->GetEvent(&code, &p1, &p2, 1000));
+    EXPECT_EQ(EC_COMPLETE, code);
+    EXPECT_EQ(E_ABORT, events->GetEvent(&code, &p1, &p2, 0));
+    ASSERT_TRUE(g.waitPresented());
+    EXPECT_EQ(24, g.shownNumber());
+}
+
+TEST(FilterGraph, StopTimeEndsPlaybackThere)
+{
+    OpenGraph g(clipPath(clip(Container::MovMjpeg)));
+    ASSERT_TRUE(g.ok());
+    auto pos = g.as<IMediaPosition>();
+    ASSERT_EQ(S_OK, pos->put_CurrentPosition(0.4));
+    ASSERT_EQ(S_OK, pos->put_StopTime(0.8));
+    REFTIME stop = 0;
+    EXPECT_EQ(S_OK, pos->get_StopTime(&stop));
+    EXPECT_NEAR(0.8, stop, 1e-9);
+    ASSERT_TRUE(g.waitPresented());
+    EXPECT_EQ(10, g.shownNumber());
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+    std::int32_t code = 0;
+    EXPECT_EQ(S_OK, g.as<IMediaEvent>()->WaitForCompletion(5000, &code));
+    EXPECT_EQ(EC_COMPLETE, code);
+    ASSERT_TRUE(g.waitPresented());
+    EXPECT_EQ(19, g.shownNumber());
+}
+
+TEST(FilterGraph, FilesThatAreNoMediaFailWithAnErrorEvent)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("notes.avi");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("These are plain words, not a video.\n");
+    f.close();
+    for (const QString& file : {text, dir.filePath("missing.avi")}) {
+        OpenGraph g(file);
+        EXPECT_TRUE(failed(g.result())) << file.toStdString();
+        EXPECT_FALSE(takeErrorInfo(g.result()).description.isEmpty());
+        std::int32_t code = 0;
+        LONG_PTR p1 = 0, p2 = 0;
+        ASSERT_EQ(S_OK, g.as<IMediaEvent>()->GetEvent(&code, &p1, &p2, 1000));
+        EXPECT_EQ(EC_ERRORABORT, code);
+        EXPECT_TRUE(failed(HRESULT(p1)));
+        // Nothing to drive: members answer without a pipeline.
+        EXPECT_EQ(VFW_E_NOT_CONNECTED, g.as<IMediaControl>()->Run());
+        std::int32_t w = 0;
+        EXPECT_EQ(E_NOINTERFACE, g.as<IBasicVideo>()->get_SourceWidth(&w));
+    }
+}
+
+TEST(FilterGraph, AddedFilterTakesTwentyFourBitBgrBeforeTheVideoSink)
+{
+    auto graph = FilterGraph::create();
+    graph.query<IMediaGraph>()->setAudioSink("fakesink");
+    GstElement* identity = gst_element_factory_make("identity", nullptr);
+    gst_object_ref(identity);
+    auto filter = ElementFilter::create(identity);
+    ASSERT_EQ(S_OK, graph->AddFilter(filter.get(), "Zelmarin Effect Filter"));
+    ComPtr<IBaseFilter> found;
+    ASSERT_EQ(S_OK, graph->FindFilterByName("Zelmarin Effect Filter", reinterpret_cast<IBaseFilter**>(found.put())));
+    EXPECT_EQ(filter.get(), found.get());
+    FilterInfo info;
+    ASSERT_EQ(S_OK, filter->QueryFilterInfo(&info));
+    EXPECT_EQ("Zelmarin Effect Filter", info.name);
+    ASSERT_TRUE(info.graph);
+    info.graph->Release();
+    ASSERT_EQ(S_OK, graph->RenderFile(clipPath(clip(Container::AviMjpeg)), QString()));
+    GstPad* pad = gst_element_get_static_pad(identity, "sink");
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    ASSERT_TRUE(caps);
+    const GstStructure* s = gst_caps_get_structure(caps, 0);
+    EXPECT_STREQ("BGR", gst_structure_get_string(s, "format"));
+    gst_caps_unref(caps);
+    gst_object_unref(pad);
+    gst_object_unref(identity);
+    EXPECT_EQ(VFW_E_WRONG_STATE, graph->RenderFile(clipPath(clip(Container::AviMjpeg)), QString()));
+}
+
+TEST(FilterGraph, VideoWindowLivesInItsOwnerAndCanBeGrabbed)
+{
+    QWidget host;
+    host.resize(400, 300);
+    host.show();
+    const int handle = WindowHandles::registerWidget(&host);
+    OpenGraph g(clipPath(clip(Container::AviMjpeg)));
+    ASSERT_TRUE(g.ok());
+    auto window = g.as<IVideoWindow>();
+    std::int32_t w = 0, h = 0;
+    EXPECT_EQ(S_OK, window->get_Width(&w));
+    EXPECT_EQ(S_OK, window->get_Height(&h));
+    EXPECT_EQ(160, w);  // a new video window takes the video's size
+    EXPECT_EQ(120, h);
+    EXPECT_EQ(E_INVALIDARG, window->put_Owner(987654));
+    ASSERT_EQ(S_OK, window->put_Owner(handle));
+    ASSERT_EQ(S_OK, window->SetWindowPosition(20, 10, 320, 240));
+    ASSERT_EQ(S_OK, window->put_Visible(-1));
+    OAHWND owner = 0;
+    EXPECT_EQ(S_OK, window->get_Owner(&owner));
+    EXPECT_EQ(handle, owner);
+    QWidget* video = g.media()->videoWidget();
+    EXPECT_EQ(&host, video->parentWidget());
+    EXPECT_EQ(QRect(20, 10, 320, 240), video->geometry());
+    std::int32_t visible = 0;
+    EXPECT_EQ(S_OK, window->get_Visible(&visible));
+    EXPECT_EQ(-1, visible);
+
+    ASSERT_EQ(37, g.showAt(37 * 0.04));
+    const QImage shot = host.grab(QRect(20, 10, 320, 240)).toImage();
+    EXPECT_EQ(37, FrameCode::read(shot));
+    EXPECT_TRUE(FrameCode::hasBackground(shot));
+    EXPECT_EQ(37, FrameCode::read(WindowHandles::frameOf(handle)));
+
+    // Mouse input over the video goes to the message drain.
+    struct Drain : QWidget {
+        int presses = 0;
+        void mousePressEvent(QMouseEvent*) override { ++presses; }
+    } drain;
+    ASSERT_EQ(S_OK, window->put_MessageDrain(WindowHandles::registerWidget(&drain)));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), video->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(video, &press);
+    EXPECT_EQ(1, drain.presses);
+    ASSERT_EQ(S_OK, window->put_MessageDrain(0));
+}
+
+TEST(FilterGraph, SoundVolumeAndBalance)
+{
+    OpenGraph g(clipPath(clip(Container::AviMjpeg, 25, 1, true)));
+    ASSERT_TRUE(g.ok());
+    auto audio = g.as<IBasicAudio>();
+    EXPECT_EQ(S_OK, audio->put_Volume(-2500));
+    EXPECT_EQ(E_INVALIDARG, audio->put_Volume(1));
+    EXPECT_EQ(S_OK, audio->put_Balance(10000));
+    EXPECT_EQ(E_INVALIDARG, audio->put_Balance(-10001));
+    std::int32_t v = 0;
+    EXPECT_EQ(S_OK, audio->get_Volume(&v));
+    EXPECT_EQ(-2500, v);
+    EXPECT_EQ(S_OK, audio->get_Balance(&v));
+    EXPECT_EQ(10000, v);
+}
+
+TEST(FilterGraph, SeekingInHundredNanosecondUnits)
+{
+    OpenGraph g(clipPath(clip(Container::MovH264)));
+    ASSERT_TRUE(g.ok());
+    auto seeking = g.as<IMediaSeeking>();
+    REFERENCE_TIME duration = 0;
+    EXPECT_EQ(S_OK, seeking->GetDuration(&duration));
+    EXPECT_EQ(40'000'000, duration);
+    REFERENCE_TIME at = 23 * 400'000;
+    ASSERT_EQ(S_OK, seeking->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
+    ASSERT_TRUE(g.waitPresented());
+    EXPECT_EQ(23, g.shownNumber());
+    REFERENCE_TIME current = 0;
+    EXPECT_EQ(S_OK, seeking->GetCurrentPosition(&current));
+    EXPECT_EQ(23 * 400'000, current);
+    REFERENCE_TIME step = 400'000;
+    ASSERT_EQ(S_OK, seeking->SetPositions(&step, AM_SEEKING_RelativePositioning, nullptr, AM_SEEKING_NoPositioning));
+    ASSERT_TRUE(g.waitPresented());
+    EXPECT_EQ(24, g.shownNumber());
+    const Guid other = Guid::parse("7B785570-8C82-11CF-BC0C-00AA00AC74F6");
+    EXPECT_EQ(E_INVALIDARG, seeking->SetTimeFormat(&other));
+    EXPECT_EQ(S_OK, seeking->SetTimeFormat(&TIME_FORMAT_MEDIA_TIME));
+}
+
+}  // namespace
+}  // namespace zm::test
