@@ -21,10 +21,11 @@ struct Registry {
     int next = FirstHandle;
 };
 
+// Never destroyed: widgets that end during static destruction still unregister safely.
 Registry& registry()
 {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 }  // namespace
