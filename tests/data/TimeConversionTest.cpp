@@ -28,7 +28,7 @@ TEST(TimeConversion, RoundToLongHalfToEven)
         {2147483647.5, std::nullopt}, {-2147483648.5, -2147483648}, {-2147483649.0, std::nullopt},
         {std::nan(""), std::nullopt}, {std::numeric_limits<double>::infinity(), std::nullopt},
     };
-    for (const auto& [v, expected] : cases) EXPECT_EQ(run([&](auto& o) { return roundToLong(v, o); }), expected) << v;
+    for (const auto& c : cases) EXPECT_EQ(run([&](auto& o) { return roundToLong(c.first, o); }), c.second) << c.first;
 }
 
 TEST(TimeConversion, StoredTimesAndBack)
@@ -57,7 +57,10 @@ TEST(TimeConversion, FrameNumbersOfOldFormats)
         {1, 16, 62}, {3, 16, 188}, {25, 25, 1000}, {0, 25, 0}, {3, 0, std::nullopt}, {0, 0, std::nullopt},
         {2147483, 1000, 2147483}, {2147484, 1000, std::nullopt},  // t * 1000 is a Long product
     };
-    for (const auto& [t, rate, ms] : cases) EXPECT_EQ(run([&](auto& o) { return positionOfFrameNumber(t, rate, o); }), ms) << t;
+    for (const auto& c : cases) {
+        const auto [t, rate, ms] = c;
+        EXPECT_EQ(run([&, t = t, rate = rate](auto& o) { return positionOfFrameNumber(t, rate, o); }), ms) << t;
+    }
 }
 
 }  // namespace
