@@ -11,6 +11,8 @@
 #include "platform/automation/Collection.h"
 #include "platform/automation/Events.h"
 
+#include <functional>
+
 namespace zm::zeledit {
 
 constexpr Guid CLSID_cHotSpot = Guid::parse("9f81267d-2106-45f6-803a-160a89033490");
@@ -139,5 +141,35 @@ struct I_cZelEdit : IDispatch {
 protected:
     ~I_cZelEdit() = default;
 };
+
+// Typed adapter for C++ hosts: a sink for __cZelEdit that calls the handlers given (any may
+// be left empty). Advise it with EventConnection(editor, DIID___cZelEdit, sink).
+struct ZelEditEventHandlers {
+    std::function<void(I_cHotSpot* hotSpot)> hotSpotMoved;
+    std::function<void(std::int16_t button, std::int16_t shift, I_cHotSpot* hotSpotOrNull)> hotSpotSelected;
+    std::function<void(I_cHotSpot* hotSpot)> hotSpotCreated;
+};
+
+inline ComPtr<EventSink> makeEventSink(ZelEditEventHandlers handlers)
+{
+    return EventSink::create([h = std::move(handlers)](DispId id, Args& args) {
+        const auto spotOf = [&args](std::size_t i) {
+            return i < args.size() ? args[i].asUnknown().query<I_cHotSpot>() : ComPtr<I_cHotSpot>();
+        };
+        switch (id) {
+        case EventId::HotSpotMoved:
+            if (h.hotSpotMoved) h.hotSpotMoved(spotOf(0).get());
+            break;
+        case EventId::HotSpotSelected:
+            if (h.hotSpotSelected && args.size() >= 2)
+                h.hotSpotSelected(args[0].asInteger(), args[1].asInteger(), spotOf(2).get());
+            break;
+        case EventId::HotSpotCreated:
+            if (h.hotSpotCreated) h.hotSpotCreated(spotOf(0).get());
+            break;
+        default: break;
+        }
+    });
+}
 
 }  // namespace zm::zeledit

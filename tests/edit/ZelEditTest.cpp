@@ -32,15 +32,12 @@ protected:
         ASSERT_TRUE(editor);
         ASSERT_EQ(editor->SetWindow(Variant(canvas.handle())), S_OK);
         frameWindow = make<FakeFrame>();
-        sink = EventSink::create([this](DispId id, Args& args) {
-            Event e{id, -1, {}};
-            if (id == EventId::HotSpotSelected) {
-                e.button = args[0].asInteger();
-                e.spot = args[2].asUnknown().query<I_cHotSpot>();
-            } else {
-                e.spot = args[0].asUnknown().query<I_cHotSpot>();
-            }
-            events.push_back(e);
+        sink = makeEventSink({
+            [this](I_cHotSpot* s) { events.push_back({EventId::HotSpotMoved, -1, ComPtr<I_cHotSpot>(s)}); },
+            [this](std::int16_t button, std::int16_t, I_cHotSpot* s) {
+                events.push_back({EventId::HotSpotSelected, button, ComPtr<I_cHotSpot>(s)});
+            },
+            [this](I_cHotSpot* s) { events.push_back({EventId::HotSpotCreated, -1, ComPtr<I_cHotSpot>(s)}); },
         });
         connection = EventConnection(editor.get(), DIID___cZelEdit, sink.get());
         ASSERT_TRUE(connection.connected());
