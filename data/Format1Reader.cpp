@@ -4,6 +4,7 @@
 #include "data/TextField.h"
 
 #include <limits>
+#include <optional>
 
 namespace zmdata {
 
@@ -63,15 +64,17 @@ ReadEnd Format1Reader::readRecord()
     ComPtr<ZmObject> object = doc_.addObject(name, link);
     std::int16_t segments = 0;
     if (!in_.readInt16(segments)) return ReadEnd::Truncated;
-    for (std::int16_t s = 0; s < segments; ++s) ZM_READ_STEP(readSegment(object.get()));
+    std::optional<KeyFrameBatch> batch;
+    if (object) batch.emplace(*object);
+    for (std::int16_t s = 0; s < segments; ++s) ZM_READ_STEP(readSegment(batch ? &*batch : nullptr));
     return ReadEnd::Complete;
 }
 
-ReadEnd Format1Reader::readSegment(ZmObject* object)
+ReadEnd Format1Reader::readSegment(KeyFrameBatch* keyFrames)
 {
     std::int16_t entries = 0;
     if (!in_.readInt16(entries)) return ReadEnd::Truncated;
-    ComPtr<_cKeyFrame> last;
+    ComPtr<KeyFrame> last;
     for (std::int16_t e = 0; e < entries; ++e) {
         std::int32_t f = 0;
         std::int16_t box[4] = {};
@@ -79,8 +82,8 @@ ReadEnd Format1Reader::readSegment(ZmObject* object)
         for (auto& v : box)
             if (!in_.readInt16(v)) return ReadEnd::Truncated;
         std::int32_t frame = 0;
-        if (!object || !timing::frameOfFrameNumber(f, frame)) return ReadEnd::Fault;
-        if (zm::failed(object->AddKeyFrame(frame, box[0], box[1], box[2], box[3], false, last))) return ReadEnd::Fault;
+        if (!keyFrames || !timing::frameOfFrameNumber(f, frame)) return ReadEnd::Fault;
+        if (keyFrames->add(frame, box[0], box[1], box[2], box[3], false, last) == KeyFrameBatch::Result::Full) return ReadEnd::Fault;
     }
     if (entries <= 0) return ReadEnd::Complete;
     // The segment's last entry closes it; an entry refused as a repeated frame cannot.

@@ -3,6 +3,7 @@
 // their object list. Both are read, never written.
 
 #include "data/ByteReader.h"
+#include "data/KeyFrameBatch.h"
 #include "data/StagedDocument.h"
 
 namespace zmdata {
@@ -21,7 +22,8 @@ private:
     ReadEnd readObjects();
     // One record after its lead Integer. Truncated ends the list.
     ReadEnd readRecord();
-    ReadEnd readSegment(ZmObject* object);
+    // Entries of a segment; no batch when the record was refused its object.
+    ReadEnd readSegment(KeyFrameBatch* keyFrames);
 
     ByteReader in_;
     StagedDocument& doc_;

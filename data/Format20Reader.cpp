@@ -3,6 +3,8 @@
 #include "data/TimeConversion.h"
 #include "data/TextField.h"
 
+#include <optional>
+
 namespace zmdata {
 
 namespace {
@@ -144,15 +146,17 @@ ReadEnd Format20Reader::readObject()
     ZM_READ_STEP(tag(t));
     // A second record that keeps the empty name gets no object; touching it is the fault.
     ComPtr<ZmObject> object = doc_.addObject(QString(), QString());
+    std::optional<KeyFrameBatch> keyFrames;
+    if (object) keyFrames.emplace(*object);
     while (t != kEndOfList) {
-        ZM_READ_STEP(readObjectItem(t, object.get()));
+        ZM_READ_STEP(readObjectItem(t, object.get(), keyFrames ? &*keyFrames : nullptr));
         ZM_READ_STEP(tag(t));
     }
     pump_.run();
     return ReadEnd::Complete;
 }
 
-ReadEnd Format20Reader::readObjectItem(std::int16_t t, ZmObject* object)
+ReadEnd Format20Reader::readObjectItem(std::int16_t t, ZmObject* object, KeyFrameBatch* keyFrames)
 {
     switch (t) {
     case 1: {  // carries nothing the reader keeps
@@ -177,7 +181,7 @@ ReadEnd Format20Reader::readObjectItem(std::int16_t t, ZmObject* object)
     case 13:
         return readWindow(object);
     case 5:
-        return readKeyFrames(object);
+        return readKeyFrames(object, keyFrames);
     default:
         return skipItem();
     }
@@ -260,20 +264,20 @@ ReadEnd Format20Reader::readWindow(ZmObject* object)
     return ReadEnd::Complete;
 }
 
-ReadEnd Format20Reader::readKeyFrames(ZmObject* object)
+ReadEnd Format20Reader::readKeyFrames(ZmObject* object, KeyFrameBatch* keyFrames)
 {
     std::int16_t count = 0;
     ZM_READ_STEP(length());
     ZM_READ_STEP(integer(count));
     for (std::int16_t i = 0; i < count; ++i) {
         pump_.run();
-        if (!object) return ReadEnd::Fault;
-        ZM_READ_STEP(readKeyFrame(*object));
+        if (!object || !keyFrames) return ReadEnd::Fault;
+        ZM_READ_STEP(readKeyFrame(*object, *keyFrames));
     }
     return ReadEnd::Complete;
 }
 
-ReadEnd Format20Reader::readKeyFrame(ZmObject& object)
+ReadEnd Format20Reader::readKeyFrame(ZmObject& object, KeyFrameBatch& keyFrames)
 {
     std::int32_t t = 0;
     std::int16_t box[4] = {};
@@ -295,8 +299,9 @@ ReadEnd Format20Reader::readKeyFrame(ZmObject& object)
     } else if (f.timeFormat == zmtfFrames) {
         if (!timing::frameOfFrameNumber(t, frame) || !timing::positionOfFrameNumber(t, f.frameRate, position)) return ReadEnd::Fault;
     }
-    ComPtr<_cKeyFrame> k;
-    if (zm::failed(object.AddKeyFrame(frame, box[0], box[1], box[2], box[3], isEnd != 0, k)) || !k) return ReadEnd::Fault;
+    // A frame number the object has already is refused, and the key frame it leaves out is the fault.
+    ComPtr<KeyFrame> k;
+    if (keyFrames.add(frame, box[0], box[1], box[2], box[3], isEnd != 0, k) != KeyFrameBatch::Result::Added) return ReadEnd::Fault;
     k->SetPosition(position);
     if (parallelogram) k->SetOffset(offset);
     return ReadEnd::Complete;

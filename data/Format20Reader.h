@@ -3,6 +3,7 @@
 // tagged list per object.
 
 #include "data/ByteReader.h"
+#include "data/KeyFrameBatch.h"
 #include "data/ReadPump.h"
 #include "data/StagedDocument.h"
 
@@ -21,13 +22,13 @@ private:
     ReadEnd readObject();
     // An item of an object record. A null object (a record the document refused) may only
     // carry items that touch no object.
-    ReadEnd readObjectItem(std::int16_t tag, ZmObject* object);
+    ReadEnd readObjectItem(std::int16_t tag, ZmObject* object, KeyFrameBatch* keyFrames);
     ReadEnd readObjectText(std::int16_t tag, ZmObject* object);
     ReadEnd readObjectInteger(std::int16_t tag, ZmObject* object);
     ReadEnd readObjectLong(std::int16_t tag, ZmObject* object);
     ReadEnd readWindow(ZmObject* object);
-    ReadEnd readKeyFrames(ZmObject* object);
-    ReadEnd readKeyFrame(ZmObject& object);
+    ReadEnd readKeyFrames(ZmObject* object, KeyFrameBatch* keyFrames);
+    ReadEnd readKeyFrame(ZmObject& object, KeyFrameBatch& keyFrames);
     ReadEnd skipItem();
 
     ReadEnd tag(std::int16_t& out);

@@ -111,6 +111,11 @@ HRESULT ZmObject::AddKeyFrame(std::int32_t fm, std::int16_t x1, std::int16_t y1,
     return zm::S_OK;
 }
 
+void ZmObject::appendKeyFrame(const ComPtr<_cKeyFrame>& k)
+{
+    keyFrames_->Add(zm::Variant(k), zm::Variant(keyOfFrame(k->Frame())));
+}
+
 bool ZmObject::DelKeyFrame(std::int32_t fm)
 {
     const std::int32_t count = keyFrames_->Count();

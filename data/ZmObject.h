@@ -30,6 +30,9 @@ public:
     void SetName(const QString& v) override { name_ = v; }
     std::int32_t ClassDebugID() override { return classDebugId_; }
 
+    // Puts `k` at the end under the key of its frame; its frame is above every key frame held.
+    void appendKeyFrame(const ComPtr<_cKeyFrame>& k);
+
     // The key a key frame of frame number `fm` is stored under: at least five digits ("00005",
     // "-00005", "123456").
     static QString keyOfFrame(std::int32_t fm);

@@ -1,6 +1,7 @@
 // Saving and reading a large content document (1,000 objects of 2,000 key frames each), beside
 // the time a plain copy of the same bytes takes.
 
+#include "data/ByteWriter.h"
 #include "data/ZmFile.h"
 #include "data/ZmObject.h"
 
@@ -70,6 +71,36 @@ void BM_Read(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.bytes);
 }
 
+// One object of 32,760 key frames that the file lists from the last frame down.
+void BM_ReadBackwardsKeyFrames(benchmark::State& state)
+{
+    constexpr int kItems = 14;
+    constexpr int kPerItem = 2340;
+    ByteWriter w;
+    w.writeBytes("Zelmarin Content File.\x1a\x02");
+    w.writeByte(0);
+    for (std::int16_t v : {2, -1, 2, 2, 1, -1, 3, 4}) w.writeInt16(v);  // revision; A: 1 object; B: rate ...
+    w.writeSingle(25);
+    w.writeInt16(-1);
+    for (int item = 0, n = 0; item < kItems; ++item) {
+        w.writeInt16(5);
+        w.writeInt16(kPerItem * 14 + 2);
+        w.writeInt16(kPerItem);
+        for (int e = 0; e < kPerItem; ++e, ++n) {
+            w.writeInt32((kItems * kPerItem - n) * 40);
+            for (int i = 0; i < 5; ++i) w.writeInt16(0);
+        }
+    }
+    w.writeInt16(-1);
+    const QByteArray image = w.take();
+    for (auto _ : state) {
+        ComPtr<ZmFile> doc = zm::make<ZmFile>();
+        bool ok = false;
+        if (zm::failed(doc->readImage(image, &ok)) || !ok || doc->GetObjectByIndex(1)->KeyframeNum() != kItems * kPerItem)
+            state.SkipWithError("read failed");
+    }
+}
+
 // The same bytes read and written through a temporary file and rename, as Save writes them.
 void BM_RawCopy(benchmark::State& state)
 {
@@ -87,6 +118,7 @@ void BM_RawCopy(benchmark::State& state)
 
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadBackwardsKeyFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+
 namespace zmtest {
 namespace {
 
@@ -211,6 +214,41 @@ TEST_F(FileFixture, FramesSurviveASaveAtAnyRateBelow1000)
         EXPECT_EQ(framesOf(*a), framesOf(*o));
         EXPECT_EQ(back->TimeFormat(), zmtfTime);
     }
+}
+
+// One object whose key frames come in items of `perItem` entries, frame numbers (counted from
+// 0) as `frameOf` gives them.
+QByteArray keyFrameItems(int items, int perItem, const std::function<std::int32_t(int)>& frameOf)
+{
+    FileBytes b;
+    b.header20().intItem(2, 1).intItem(4, zmtfFrames).endList().singleItem(3, 25).endList();
+    for (int item = 0, n = 0; item < items; ++item) {
+        b.i16(5).i16(static_cast<std::int16_t>(perItem * 14 + 2)).i16(static_cast<std::int16_t>(perItem));
+        for (int e = 0; e < perItem; ++e, ++n) b.i32(frameOf(n)).zeros(8).i16(0);
+    }
+    return b.endList().bytes;
+}
+
+TEST_F(FileFixture, KeyFramesListedBackwardsReadInFrameOrder)
+{
+    ComPtr<_cZmFile> doc = newDocument();
+    ASSERT_EQ(read(*doc, keyFrameItems(2, 2000, [](int n) { return 3999 - n; })), zm::S_OK);
+    ComPtr<_cObject> o = doc->GetObjectByIndex(1);
+    ASSERT_EQ(o->KeyframeNum(), 4000);
+    const std::vector<std::int32_t> frames = framesOf(*o);
+    EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
+    EXPECT_EQ(frames.front(), 1);
+    EXPECT_EQ(frames.back(), 4000);
+    EXPECT_EQ(o->GetKeyFrameByTime(17)->Position(), 640);
+}
+
+TEST_F(FileFixture, AnObjectOfAFileHoldsAtMost32767KeyFrames)
+{
+    ComPtr<_cZmFile> doc = newDocument();
+    EXPECT_EQ(read(*doc, keyFrameItems(16, 2048, [](int n) { return n; })), kReadError);
+    zm::clearErrorInfo();
+    ASSERT_EQ(objNum(*doc), 1);
+    EXPECT_EQ(doc->GetObjectByIndex(1)->KeyframeNum(), 32767);  // what was read up to the failure
 }
 
 TEST_F(FileFixture, WhatIsNotStoredAndWhatSurvives)

@@ -1,0 +1,34 @@
+#pragma once
+// The key frames a reader gives one new object, put into it in frame order when the batch ends.
+// A file may list them in any order, and putting each one in its place at once would move the
+// whole list for every key frame of a file written backwards.
+
+#include "data/KeyFrame.h"
+#include "data/ZmObject.h"
+
+#include <QSet>
+#include <vector>
+
+namespace zmdata {
+
+class KeyFrameBatch {
+public:
+    // `object` holds no key frames yet.
+    explicit KeyFrameBatch(ZmObject& object) : object_(object) {}
+    ~KeyFrameBatch();
+    KeyFrameBatch(const KeyFrameBatch&) = delete;
+    KeyFrameBatch& operator=(const KeyFrameBatch&) = delete;
+
+    enum class Result { Added, Repeated, Full };
+    // As AddKeyFrame: a frame number the object has already adds nothing (Repeated); an object
+    // holds at most 32767 key frames (Full). `added` is the new key frame.
+    Result add(std::int32_t frame, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, bool isEndFrame,
+               ComPtr<KeyFrame>& added);
+
+private:
+    ZmObject& object_;
+    std::vector<ComPtr<KeyFrame>> frames_;
+    QSet<std::int32_t> taken_;
+};
+
+}  // namespace zmdata
