@@ -1,5 +1,7 @@
 #include "platform/media/ElementFilter.h"
 
+#include "platform/media/ElementPin.h"
+
 #include <gst/gst.h>
 
 namespace zm {
@@ -34,15 +36,49 @@ HRESULT ElementFilter::Run(REFERENCE_TIME) { return E_NOTIMPL; }
 HRESULT ElementFilter::GetState(std::int32_t, OAFilterState*) { return E_NOTIMPL; }
 HRESULT ElementFilter::SetSyncSource(IUnknown*) { return E_NOTIMPL; }
 HRESULT ElementFilter::GetSyncSource(IUnknown**) { return E_NOTIMPL; }
+std::vector<ComPtr<IPin>> ElementFilter::pins()
+{
+    // Inputs first, then outputs, as filters list them: the always pads, and one free output
+    // of an element that makes outputs on request.
+    std::vector<ComPtr<IPin>> pins;
+    for (const GstPadDirection dir : {GST_PAD_SINK, GST_PAD_SRC}) {
+        const PIN_DIRECTION pinDir = dir == GST_PAD_SRC ? PINDIR_OUTPUT : PINDIR_INPUT;
+        for (const GList* t = gst_element_class_get_pad_template_list(GST_ELEMENT_GET_CLASS(element_)); t; t = t->next) {
+            auto* templ = static_cast<GstPadTemplate*>(t->data);
+            if (GST_PAD_TEMPLATE_DIRECTION(templ) != dir) continue;
+            const QString name = QString::fromUtf8(GST_PAD_TEMPLATE_NAME_TEMPLATE(templ));
+            GstPad* pad = nullptr;
+            if (GST_PAD_TEMPLATE_PRESENCE(templ) == GST_PAD_ALWAYS)
+                pad = gst_element_get_static_pad(element_, GST_PAD_TEMPLATE_NAME_TEMPLATE(templ));
+            else if (GST_PAD_TEMPLATE_PRESENCE(templ) != GST_PAD_REQUEST)
+                continue;
+            pins.push_back(ComPtr<IPin>(new ElementPin(this, element_, pad, pinDir, name)));
+            if (pad) gst_object_unref(pad);
+        }
+    }
+    return pins;
+}
+
 HRESULT ElementFilter::EnumPins(IEnumPins** pins)
 {
-    if (pins) *pins = nullptr;
-    return E_NOTIMPL;
+    if (!pins) return E_POINTER;
+    *pins = ComPtr<IEnumPins>(new PinEnumerator(this->pins())).detach();
+    return S_OK;
 }
-HRESULT ElementFilter::FindPin(const QString&, IPin** pin)
+
+HRESULT ElementFilter::FindPin(const QString& id, IPin** pin)
 {
-    if (pin) *pin = nullptr;
-    return E_NOTIMPL;
+    if (!pin) return E_POINTER;
+    *pin = nullptr;
+    for (auto& p : pins()) {
+        QString name;
+        p->QueryId(&name);
+        if (name == id) {
+            *pin = p.detach();
+            return S_OK;
+        }
+    }
+    return VFW_E_NOT_FOUND;
 }
 
 HRESULT ElementFilter::QueryFilterInfo(FilterInfo* info)

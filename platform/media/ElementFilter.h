@@ -1,9 +1,11 @@
 #pragma once
 // A filter made of one GStreamer element: the graph puts the element into its pipeline when it
 // renders (a transform between the 24-bit BGR stage and the video sink, a sink as a further video
-// or the audio renderer). Pins are the element's always pads.
+// or the audio renderer). Pins are the element's always pads and a free request output.
 
 #include "platform/media/MediaInterfaces.h"
+
+#include <vector>
 
 namespace zm {
 
@@ -32,6 +34,7 @@ public:
 
 private:
     ElementFilter(GstElement* element, const Guid& classId);
+    std::vector<ComPtr<IPin>> pins();
 
     GstElement* element_;
     Guid classId_;

@@ -116,13 +116,28 @@ HRESULT FilterGraph::FindFilterByName(const QString& name, IBaseFilter** filter)
 
 HRESULT FilterGraph::ConnectDirect(IPin*, IPin*, const AM_MEDIA_TYPE*) { return E_NOTIMPL; }
 HRESULT FilterGraph::Reconnect(IPin*) { return E_NOTIMPL; }
-HRESULT FilterGraph::Disconnect(IPin*) { return E_NOTIMPL; }
+HRESULT FilterGraph::Disconnect(IPin* pin)
+{
+    return pin ? pin->Disconnect() : E_POINTER;
+}
 HRESULT FilterGraph::SetDefaultSyncSource() { return S_OK; }
 
 // --- IGraphBuilder ---------------------------------------------------------------------------
 
 HRESULT FilterGraph::Connect(IPin*, IPin*) { return E_NOTIMPL; }
-HRESULT FilterGraph::Render(IPin*) { return E_NOTIMPL; }
+// Every output of the graph's filters is rendered by RenderFile (added video renderers get the
+// frames beside the video window), so rendering a pin of a filter in the graph has nothing left to do.
+HRESULT FilterGraph::Render(IPin* out)
+{
+    if (!out) return E_POINTER;
+    PinInfo info;
+    if (failed(out->QueryPinInfo(&info))) return E_FAIL;
+    ComPtr<IBaseFilter> owner = ComPtr<IBaseFilter>::adopt(info.filter);
+    if (info.direction != PINDIR_OUTPUT) return E_INVALIDARG;
+    for (auto& [f, n] : filters_)
+        if (sameObject(f, owner)) return S_OK;
+    return VFW_E_NOT_FOUND;
+}
 
 HRESULT FilterGraph::RenderFile(const QString& file, const QString&)
 {

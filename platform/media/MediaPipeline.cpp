@@ -226,7 +226,8 @@ struct MediaPipeline::Impl {
         }
         // Further renderers take the same frames through a tee with a queue on each branch.
         GstElement* tee = make("tee");
-        chain.push_back(tee);
+        gst_bin_add(GST_BIN(pipeline), tee);
+        chain.push_back(GST_ELEMENT(gst_object_ref(tee)));
         addBranchOfTee(tee, {make("queue"), videoSink});
         for (GstElement* r : setup.videoRenderers)
             addBranchOfTee(tee, {make("queue"), make("videoconvert"), GST_ELEMENT(gst_object_ref(r))});
@@ -300,7 +301,12 @@ struct MediaPipeline::Impl {
                 if (e) gst_object_unref(e);
             return false;
         }
-        for (GstElement* e : chain) gst_bin_add(GST_BIN(pipeline), e);
+        for (GstElement* e : chain) {
+            if (GST_ELEMENT_PARENT(e) == GST_ELEMENT(pipeline))
+                gst_object_unref(e);  // in the bin already (a tee with its branches)
+            else
+                gst_bin_add(GST_BIN(pipeline), e);
+        }
         bool ok = true;
         for (std::size_t i = 0; ok && i + 1 < chain.size(); ++i) ok = gst_element_link(chain[i], chain[i + 1]);
         GstPad* head = gst_element_get_static_pad(chain.front(), "sink");

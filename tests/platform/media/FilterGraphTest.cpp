@@ -18,6 +18,7 @@
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace zm::test {
@@ -218,6 +219,67 @@ TEST(FilterGraph, AddedFilterTakesTwentyFourBitBgrBeforeTheVideoSink)
     gst_object_unref(pad);
     gst_object_unref(identity);
     EXPECT_EQ(VFW_E_WRONG_STATE, graph->RenderFile(clipPath(clip(Container::AviMjpeg)), QString()));
+}
+
+std::vector<ComPtr<IPin>> pinsOf(IBaseFilter* filter)
+{
+    ComPtr<IEnumPins> e;
+    EXPECT_EQ(S_OK, filter->EnumPins(reinterpret_cast<IEnumPins**>(e.put())));
+    std::vector<ComPtr<IPin>> pins;
+    IPin* p = nullptr;
+    while (e && e->Next(1, &p, nullptr) == S_OK) pins.push_back(ComPtr<IPin>::adopt(p));
+    return pins;
+}
+
+PIN_DIRECTION directionOf(const ComPtr<IPin>& pin)
+{
+    PIN_DIRECTION d = PINDIR_INPUT;
+    pin->QueryDirection(&d);
+    return d;
+}
+
+TEST(FilterGraph, PinsOfAddedFiltersAndFurtherRenderers)
+{
+    auto graph = FilterGraph::create();
+    graph.query<IMediaGraph>()->setAudioSink("fakesink");
+    auto effects = ElementFilter::create(gst_element_factory_make("identity", nullptr));
+    auto tee = ElementFilter::create(gst_element_factory_make("tee", nullptr));
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    g_object_set(sink, "sync", TRUE, nullptr);
+    auto renderer = ElementFilter::create(sink);
+    ASSERT_EQ(S_OK, graph->AddFilter(effects.get(), "Zelmarin Effect Filter"));
+    ASSERT_EQ(S_OK, graph->AddFilter(renderer.get(), "Real Media Video Renderer"));
+
+    // A transform lists its input, then its output; a tee offers a free output.
+    const auto pins = pinsOf(effects.get());
+    ASSERT_EQ(2u, pins.size());
+    EXPECT_EQ(PINDIR_INPUT, directionOf(pins[0]));
+    EXPECT_EQ(PINDIR_OUTPUT, directionOf(pins[1]));
+    const auto teePins = pinsOf(tee.get());
+    ASSERT_EQ(2u, teePins.size());
+    EXPECT_EQ(PINDIR_OUTPUT, directionOf(teePins[1]));
+    IPin* peer = nullptr;
+    EXPECT_EQ(VFW_E_NOT_CONNECTED, pins[1]->ConnectedTo(&peer));
+
+    ASSERT_EQ(S_OK, graph->RenderFile(clipPath(clip(Container::AviMjpeg)), QString()));
+    ASSERT_EQ(S_OK, pins[1]->ConnectedTo(&peer));
+    ComPtr<IPin>::adopt(peer);
+    EXPECT_EQ(S_OK, graph->Render(pins[1].get()));
+    EXPECT_EQ(E_INVALIDARG, graph->Render(pins[0].get()));
+    EXPECT_EQ(VFW_E_NOT_FOUND, graph->Render(teePins[1].get()));
+
+    // The further renderer takes the frames beside the video window.
+    std::atomic<int> buffers{0};
+    GstPad* pad = gst_element_get_static_pad(sink, "sink");
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, +[](GstPad*, GstPadProbeInfo*, gpointer n) {
+        ++*static_cast<std::atomic<int>*>(n);
+        return GST_PAD_PROBE_OK;
+    }, &buffers, nullptr);
+    gst_object_unref(pad);
+    const std::uint64_t shown = graph.query<IMediaGraph>()->presentedFrames();
+    ASSERT_EQ(S_OK, graph.query<IMediaControl>()->Run());
+    EXPECT_TRUE(eventually([&] { return buffers > 5 && graph.query<IMediaGraph>()->presentedFrames() > shown + 5; }));
+    graph.query<IMediaControl>()->Stop();
 }
 
 TEST(FilterGraph, VideoWindowLivesInItsOwnerAndCanBeGrabbed)

@@ -1,0 +1,110 @@
+#include "platform/media/ElementPin.h"
+
+#include <gst/gst.h>
+
+namespace zm {
+
+ElementPin::ElementPin(IBaseFilter* filter, GstElement* element, GstPad* pad, PIN_DIRECTION direction, const QString& name)
+    : filter_(filter), element_(GST_ELEMENT(gst_object_ref(element))), pad_(pad ? GST_PAD(gst_object_ref(pad)) : nullptr),
+      direction_(direction), name_(name)
+{
+}
+
+ElementPin::~ElementPin()
+{
+    if (pad_) gst_object_unref(pad_);
+    gst_object_unref(element_);
+}
+
+HRESULT ElementPin::Connect(IPin*, const AM_MEDIA_TYPE*) { return E_NOTIMPL; }
+HRESULT ElementPin::ReceiveConnection(IPin*, const AM_MEDIA_TYPE*) { return E_NOTIMPL; }
+
+HRESULT ElementPin::Disconnect()
+{
+    // The graph links the pipeline when it renders and keeps it so: nothing is undone here.
+    return pad_ && gst_pad_is_linked(pad_) ? S_OK : S_FALSE;
+}
+
+HRESULT ElementPin::ConnectedTo(IPin** pin)
+{
+    if (!pin) return E_POINTER;
+    *pin = nullptr;
+    GstPad* peer = pad_ ? gst_pad_get_peer(pad_) : nullptr;
+    if (!peer) return VFW_E_NOT_CONNECTED;
+    GstElement* owner = gst_pad_get_parent_element(peer);
+    if (owner) {
+        const PIN_DIRECTION dir = GST_PAD_DIRECTION(peer) == GST_PAD_SRC ? PINDIR_OUTPUT : PINDIR_INPUT;
+        *pin = ComPtr<IPin>(new ElementPin(nullptr, owner, peer, dir, QString::fromUtf8(GST_PAD_NAME(peer)))).detach();
+        gst_object_unref(owner);
+    }
+    gst_object_unref(peer);
+    return *pin ? S_OK : VFW_E_NOT_CONNECTED;
+}
+
+HRESULT ElementPin::ConnectionMediaType(AM_MEDIA_TYPE*) { return E_NOTIMPL; }
+
+HRESULT ElementPin::QueryPinInfo(PinInfo* info)
+{
+    if (!info) return E_POINTER;
+    info->filter = filter_.get();
+    if (info->filter) info->filter->AddRef();
+    info->direction = direction_;
+    info->name = name_;
+    return S_OK;
+}
+
+HRESULT ElementPin::QueryDirection(PIN_DIRECTION* direction)
+{
+    if (!direction) return E_POINTER;
+    *direction = direction_;
+    return S_OK;
+}
+
+HRESULT ElementPin::QueryId(QString* id)
+{
+    if (!id) return E_POINTER;
+    *id = name_;
+    return S_OK;
+}
+
+HRESULT ElementPin::QueryAccept(const AM_MEDIA_TYPE*) { return E_NOTIMPL; }
+HRESULT ElementPin::EnumMediaTypes(IUnknown** types)
+{
+    if (types) *types = nullptr;
+    return E_NOTIMPL;
+}
+HRESULT ElementPin::QueryInternalConnections(IPin**, std::uint32_t*) { return E_NOTIMPL; }
+HRESULT ElementPin::EndOfStream() { return E_NOTIMPL; }
+HRESULT ElementPin::BeginFlush() { return E_NOTIMPL; }
+HRESULT ElementPin::EndFlush() { return E_NOTIMPL; }
+HRESULT ElementPin::NewSegment(REFERENCE_TIME, REFERENCE_TIME, double) { return E_NOTIMPL; }
+
+HRESULT PinEnumerator::Next(std::uint32_t count, IPin** pins, std::uint32_t* fetched)
+{
+    if (!pins) return E_POINTER;
+    std::uint32_t n = 0;
+    for (; n < count && at_ < pins_.size(); ++n, ++at_) pins[n] = ComPtr<IPin>(pins_[at_]).detach();
+    if (fetched) *fetched = n;
+    return n == count ? S_OK : S_FALSE;
+}
+
+HRESULT PinEnumerator::Skip(std::uint32_t count)
+{
+    at_ = std::min(pins_.size(), at_ + count);
+    return at_ < pins_.size() ? S_OK : S_FALSE;
+}
+
+HRESULT PinEnumerator::Reset()
+{
+    at_ = 0;
+    return S_OK;
+}
+
+HRESULT PinEnumerator::Clone(IEnumPins** copy)
+{
+    if (!copy) return E_POINTER;
+    *copy = ComPtr<IEnumPins>(new PinEnumerator(pins_, at_)).detach();
+    return S_OK;
+}
+
+}  // namespace zm

@@ -1,0 +1,58 @@
+#pragma once
+// A pin of an element filter: one of its element's always pads, or the free output of an element
+// that makes outputs on request (a tee always offers one). The graph links pads itself when it
+// renders, so connecting and disconnecting here only answer what the pipeline holds.
+
+#include "platform/media/MediaInterfaces.h"
+
+#include <vector>
+
+typedef struct _GstPad GstPad;
+
+namespace zm {
+
+class ElementPin : public ComObject<IPin> {
+public:
+    // `pad` is referenced when given; a pin without a pad is a free request output.
+    ElementPin(IBaseFilter* filter, GstElement* element, GstPad* pad, PIN_DIRECTION direction, const QString& name);
+    ~ElementPin() override;
+
+    HRESULT Connect(IPin* receive, const AM_MEDIA_TYPE* type) override;
+    HRESULT ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) override;
+    HRESULT Disconnect() override;
+    HRESULT ConnectedTo(IPin** pin) override;
+    HRESULT ConnectionMediaType(AM_MEDIA_TYPE* type) override;
+    HRESULT QueryPinInfo(PinInfo* info) override;
+    HRESULT QueryDirection(PIN_DIRECTION* direction) override;
+    HRESULT QueryId(QString* id) override;
+    HRESULT QueryAccept(const AM_MEDIA_TYPE* type) override;
+    HRESULT EnumMediaTypes(IUnknown** types) override;
+    HRESULT QueryInternalConnections(IPin** pins, std::uint32_t* count) override;
+    HRESULT EndOfStream() override;
+    HRESULT BeginFlush() override;
+    HRESULT EndFlush() override;
+    HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
+
+private:
+    ComPtr<IBaseFilter> filter_;  // null for the peer of a pad outside every filter
+    GstElement* element_;
+    GstPad* pad_;
+    PIN_DIRECTION direction_;
+    QString name_;
+};
+
+class PinEnumerator : public ComObject<IEnumPins> {
+public:
+    explicit PinEnumerator(std::vector<ComPtr<IPin>> pins, std::size_t at = 0) : pins_(std::move(pins)), at_(at) {}
+
+    HRESULT Next(std::uint32_t count, IPin** pins, std::uint32_t* fetched) override;
+    HRESULT Skip(std::uint32_t count) override;
+    HRESULT Reset() override;
+    HRESULT Clone(IEnumPins** copy) override;
+
+private:
+    std::vector<ComPtr<IPin>> pins_;
+    std::size_t at_;
+};
+
+}  // namespace zm
