@@ -97,9 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Containers, RenderFileAnswers,
                                          clip(Container::MovMjpeg, 25, 1, true), clip(Container::MovH264, 30000, 1001),
                                          clip(Container::Mpeg, 25, 1, true), clip(Container::Dat, 30000, 1001)));
 
-TEST(FilterGraph, RunPauseStopKeepPositionAndFrame)
+class Playback : public testing::TestWithParam<Container> {};
+
+TEST_P(Playback, RunPauseStopKeepPositionAndFrame)
 {
-    OpenGraph g(clipPath(clip(Container::AviMjpeg, 25, 1, true)));
+    OpenGraph g(clipPath(clip(GetParam(), 25, 1, true)));
     ASSERT_TRUE(g.ok());
     auto control = g.as<IMediaControl>();
     ASSERT_EQ(S_OK, control->Run());
@@ -123,10 +125,14 @@ TEST(FilterGraph, RunPauseStopKeepPositionAndFrame)
     // A put while running is frame-exact too, and playback goes on from that frame.
     ASSERT_EQ(S_OK, g.as<IMediaPosition>()->put_CurrentPosition(0.2));
     const double after = position(g);
-    EXPECT_GE(after, 0.2 - 1e-6);
+    EXPECT_GE(after, 0.2 - 0.001);  // while running: the pipeline position, timestamps as the file has them
     EXPECT_LT(after, 1.5);
+    EXPECT_EQ(State_Running, state(g));
+    ASSERT_TRUE(eventually([&] { return position(g) > after + 0.1; }));
     ASSERT_EQ(S_OK, control->Stop());
 }
+
+INSTANTIATE_TEST_SUITE_P(Containers, Playback, testing::Values(Container::AviMjpeg, Container::Mpeg));
 
 TEST(FilterGraph, EndOfStreamCompletes)
 {
