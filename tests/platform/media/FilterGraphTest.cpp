@@ -199,6 +199,51 @@ TEST(FilterGraph, FilesThatAreNoMediaFailWithAnErrorEvent)
     }
 }
 
+// A PCM WAV file of `seconds` of a quiet tone.
+QString writeWav(const QString& path, int seconds)
+{
+    const int rate = 8000;
+    QByteArray samples;
+    for (int i = 0; i < rate * seconds; ++i) {
+        const qint16 v = qint16(1000 * std::sin(i * 0.3));
+        samples.append(char(v & 0xFF)).append(char(v >> 8));
+    }
+    QByteArray wav("RIFF");
+    const auto le32 = [&wav](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char(v >> (8 * i))); };
+    const auto le16 = [&wav](quint16 v) { wav.append(char(v & 0xFF)).append(char(v >> 8)); };
+    le32(36 + samples.size());
+    wav.append("WAVEfmt ");
+    le32(16), le16(1), le16(1), le32(rate), le32(rate * 2), le16(2), le16(16);
+    wav.append("data");
+    le32(samples.size());
+    wav.append(samples);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(wav);
+    return path;
+}
+
+TEST(FilterGraph, SoundWithoutPicture)
+{
+    QTemporaryDir dir;
+    OpenGraph g(writeWav(dir.filePath("tone.wav"), 1));
+    ASSERT_TRUE(g.ok()) << std::hex << g.result();
+    std::int32_t h = 0;
+    EXPECT_EQ(E_NOINTERFACE, g.as<IBasicVideo>()->get_SourceHeight(&h));
+    REFTIME perFrame = 0;
+    EXPECT_EQ(E_NOINTERFACE, g.as<IBasicVideo>()->get_AvgTimePerFrame(&perFrame));
+    REFTIME duration = 0;
+    EXPECT_EQ(S_OK, g.as<IMediaPosition>()->get_Duration(&duration));
+    EXPECT_NEAR(1.0, duration, 0.01);
+    EXPECT_EQ(S_OK, g.as<IBasicAudio>()->put_Volume(-10000));
+    ASSERT_EQ(S_OK, g.as<IMediaPosition>()->put_CurrentPosition(0.7));
+    EXPECT_NEAR(0.7, position(g), 0.01);
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+    std::int32_t code = 0;
+    EXPECT_EQ(S_OK, g.as<IMediaEvent>()->WaitForCompletion(5000, &code));
+    EXPECT_EQ(EC_COMPLETE, code);
+}
+
 TEST(FilterGraph, AddedFilterTakesTwentyFourBitBgrBeforeTheVideoSink)
 {
     auto graph = FilterGraph::create();
