@@ -155,7 +155,7 @@ QString ClipGenerator::pipelineText(const ClipSpec& spec)
         break;
     case Container::Mpeg:
     case Container::Dat:
-        video += QStringLiteral("mpeg2enc format=0 min-gop-size=%1 max-gop-size=%1 ! mpegvideoparse ! avmux_mpeg name=mux").arg(spec.gop);
+        video += QStringLiteral("mpeg2enc format=0 min-gop-size=%1 max-gop-size=%1 sequence-header-every-gop=true ! mpegvideoparse ! avmux_mpeg name=mux").arg(spec.gop);
         audioEncoder = QStringLiteral("avenc_mp2 ! mpegaudioparse");
         break;
     }

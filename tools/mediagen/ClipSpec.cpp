@@ -46,7 +46,7 @@ QString ClipSpec::extension() const
 QString ClipSpec::fileName() const
 {
     const bool longGop = container == Container::MovH264 || container == Container::Mpeg || container == Container::Dat;
-    return QStringLiteral("clip1-%1-%2f-%3x%4-%5_%6%7%8.%9")
+    return QStringLiteral("clip2-%1-%2f-%3x%4-%5_%6%7%8.%9")
         .arg(containerName(container))
         .arg(frames)
         .arg(width)
