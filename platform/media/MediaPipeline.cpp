@@ -528,7 +528,8 @@ struct MediaPipeline::Impl {
         return positioning([&] { return seekOnce(start, true); });
     }
 
-    HRESULT seekFrame(std::int64_t frame)
+    // `resegment`: the stop or rate changed, so the pipeline must be sought even to the frame shown.
+    HRESULT seekFrame(std::int64_t frame, bool resegment = false)
     {
         return positioning([&] {
             if (!stepOnly) {
@@ -536,15 +537,15 @@ struct MediaPipeline::Impl {
                 if (failed(r) || (landedOnFrame() && shownFrame() == frame)) return r;
                 stepOnly = true;  // this demuxer lands on another frame: step from here on
             }
-            return whilePaused([&] { return stepTo(frame); });
+            return whilePaused([&] { return stepTo(frame, resegment); });
         });
     }
 
     // Steps forward from the frame shown, or from the start when the frame lies behind it.
     // Timestamps are those of plain playback from the start, so the frame shown is known.
-    HRESULT stepTo(std::int64_t frame)
+    HRESULT stepTo(std::int64_t frame, bool fromStart)
     {
-        std::int64_t shown = landedOnFrame() ? shownFrame() : -1;
+        std::int64_t shown = landedOnFrame() && !fromStart ? shownFrame() : -1;
         if (shown < 0 || shown > frame) {
             const HRESULT r = seekOnce(firstFrame, false);
             if (failed(r)) return r;
@@ -716,7 +717,7 @@ HRESULT MediaPipeline::setStopTime(std::int64_t t)
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
     d_->stopTime = t < 0 ? -1 : d_->firstFrame + t;
     if (!d_->info.seekable) return S_OK;
-    return d_->info.hasVideo && d_->info.timing.valid() ? d_->seekFrame(d_->shownFrame()) : d_->seek(position());
+    return d_->info.hasVideo && d_->info.timing.valid() ? d_->seekFrame(d_->shownFrame(), true) : d_->seek(position());
 }
 
 std::int64_t MediaPipeline::stopTime() const
@@ -730,7 +731,7 @@ HRESULT MediaPipeline::setRate(double rate)
     if (!(rate > 0)) return E_INVALIDARG;
     d_->rate = rate;
     if (!d_->info.seekable) return S_OK;
-    return d_->info.hasVideo && d_->info.timing.valid() ? d_->seekFrame(d_->shownFrame()) : d_->seek(position());
+    return d_->info.hasVideo && d_->info.timing.valid() ? d_->seekFrame(d_->shownFrame(), true) : d_->seek(position());
 }
 
 double MediaPipeline::rate() const { return d_->rate; }

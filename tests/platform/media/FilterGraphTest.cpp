@@ -132,7 +132,6 @@ TEST_P(Playback, RunPauseStopKeepPositionAndFrame)
     ASSERT_EQ(S_OK, control->Stop());
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, Playback, testing::Values(Container::AviMjpeg, Container::Mpeg));
 
 TEST(FilterGraph, EndOfStreamCompletes)
 {
@@ -155,9 +154,9 @@ TEST(FilterGraph, EndOfStreamCompletes)
     EXPECT_EQ(24, g.shownNumber());
 }
 
-TEST(FilterGraph, StopTimeEndsPlaybackThere)
+TEST_P(Playback, StopTimeEndsPlaybackThere)
 {
-    OpenGraph g(clipPath(clip(Container::MovMjpeg)));
+    OpenGraph g(clipPath(clip(GetParam())));
     ASSERT_TRUE(g.ok());
     auto pos = g.as<IMediaPosition>();
     ASSERT_EQ(S_OK, pos->put_CurrentPosition(0.4));
@@ -172,8 +171,16 @@ TEST(FilterGraph, StopTimeEndsPlaybackThere)
     EXPECT_EQ(S_OK, g.as<IMediaEvent>()->WaitForCompletion(5000, &code));
     EXPECT_EQ(EC_COMPLETE, code);
     ASSERT_TRUE(g.waitPresented());
-    EXPECT_EQ(19, g.shownNumber());
+    // The frame before the stop ends playback; a program stream cut at the stop may end one
+    // frame early (its demuxer ends the segment by packet times).
+    const int last = g.shownNumber();
+    if (GetParam() == Container::Mpeg)
+        EXPECT_TRUE(last == 18 || last == 19) << last;
+    else
+        EXPECT_EQ(19, last);
 }
+
+INSTANTIATE_TEST_SUITE_P(Containers, Playback, testing::Values(Container::AviMjpeg, Container::Mpeg));
 
 TEST(FilterGraph, FilesThatAreNoMediaFailWithAnErrorEvent)
 {
