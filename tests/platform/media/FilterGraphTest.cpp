@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -338,6 +339,27 @@ TEST(FilterGraph, PinsOfAddedFiltersAndFurtherRenderers)
     ASSERT_EQ(S_OK, graph.query<IMediaControl>()->Run());
     EXPECT_TRUE(eventually([&] { return buffers > 5 && graph.query<IMediaGraph>()->presentedFrames() > shown + 5; }));
     graph.query<IMediaControl>()->Stop();
+}
+
+TEST(FilterGraph, AFilterThatRefusesBgrFailsRenderingInsteadOfHanging)
+{
+    auto graph = FilterGraph::create();
+    graph.query<IMediaGraph>()->setAudioSink("fakesink");
+    GstElement* grey = gst_element_factory_make("capsfilter", nullptr);
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=GRAY8");
+    g_object_set(grey, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    auto filter = ElementFilter::create(grey);
+    ASSERT_EQ(S_OK, graph->AddFilter(filter.get(), "Grey only"));
+    QElapsedTimer timer;
+    timer.start();
+    const HRESULT r = graph->RenderFile(clipPath(clip(Container::AviMjpeg)), QString());
+    EXPECT_TRUE(failed(r));
+    EXPECT_LT(timer.elapsed(), 9000);
+    std::int32_t code = 0;
+    LONG_PTR p1 = 0, p2 = 0;
+    EXPECT_EQ(S_OK, graph.query<IMediaEvent>()->GetEvent(&code, &p1, &p2, 0));
+    EXPECT_EQ(EC_ERRORABORT, code);
 }
 
 TEST(FilterGraph, VideoWindowLivesInItsOwnerAndCanBeGrabbed)
