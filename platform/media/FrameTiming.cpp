@@ -57,4 +57,12 @@ std::int64_t FrameTiming::seekTarget(std::int64_t frame) const
     return start + (frameStart(frame + 1) - start) / 2;
 }
 
+std::int64_t FrameTiming::stopCut(std::int64_t stop) const
+{
+    if (!valid()) return stop;
+    std::int64_t k = frameAt(stop);
+    if (stop > 0 && frameStart(k) < stop) ++k;
+    return frameStart(k) - kNudge;
+}
+
 }  // namespace zm

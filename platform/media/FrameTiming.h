@@ -33,6 +33,10 @@ public:
     std::int64_t frameForPosition(std::int64_t t) const;
     // Where to seek for a frame: its middle.
     std::int64_t seekTarget(std::int64_t frame) const;
+    // A stop at `stop` plays the frames that start before it: those whose timestamp lies below
+    // the value returned (the start of the first frame at or past the stop, less 1 ms, as
+    // timestamps may run a little below a frame's start). Without a rate: `stop` itself.
+    std::int64_t stopCut(std::int64_t stop) const;
 
 private:
     int num_ = 0;

@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
+#include <optional>
 
 namespace zm {
 
@@ -49,6 +51,17 @@ QImage copyFrame(GstSample* sample)
     for (int y = 0; y < h; ++y) std::memcpy(image.scanLine(y), src + std::size_t(y) * stride, std::size_t(w) * 4);
     gst_video_frame_unmap(&frame);
     return image;
+}
+
+// The stream time of a timestamp in its segment; a time before the segment's start counts as
+// its start (a frame that begins before a seek target).
+std::optional<std::int64_t> streamTime(const GstSegment* segment, GstClockTime pts)
+{
+    if (!GST_CLOCK_TIME_IS_VALID(pts)) return std::nullopt;
+    if (!segment) return static_cast<std::int64_t>(pts);
+    guint64 st = pts;
+    const int sign = gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, pts, &st);
+    return sign > 0 ? static_cast<std::int64_t>(st) : 0;
 }
 
 }  // namespace
@@ -91,6 +104,12 @@ struct MediaPipeline::Impl {
     QImage held;
     std::int64_t heldTime = -1;
     std::atomic<std::uint64_t> presented{0};
+    // The stop, enforced where each stream enters its branch: buffers whose stream time is at or
+    // past the cut end that stream there. Demuxers cut segments by packet times, which for
+    // program streams ends a frame or two early or late.
+    static constexpr std::int64_t kNoCut = std::numeric_limits<std::int64_t>::max();
+    std::atomic<std::int64_t> videoCut{kNoCut};
+    std::atomic<std::int64_t> audioCut{kNoCut};
     // Positioning by steps from the start or the frame shown: for demuxers whose seeks land on
     // another frame (MPEG program streams land on a later key frame, or nowhere).
     bool stepOnly = false;
@@ -204,8 +223,34 @@ struct MediaPipeline::Impl {
         const bool audio = g_str_has_prefix(name, "audio/");
         gst_caps_unref(caps);
         std::lock_guard lock(d->mutex);
-        if (video && !d->videoLinked) d->videoLinked = d->linkBranch(pad, d->videoBranch());
-        if (audio && !d->audioLinked) d->audioLinked = d->linkBranch(pad, d->audioBranch());
+        if (video && !d->videoLinked) d->videoLinked = d->linkBranch(pad, d->videoBranch(), &Impl::onVideoBuffer);
+        if (audio && !d->audioLinked) d->audioLinked = d->linkBranch(pad, d->audioBranch(), &Impl::onAudioBuffer);
+    }
+
+    static GstPadProbeReturn onVideoBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer data)
+    {
+        return cutAt(pad, info, static_cast<Impl*>(data)->videoCut);
+    }
+
+    static GstPadProbeReturn onAudioBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer data)
+    {
+        return cutAt(pad, info, static_cast<Impl*>(data)->audioCut);
+    }
+
+    // Lets buffers before the cut into the branch; the first one at or past it is dropped and
+    // ends the stream there, as its natural end would (later buffers meet an ended pad).
+    static GstPadProbeReturn cutAt(GstPad* pad, GstPadProbeInfo* info, const std::atomic<std::int64_t>& cut)
+    {
+        const std::int64_t limit = cut.load();
+        if (limit == kNoCut) return GST_PAD_PROBE_OK;
+        GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
+        const GstSegment* segment = nullptr;
+        if (event) gst_event_parse_segment(event, &segment);
+        const std::optional<std::int64_t> t = streamTime(segment, GST_BUFFER_PTS(GST_PAD_PROBE_INFO_BUFFER(info)));
+        if (event) gst_event_unref(event);
+        if (!t || *t < limit) return GST_PAD_PROBE_OK;
+        gst_pad_send_event(pad, gst_event_new_eos());
+        return GST_PAD_PROBE_DROP;
     }
 
     std::vector<GstElement*> videoBranch()
@@ -293,7 +338,7 @@ struct MediaPipeline::Impl {
 
     // Adds the chain to the pipeline, links it and the pad to its head. Elements of a chain that
     // cannot be built or linked are taken out again.
-    bool linkBranch(GstPad* pad, std::vector<GstElement*> chain)
+    bool linkBranch(GstPad* pad, std::vector<GstElement*> chain, GstPadProbeCallback cut)
     {
         const bool complete = std::all_of(chain.begin(), chain.end(), [](GstElement* e) { return e != nullptr; });
         if (!complete) {
@@ -311,6 +356,7 @@ struct MediaPipeline::Impl {
         for (std::size_t i = 0; ok && i + 1 < chain.size(); ++i) ok = gst_element_link(chain[i], chain[i + 1]);
         GstPad* head = gst_element_get_static_pad(chain.front(), "sink");
         ok = ok && gst_pad_link(pad, head) == GST_PAD_LINK_OK;
+        if (ok) gst_pad_add_probe(head, GST_PAD_PROBE_TYPE_BUFFER, cut, this, nullptr);
         gst_object_unref(head);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) gst_element_sync_state_with_parent(*it);
         return ok;
@@ -336,11 +382,7 @@ struct MediaPipeline::Impl {
             }
             // A frame that starts before the seek target lies partly before the segment: its
             // stream time is still its own start.
-            const GstSegment* segment = gst_sample_get_segment(sample);
-            guint64 st = pts;
-            const int sign = segment && GST_CLOCK_TIME_IS_VALID(pts)
-                                 ? gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, pts, &st) : 1;
-            if (GST_CLOCK_TIME_IS_VALID(pts)) shown = sign > 0 ? static_cast<std::int64_t>(st) : 0;
+            if (const auto st = streamTime(gst_sample_get_segment(sample), pts)) shown = *st;
         }
         const QImage image = copyFrame(sample);
         gst_sample_unref(sample);
@@ -464,8 +506,16 @@ struct MediaPipeline::Impl {
         return VFW_E_TIMEOUT;
     }
 
-    // One flushing seek to `start` (ns, stream time) with the stop and rate in force, waited for
-    // until the pipeline has prerolled the frame there. Frames stay held.
+    // The cuts of the stop in force: video after the last frame that starts before it.
+    void applyStop()
+    {
+        videoCut = stopTime < 0 ? kNoCut : firstFrame + info.timing.stopCut(stopTime - firstFrame);
+        audioCut = stopTime < 0 ? kNoCut : stopTime;
+    }
+
+    // One flushing seek to `start` (ns, stream time) with the rate in force, waited for until the
+    // pipeline has prerolled the frame there. Frames stay held. The segment runs to the end: the
+    // stop is cut at the branches.
     HRESULT seekOnce(std::int64_t start, bool accurate)
     {
         const auto [seen, errorsSeen] = counters();
@@ -475,11 +525,10 @@ struct MediaPipeline::Impl {
             flushesBefore = flushes;
         }
         const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | (accurate ? GST_SEEK_FLAG_ACCURATE : 0));
-        const bool stop = stopTime >= 0;
         // With video the seek goes up the video branch alone: sent to every sink, some demuxers
         // (avidemux) act on each copy and flush twice.
         GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, std::max<std::int64_t>(start, 0),
-                                             stop ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop ? stopTime : GST_CLOCK_TIME_NONE);
+                                             GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
         if (!gst_element_send_event(info.hasVideo ? videoSink : pipeline, event)) {
             lastError = QStringLiteral("The media cannot be positioned");
             return E_FAIL;
@@ -531,6 +580,12 @@ struct MediaPipeline::Impl {
     // `resegment`: the stop or rate changed, so the pipeline must be sought even to the frame shown.
     HRESULT seekFrame(std::int64_t frame, bool resegment = false)
     {
+        // A frame at or past the stop never reaches the video sink: refused at once, as demuxers
+        // refuse a seek past their segment's stop, rather than waited for in vain.
+        if (firstFrame + info.timing.frameStart(frame) >= videoCut) {
+            lastError = QStringLiteral("The media cannot be positioned");
+            return E_FAIL;
+        }
         return positioning([&] {
             if (!stepOnly) {
                 const HRESULT r = seekOnce(firstFrame + info.timing.seekTarget(frame), true);
@@ -619,6 +674,8 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
         d_->held = QImage();
     }
     d_->stepOnly = false;
+    d_->stopTime = -1;
+    d_->applyStop();
     d_->pipeline = gst_pipeline_new(nullptr);
     GstElement* decode = make("uridecodebin");
     g_object_set(decode, "uri", uri.toUtf8().constData(), nullptr);
@@ -652,7 +709,6 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
     }
     d_->readInfo();
     d_->target = State_Stopped;
-    d_->stopTime = -1;
     d_->rate = 1.0;
     return S_OK;
 }
@@ -716,6 +772,7 @@ HRESULT MediaPipeline::setStopTime(std::int64_t t)
 {
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
     d_->stopTime = t < 0 ? -1 : d_->firstFrame + t;
+    d_->applyStop();
     if (!d_->info.seekable) return S_OK;
     return d_->info.hasVideo && d_->info.timing.valid() ? d_->seekFrame(d_->shownFrame(), true) : d_->seek(position());
 }

@@ -172,13 +172,16 @@ TEST_P(Playback, StopTimeEndsPlaybackThere)
     EXPECT_EQ(S_OK, g.as<IMediaEvent>()->WaitForCompletion(5000, &code));
     EXPECT_EQ(EC_COMPLETE, code);
     ASSERT_TRUE(g.waitPresented());
-    // The frame before the stop ends playback; a program stream cut at the stop may end one
-    // frame early (its demuxer ends the segment by packet times).
-    const int last = g.shownNumber();
-    if (GetParam() == Container::Mpeg)
-        EXPECT_TRUE(last == 18 || last == 19) << last;
-    else
-        EXPECT_EQ(19, last);
+    // The frame before the stop ends playback.
+    EXPECT_EQ(19, g.shownNumber());
+    // A frame past the stop cannot be shown: refused at once, and positioning before it works on.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(E_FAIL, pos->put_CurrentPosition(1.0));
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_EQ(S_OK, pos->put_CurrentPosition(0.2));
+    ASSERT_TRUE(g.waitPresented());
+    EXPECT_EQ(5, g.shownNumber());
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, Playback, testing::Values(Container::AviMjpeg, Container::Mpeg));

@@ -63,6 +63,33 @@ TEST(FrameTiming, FramesStartsAndSeekTargets)
     EXPECT_EQ(100, FrameTiming(25, 1, 4010 * ms).frameCount());
 }
 
+TEST(FrameTiming, StopCutKeepsFramesStartingBeforeTheStop)
+{
+    const FrameTiming pal(25, 1, 4000 * ms);
+    const FrameTiming ntsc(30000, 1001, 3'336'666'667);
+    const struct {
+        const FrameTiming& timing;
+        std::int64_t stop;
+        std::int64_t firstCut;  // the first frame the stop leaves out
+    } cases[] = {
+        {pal, 800 * ms, 20},       // on a frame's start: that frame is out
+        {pal, 800 * ms + 1, 21},   // just inside it: that frame still plays
+        {pal, 799 * ms, 20},
+        {pal, 0, 0},               // nothing plays
+        {ntsc, 667'333'333, 20},   // frame 20 starts at 667'333'333.3
+        {ntsc, 667'333'334, 21},
+    };
+    for (const auto& c : cases) {
+        const std::int64_t cut = c.timing.stopCut(c.stop);
+        // Timestamps a little below a frame's start still count as that frame.
+        if (c.firstCut > 0) {
+            EXPECT_LT(c.timing.frameStart(c.firstCut - 1), cut) << c.stop;
+        }
+        EXPECT_GE(c.timing.frameStart(c.firstCut) - 500'000, cut) << c.stop;
+    }
+    EXPECT_EQ(1234, FrameTiming().stopCut(1234));
+}
+
 TEST(FrameTiming, UnknownRateOrDuration)
 {
     const FrameTiming none;
