@@ -18,12 +18,12 @@ constexpr int kFrames = 100;
 
 QString clip()
 {
-    mediagen::ClipSpec spec;
-    spec.container = mediagen::Container::AviMjpeg;
-    spec.frames = kFrames;
-    spec.width = 1280;
-    spec.height = 720;
-    return mediagen::ClipGenerator::ensure(spec);
+    mediagen::ClipSpec clipSpec;
+    clipSpec.container = mediagen::Container::AviMjpeg;
+    clipSpec.frames = kFrames;
+    clipSpec.width = 1280;
+    clipSpec.height = 720;
+    return mediagen::ClipGenerator::ensure(clipSpec);
 }
 
 void linkDecoded(GstElement*, GstPad* pad, gpointer convert)

@@ -24,12 +24,12 @@ using mediagen::Container;
 
 ClipSpec seekClip(Container container)
 {
-    ClipSpec spec;
-    spec.container = container;
-    spec.width = 320;
-    spec.height = 240;
-    spec.frames = 250;
-    return spec;
+    ClipSpec clipSpec;
+    clipSpec.container = container;
+    clipSpec.width = 320;
+    clipSpec.height = 240;
+    clipSpec.frames = 250;
+    return clipSpec;
 }
 
 void reportLatencies(benchmark::State& state, std::vector<double>& ms)
@@ -51,16 +51,16 @@ std::vector<int> randomFrames(int count, int n)
 
 void FrameExactSeek(benchmark::State& state, Container container)
 {
-    const ClipSpec spec = seekClip(container);
+    const ClipSpec clipSpec = seekClip(container);
     QString error;
-    const QString path = mediagen::ClipGenerator::ensure(spec, &error);
+    const QString path = mediagen::ClipGenerator::ensure(clipSpec, &error);
     if (path.isEmpty()) return state.SkipWithError(error.toStdString().c_str());
     auto graph = FilterGraph::create();
     graph.query<IMediaGraph>()->setAudioSink("fakesink");
     if (failed(graph->RenderFile(path, QString()))) return state.SkipWithError("render failed");
     graph.query<IMediaControl>()->Pause();
     auto position = graph.query<IMediaPosition>();
-    const auto frames = randomFrames(spec.frames, 4096);
+    const auto frames = randomFrames(clipSpec.frames, 4096);
     std::vector<double> ms;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -76,9 +76,9 @@ void FrameExactSeek(benchmark::State& state, Container container)
 // The same seeks straight on GStreamer: a flushing accurate seek to the frame's middle, waited for.
 void BareAccurateSeek(benchmark::State& state, Container container)
 {
-    const ClipSpec spec = seekClip(container);
+    const ClipSpec clipSpec = seekClip(container);
     QString error;
-    const QString path = mediagen::ClipGenerator::ensure(spec, &error);
+    const QString path = mediagen::ClipGenerator::ensure(clipSpec, &error);
     if (path.isEmpty()) return state.SkipWithError(error.toStdString().c_str());
     GstElement* pipeline = gst_pipeline_new(nullptr);
     GstElement* decode = gst_element_factory_make("uridecodebin", nullptr);
@@ -94,7 +94,7 @@ void BareAccurateSeek(benchmark::State& state, Container container)
                      }), convert);
     gst_element_set_state(pipeline, GST_STATE_PAUSED);
     gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
-    const auto frames = randomFrames(spec.frames, 4096);
+    const auto frames = randomFrames(clipSpec.frames, 4096);
     std::vector<double> ms;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -113,13 +113,13 @@ void BareAccurateSeek(benchmark::State& state, Container container)
 // Decoding a 720p clip as fast as it goes through the graph's chain: decode, BGR, BGRx.
 void Decode720p(benchmark::State& state, Container container)
 {
-    ClipSpec spec;
-    spec.container = container;
-    spec.width = 1280;
-    spec.height = 720;
-    spec.frames = 100;
+    ClipSpec clipSpec;
+    clipSpec.container = container;
+    clipSpec.width = 1280;
+    clipSpec.height = 720;
+    clipSpec.frames = 100;
     QString error;
-    const QString path = mediagen::ClipGenerator::ensure(spec, &error);
+    const QString path = mediagen::ClipGenerator::ensure(clipSpec, &error);
     if (path.isEmpty()) return state.SkipWithError(error.toStdString().c_str());
     const QByteArray uri = QUrl::fromLocalFile(path).toString().toUtf8();
     std::int64_t frames = 0;
@@ -139,7 +139,7 @@ void Decode720p(benchmark::State& state, Container container)
         gst_object_unref(bus);
         gst_element_set_state(pipeline, GST_STATE_NULL);
         gst_object_unref(pipeline);
-        frames += spec.frames;
+        frames += clipSpec.frames;
     }
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }

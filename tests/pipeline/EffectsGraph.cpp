@@ -13,13 +13,13 @@ using namespace zm;
 
 QString effectsClip()
 {
-    mediagen::ClipSpec spec;
-    spec.container = mediagen::Container::AviRaw;
-    spec.frames = 100;
-    spec.width = 160;
-    spec.height = 120;
+    mediagen::ClipSpec clipSpec;
+    clipSpec.container = mediagen::Container::AviRaw;
+    clipSpec.frames = 100;
+    clipSpec.width = 160;
+    clipSpec.height = 120;
     QString error;
-    const QString path = mediagen::ClipGenerator::ensure(spec, &error);
+    const QString path = mediagen::ClipGenerator::ensure(clipSpec, &error);
     if (path.isEmpty()) qWarning("clip: %s", qPrintable(error));
     return path;
 }

@@ -41,18 +41,18 @@ void setError(QString* error, const QString& text)
     if (error) *error = text;
 }
 
-GstBuffer* frameBuffer(const ClipSpec& spec, int number)
+GstBuffer* frameBuffer(const ClipSpec& clipSpec, int number)
 {
-    const QImage picture = FrameCode::picture(spec.width, spec.height, number);
-    const gsize size = gsize(spec.width) * spec.height * 4;
+    const QImage picture = FrameCode::picture(clipSpec.width, clipSpec.height, number);
+    const gsize size = gsize(clipSpec.width) * clipSpec.height * 4;
     GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
     GstMapInfo map;
     gst_buffer_map(buffer, &map, GST_MAP_WRITE);
-    for (int y = 0; y < spec.height; ++y)
-        std::memcpy(map.data + gsize(y) * spec.width * 4, picture.constScanLine(y), gsize(spec.width) * 4);
+    for (int y = 0; y < clipSpec.height; ++y)
+        std::memcpy(map.data + gsize(y) * clipSpec.width * 4, picture.constScanLine(y), gsize(clipSpec.width) * 4);
     gst_buffer_unmap(buffer, &map);
-    const GstClockTime start = gst_util_uint64_scale(number, GST_SECOND * spec.rateDen, spec.rateNum);
-    const GstClockTime next = gst_util_uint64_scale(number + 1, GST_SECOND * spec.rateDen, spec.rateNum);
+    const GstClockTime start = gst_util_uint64_scale(number, GST_SECOND * clipSpec.rateDen, clipSpec.rateNum);
+    const GstClockTime next = gst_util_uint64_scale(number + 1, GST_SECOND * clipSpec.rateDen, clipSpec.rateNum);
     GST_BUFFER_PTS(buffer) = start;
     GST_BUFFER_DURATION(buffer) = next - start;
     return buffer;
@@ -80,42 +80,42 @@ bool ClipGenerator::available(Container container)
     return false;
 }
 
-QString ClipGenerator::ensure(const ClipSpec& spec, QString* error)
+QString ClipGenerator::ensure(const ClipSpec& clipSpec, QString* error)
 {
-    return ensure(spec, cacheDir(), error);
+    return ensure(clipSpec, cacheDir(), error);
 }
 
-QString ClipGenerator::ensure(const ClipSpec& spec, const QString& dir, QString* error)
+QString ClipGenerator::ensure(const ClipSpec& clipSpec, const QString& dir, QString* error)
 {
-    const QString path = QDir(dir).filePath(spec.fileName());
+    const QString path = QDir(dir).filePath(clipSpec.fileName());
     if (QFileInfo(path).size() > 0) return path;
     if (!QDir().mkpath(dir)) {
         setError(error, QStringLiteral("Cannot create %1").arg(dir));
         return {};
     }
-    return generate(spec, path, error) ? path : QString();
+    return generate(clipSpec, path, error) ? path : QString();
 }
 
-bool ClipGenerator::generate(const ClipSpec& spec, const QString& path, QString* error)
+bool ClipGenerator::generate(const ClipSpec& clipSpec, const QString& path, QString* error)
 {
     ensureGstreamer();
-    if (spec.frames < 1 || spec.frames > FrameCode::kMaxFrame + 1 || spec.width < 32 || spec.height < 16
-        || spec.rateNum < 1 || spec.rateDen < 1) {
+    if (clipSpec.frames < 1 || clipSpec.frames > FrameCode::kMaxFrame + 1 || clipSpec.width < 32 || clipSpec.height < 16
+        || clipSpec.rateNum < 1 || clipSpec.rateDen < 1) {
         setError(error, QStringLiteral("Unusable clip settings"));
         return false;
     }
-    if (!available(spec.container)) {
-        setError(error, QStringLiteral("GStreamer lacks the elements for %1").arg(ClipSpec::containerName(spec.container)));
+    if (!available(clipSpec.container)) {
+        setError(error, QStringLiteral("GStreamer lacks the elements for %1").arg(ClipSpec::containerName(clipSpec.container)));
         return false;
     }
-    if (spec.container != Container::Dat) {
+    if (clipSpec.container != Container::Dat) {
         // Parallel test programs may make the same clip: each writes its own file, the last rename wins.
         const QString temp = path + QStringLiteral(".%1.part").arg(QUuid::createUuid().toString(QUuid::Id128));
-        const bool ok = encode(spec, temp, error) && (QFile::exists(path) ? QFile::remove(temp) : QFile::rename(temp, path));
+        const bool ok = encode(clipSpec, temp, error) && (QFile::exists(path) ? QFile::remove(temp) : QFile::rename(temp, path));
         if (!ok) QFile::remove(temp);
         return ok || QFileInfo(path).size() > 0;
     }
-    ClipSpec mpeg = spec;
+    ClipSpec mpeg = clipSpec;
     mpeg.container = Container::Mpeg;
     const QString stream = ensure(mpeg, QFileInfo(path).absolutePath(), error);
     QFile in(stream);
@@ -132,11 +132,11 @@ bool ClipGenerator::generate(const ClipSpec& spec, const QString& path, QString*
     return true;
 }
 
-QString ClipGenerator::pipelineText(const ClipSpec& spec)
+QString ClipGenerator::pipelineText(const ClipSpec& clipSpec)
 {
     QString video = QStringLiteral("appsrc name=src format=time ! videoconvert ! video/x-raw,format=I420 ! ");
     QString audioEncoder;
-    switch (spec.container) {
+    switch (clipSpec.container) {
     case Container::AviMjpeg:
         video += QStringLiteral("jpegenc quality=90 ! avimux name=mux");
         audioEncoder = QStringLiteral("audio/x-raw,format=S16LE");
@@ -150,18 +150,18 @@ QString ClipGenerator::pipelineText(const ClipSpec& spec)
         audioEncoder = QStringLiteral("voaacenc ! aacparse");
         break;
     case Container::MovH264:
-        video += QStringLiteral("openh264enc gop-size=%1 complexity=low ! h264parse ! qtmux name=mux").arg(spec.gop);
+        video += QStringLiteral("openh264enc gop-size=%1 complexity=low ! h264parse ! qtmux name=mux").arg(clipSpec.gop);
         audioEncoder = QStringLiteral("voaacenc ! aacparse");
         break;
     case Container::Mpeg:
     case Container::Dat:
-        video += QStringLiteral("mpeg2enc format=0 min-gop-size=%1 max-gop-size=%1 sequence-header-every-gop=true ! mpegvideoparse ! avmux_mpeg name=mux").arg(spec.gop);
+        video += QStringLiteral("mpeg2enc format=0 min-gop-size=%1 max-gop-size=%1 sequence-header-every-gop=true ! mpegvideoparse ! avmux_mpeg name=mux").arg(clipSpec.gop);
         audioEncoder = QStringLiteral("avenc_mp2 ! mpegaudioparse");
         break;
     }
     video += QStringLiteral(" ! filesink name=sink");
-    if (!spec.audio) return video;
-    const std::int64_t samples = spec.duration() * kAudioRate / 1'000'000'000LL;
+    if (!clipSpec.audio) return video;
+    const std::int64_t samples = clipSpec.duration() * kAudioRate / 1'000'000'000LL;
     const std::int64_t blocks = (samples + kAudioBlock - 1) / kAudioBlock;
     return video + QStringLiteral(" audiotestsrc num-buffers=%1 samplesperbuffer=%2 wave=sine freq=440 volume=0.3"
                                   " ! audio/x-raw,rate=%3,channels=2 ! audioconvert ! %4 ! mux.")
@@ -171,10 +171,10 @@ QString ClipGenerator::pipelineText(const ClipSpec& spec)
                        .arg(audioEncoder);
 }
 
-bool ClipGenerator::encode(const ClipSpec& spec, const QString& path, QString* error)
+bool ClipGenerator::encode(const ClipSpec& clipSpec, const QString& path, QString* error)
 {
     GError* parseError = nullptr;
-    GstElement* pipeline = gst_parse_launch(pipelineText(spec).toUtf8().constData(), &parseError);
+    GstElement* pipeline = gst_parse_launch(pipelineText(clipSpec).toUtf8().constData(), &parseError);
     if (parseError) {
         setError(error, QString::fromUtf8(parseError->message));
         g_error_free(parseError);
@@ -184,15 +184,15 @@ bool ClipGenerator::encode(const ClipSpec& spec, const QString& path, QString* e
     GstElement* src = gst_bin_get_by_name(GST_BIN(pipeline), "src");
     GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
     g_object_set(sink, "location", QFile::encodeName(path).constData(), nullptr);
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, spec.width,
-                                        "height", G_TYPE_INT, spec.height, "framerate", GST_TYPE_FRACTION, spec.rateNum,
-                                        spec.rateDen, nullptr);
-    g_object_set(src, "caps", caps, "block", TRUE, "max-bytes", guint64(spec.width) * spec.height * 16, nullptr);
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, clipSpec.width,
+                                        "height", G_TYPE_INT, clipSpec.height, "framerate", GST_TYPE_FRACTION, clipSpec.rateNum,
+                                        clipSpec.rateDen, nullptr);
+    g_object_set(src, "caps", caps, "block", TRUE, "max-bytes", guint64(clipSpec.width) * clipSpec.height * 16, nullptr);
     gst_caps_unref(caps);
 
     bool ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
-    for (int i = 0; ok && i < spec.frames; ++i)
-        ok = gst_app_src_push_buffer(GST_APP_SRC(src), frameBuffer(spec, i)) == GST_FLOW_OK;
+    for (int i = 0; ok && i < clipSpec.frames; ++i)
+        ok = gst_app_src_push_buffer(GST_APP_SRC(src), frameBuffer(clipSpec, i)) == GST_FLOW_OK;
     gst_app_src_end_of_stream(GST_APP_SRC(src));
     GstBus* bus = gst_element_get_bus(pipeline);
     GstMessage* done = gst_bus_timed_pop_filtered(bus, kEncodeTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));

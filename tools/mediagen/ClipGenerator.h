@@ -13,16 +13,16 @@ public:
     // The cache: ZM_TEST_MEDIA_DIR, else a folder under the temporary folder.
     static QString cacheDir();
     // The clip's path, generating it first when the cache lacks it; empty with `error` set on failure.
-    static QString ensure(const ClipSpec& spec, QString* error = nullptr);
-    static QString ensure(const ClipSpec& spec, const QString& dir, QString* error);
+    static QString ensure(const ClipSpec& clipSpec, QString* error = nullptr);
+    static QString ensure(const ClipSpec& clipSpec, const QString& dir, QString* error);
     // Writes the clip to `path` (replaced as a whole; never half-written).
-    static bool generate(const ClipSpec& spec, const QString& path, QString* error);
+    static bool generate(const ClipSpec& clipSpec, const QString& path, QString* error);
     // Whether this machine's GStreamer has what the container needs.
     static bool available(Container container);
 
 private:
-    static QString pipelineText(const ClipSpec& spec);
-    static bool encode(const ClipSpec& spec, const QString& path, QString* error);
+    static QString pipelineText(const ClipSpec& clipSpec);
+    static bool encode(const ClipSpec& clipSpec, const QString& path, QString* error);
 };
 
 }  // namespace zm::mediagen

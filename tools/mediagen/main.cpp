@@ -20,30 +20,30 @@ int usage()
     return 2;
 }
 
-bool parseOptions(const QStringList& args, ClipSpec& spec)
+bool parseOptions(const QStringList& args, ClipSpec& clipSpec)
 {
     for (int i = 3; i < args.size(); ++i) {
         const QString& a = args[i];
         const QString value = i + 1 < args.size() ? args[i + 1] : QString();
         bool ok = true;
         if (a == QLatin1String("--sound")) {
-            spec.audio = true;
+            clipSpec.audio = true;
             continue;
         }
         if (value.isEmpty()) return false;
         ++i;
         if (a == QLatin1String("--frames")) {
-            spec.frames = value.toInt(&ok);
+            clipSpec.frames = value.toInt(&ok);
         } else if (a == QLatin1String("--gop")) {
-            spec.gop = value.toInt(&ok);
+            clipSpec.gop = value.toInt(&ok);
         } else if (a == QLatin1String("--size") || a == QLatin1String("--rate")) {
             const QStringList parts = value.split(a == QLatin1String("--size") ? QLatin1Char('x') : QLatin1Char('/'));
             bool ok2 = parts.size() == 2;
             const int x = ok2 ? parts[0].toInt(&ok) : 0;
             const int y = ok2 ? parts[1].toInt(&ok2) : 0;
             ok = ok && ok2;
-            (a == QLatin1String("--size") ? spec.width : spec.rateNum) = x;
-            (a == QLatin1String("--size") ? spec.height : spec.rateDen) = y;
+            (a == QLatin1String("--size") ? clipSpec.width : clipSpec.rateNum) = x;
+            (a == QLatin1String("--size") ? clipSpec.height : clipSpec.rateDen) = y;
         } else {
             return false;
         }
@@ -60,11 +60,11 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() < 3) return usage();
     const auto container = ClipSpec::parseContainer(args[1]);
-    ClipSpec spec;
-    if (!container || !parseOptions(args, spec)) return usage();
-    spec.container = *container;
+    ClipSpec clipSpec;
+    if (!container || !parseOptions(args, clipSpec)) return usage();
+    clipSpec.container = *container;
     QString error;
-    if (!ClipGenerator::generate(spec, args[2], &error)) {
+    if (!ClipGenerator::generate(clipSpec, args[2], &error)) {
         std::fprintf(stderr, "zmmediagen: %s\n", qPrintable(error));
         return 1;
     }

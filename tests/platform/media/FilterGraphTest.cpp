@@ -31,13 +31,13 @@ using mediagen::FrameCode;
 
 ClipSpec clip(Container container, int rateNum = 25, int rateDen = 1, bool audio = false, int frames = 100)
 {
-    ClipSpec spec;
-    spec.container = container;
-    spec.rateNum = rateNum;
-    spec.rateDen = rateDen;
-    spec.audio = audio;
-    spec.frames = frames;
-    return spec;
+    ClipSpec clipSpec;
+    clipSpec.container = container;
+    clipSpec.rateNum = rateNum;
+    clipSpec.rateDen = rateDen;
+    clipSpec.audio = audio;
+    clipSpec.frames = frames;
+    return clipSpec;
 }
 
 // Waits (bounded) for a condition that no signal announces.
@@ -66,26 +66,26 @@ class RenderFileAnswers : public testing::TestWithParam<ClipSpec> {};
 
 TEST_P(RenderFileAnswers, SizeRateAndDuration)
 {
-    const ClipSpec spec = GetParam();
-    if (!mediagen::ClipGenerator::available(spec.container)) GTEST_SKIP() << "no encoder for this container";
-    OpenGraph g(clipPath(spec));
+    const ClipSpec clipSpec = GetParam();
+    if (!mediagen::ClipGenerator::available(clipSpec.container)) GTEST_SKIP() << "no encoder for this container";
+    OpenGraph g(clipPath(clipSpec));
     ASSERT_TRUE(g.ok()) << std::hex << g.result();
     std::int32_t w = 0, h = 0;
     EXPECT_EQ(S_OK, g.as<IBasicVideo>()->get_SourceWidth(&w));
     EXPECT_EQ(S_OK, g.as<IBasicVideo>()->get_SourceHeight(&h));
-    EXPECT_EQ(spec.width, w);
-    EXPECT_EQ(spec.height, h);
+    EXPECT_EQ(clipSpec.width, w);
+    EXPECT_EQ(clipSpec.height, h);
     EXPECT_EQ(S_OK, g.as<IBasicVideo>()->GetVideoSize(&w, &h));
-    EXPECT_EQ(spec.width, w);
+    EXPECT_EQ(clipSpec.width, w);
     REFTIME perFrame = 0;
     EXPECT_EQ(S_OK, g.as<IBasicVideo>()->get_AvgTimePerFrame(&perFrame));
-    EXPECT_NEAR(double(spec.rateDen) / spec.rateNum, perFrame, 1e-6);
+    EXPECT_NEAR(double(clipSpec.rateDen) / clipSpec.rateNum, perFrame, 1e-6);
     REFTIME duration = 0;
     EXPECT_EQ(S_OK, g.as<IMediaPosition>()->get_Duration(&duration));
-    EXPECT_NEAR(double(spec.duration()) / 1e9, duration, 0.5 * perFrame);
-    EXPECT_EQ(spec.frames, g.media()->frameCount());
+    EXPECT_NEAR(double(clipSpec.duration()) / 1e9, duration, 0.5 * perFrame);
+    EXPECT_EQ(clipSpec.frames, g.media()->frameCount());
     std::int32_t volume = 1;
-    EXPECT_EQ(spec.audio ? S_OK : E_NOTIMPL, g.as<IBasicAudio>()->get_Volume(&volume));
+    EXPECT_EQ(clipSpec.audio ? S_OK : E_NOTIMPL, g.as<IBasicAudio>()->get_Volume(&volume));
     EXPECT_EQ(State_Stopped, state(g));
     EXPECT_EQ(0.0, position(g));
     // The first frame is shown once rendered.

@@ -35,25 +35,25 @@ TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
 {
     const MatrixCase c = GetParam();
     if (!mediagen::ClipGenerator::available(c.container)) GTEST_SKIP() << "no encoder for this container";
-    ClipSpec spec;
-    spec.container = c.container;
-    spec.rateNum = c.rateNum;
-    spec.rateDen = c.rateDen;
-    spec.audio = c.audio;
-    OpenGraph g(clipPath(spec));
+    ClipSpec clipSpec;
+    clipSpec.container = c.container;
+    clipSpec.rateNum = c.rateNum;
+    clipSpec.rateDen = c.rateDen;
+    clipSpec.audio = c.audio;
+    OpenGraph g(clipPath(clipSpec));
     ASSERT_TRUE(g.ok()) << std::hex << g.result();
     ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());
 
-    const FrameTiming timing(spec.rateNum, spec.rateDen, spec.duration());
+    const FrameTiming timing(clipSpec.rateNum, clipSpec.rateDen, clipSpec.duration());
     const auto startOf = [&](int frame) { return double(timing.frameStart(frame)) / 1e9; };
 
-    std::vector<int> frames(spec.frames);
+    std::vector<int> frames(clipSpec.frames);
     std::iota(frames.begin(), frames.end(), 0);
     std::mt19937 random(20261214);
     std::shuffle(frames.begin(), frames.end(), random);
     // Around key-frame boundaries, walking backwards and forwards over them.
-    for (int k = spec.gop; k < spec.frames; k += spec.gop)
-        for (int f : {k - 1, k, k + 1, k, k - 1}) frames.push_back(std::min(f, spec.frames - 1));
+    for (int k = clipSpec.gop; k < clipSpec.frames; k += clipSpec.gop)
+        for (int f : {k - 1, k, k + 1, k, k - 1}) frames.push_back(std::min(f, clipSpec.frames - 1));
 
     std::vector<std::string> misses;
     for (int frame : frames) {
@@ -66,10 +66,10 @@ TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
     EXPECT_EQ(41, g.showAt(startOf(41) - 0.0005));
     EXPECT_EQ(40, g.showAt(startOf(41) - 0.002));
     // The last frame, the end and past it.
-    const int last = spec.frames - 1;
+    const int last = clipSpec.frames - 1;
     EXPECT_EQ(last, g.showAt(startOf(last)));
-    EXPECT_EQ(last, g.showAt(double(spec.duration()) / 1e9));
-    EXPECT_EQ(last, g.showAt(double(spec.duration()) / 1e9 + 5));
+    EXPECT_EQ(last, g.showAt(double(clipSpec.duration()) / 1e9));
+    EXPECT_EQ(last, g.showAt(double(clipSpec.duration()) / 1e9 + 5));
     // While paused the position is the shown frame's start.
     EXPECT_EQ(17, g.showAt(startOf(17) + 0.01));
     double position = -1;

@@ -9,11 +9,11 @@
 
 namespace zm::test {
 
-QString clipPath(const mediagen::ClipSpec& spec)
+QString clipPath(const mediagen::ClipSpec& clipSpec)
 {
     QString error;
-    const QString path = mediagen::ClipGenerator::ensure(spec, &error);
-    EXPECT_FALSE(path.isEmpty()) << spec.fileName().toStdString() << ": " << error.toStdString();
+    const QString path = mediagen::ClipGenerator::ensure(clipSpec, &error);
+    EXPECT_FALSE(path.isEmpty()) << clipSpec.fileName().toStdString() << ": " << error.toStdString();
     return path;
 }
 

@@ -10,7 +10,7 @@
 namespace zm::test {
 
 // The clip's path, generated once into the test-media cache; empty (with a test failure) when it cannot be made.
-QString clipPath(const mediagen::ClipSpec& spec);
+QString clipPath(const mediagen::ClipSpec& clipSpec);
 
 class OpenGraph {
 public:
