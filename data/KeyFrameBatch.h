@@ -26,8 +26,14 @@ public:
                ComPtr<KeyFrame>& added);
 
 private:
+    bool holds(std::int32_t frame);
+
     ZmObject& object_;
     std::vector<ComPtr<KeyFrame>> frames_;
+    std::int32_t highest_ = 0;  // of frames_, when not empty
+    bool inOrder_ = true;       // frames_ ascend
+    // The frames held, built only once a frame comes out of order: until then every new frame
+    // is above all the others.
     QSet<std::int32_t> taken_;
 };
 

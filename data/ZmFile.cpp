@@ -162,6 +162,7 @@ void ZmFile::commit(StagedDocument& staged)
     facts_ = staged.facts();
     if (staged.replacesObjects()) {
         clearObjects();
+        objects_->reserve(static_cast<int>(staged.objects().size()));  // readers stop at 32767 objects
         for (const auto& o : staged.objects()) objects_->Add(zm::Variant(o));
     }
     if (staged.changed()) changed_ = true;

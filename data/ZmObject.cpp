@@ -5,7 +5,6 @@
 #include "data/InstanceCounter.h"
 #include "data/KeyFrame.h"
 
-#include <cstdio>
 #include <limits>
 
 namespace zmdata {
@@ -46,9 +45,17 @@ HRESULT ZmObject::SetAction(zm::IUnknown* action)
 QString ZmObject::keyOfFrame(std::int32_t fm)
 {
     // At least five digits, leading zeros, the sign in front: "00005", "-00005", "123456".
+    // Written by hand: a formatted print per key frame showed in the time a large file takes to read.
     char text[16];
-    const int n = std::snprintf(text, sizeof text, "%05lld", static_cast<long long>(fm) < 0 ? -static_cast<long long>(fm) : static_cast<long long>(fm));
-    return fm < 0 ? QLatin1Char('-') + QString::fromLatin1(text, n) : QString::fromLatin1(text, n);
+    char* end = text + sizeof text;
+    char* p = end;
+    auto magnitude = static_cast<std::uint32_t>(fm < 0 ? -static_cast<std::int64_t>(fm) : fm);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0 || end - p < 5);
+    if (fm < 0) *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 HRESULT ZmObject::insertionPoint(std::int32_t fm, std::int32_t& position) const

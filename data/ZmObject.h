@@ -32,6 +32,8 @@ public:
 
     // Puts `k` at the end under the key of its frame; its frame is above every key frame held.
     void appendKeyFrame(const ComPtr<_cKeyFrame>& k);
+    // Room for `count` key frames ahead of a run of appendKeyFrame.
+    void reserveKeyFrames(int count) { keyFrames_->reserve(count); }
 
     // The key a key frame of frame number `fm` is stored under: at least five digits ("00005",
     // "-00005", "123456").

@@ -1,12 +1,20 @@
 #include "platform/automation/Collection.h"
 
+#include <algorithm>
+
 namespace zm {
 
 namespace {
 
 const QString kSource = QStringLiteral("Collection");
 
-QString fold(const QString& key) { return key.toCaseFolded(); }
+QString fold(const QString& key)
+{
+    // Most keys are short ASCII without capitals ("00005"): those are their own folded form,
+    // and sharing them saves an allocation per key.
+    const bool folded = std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z'); });
+    return folded ? key : key.toCaseFolded();
+}
 
 class CollectionEnum : public ComObject<IEnumVariant> {
 public:
@@ -38,17 +46,24 @@ private:
 
 std::int32_t Collection::Count() { return static_cast<std::int32_t>(items_.size()); }
 
+qsizetype Collection::positionOfKey(const QString& folded) const
+{
+    auto it = keys_.find(folded);
+    if (it == keys_.end()) return -1;
+    if (static_cast<std::size_t>(it.value()) < movedFrom_) return it.value();
+    for (std::size_t i = movedFrom_; i < items_.size(); ++i)
+        if (!items_[i].key.isEmpty()) keys_.find(items_[i].key).value() = static_cast<qsizetype>(i);
+    movedFrom_ = kNoneMoved;
+    return keys_.value(folded);
+}
+
 HRESULT Collection::resolve(const Variant& index, int& pos) const
 {
     if (index.isString()) {
-        const QString k = fold(index.asString());
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (!items_[i].key.isEmpty() && items_[i].key == k) {
-                pos = static_cast<int>(i);
-                return S_OK;
-            }
-        }
-        return raise(VBE_INVALID_CALL, kSource);
+        const qsizetype p = positionOfKey(fold(index.asString()));
+        if (p < 0) return raise(VBE_INVALID_CALL, kSource);
+        pos = static_cast<int>(p);
+        return S_OK;
     }
     std::int32_t n = 0;
     HRESULT r = index.toLong(n);
@@ -61,12 +76,6 @@ HRESULT Collection::resolve(const Variant& index, int& pos) const
 HRESULT Collection::Item(const Variant& index, Variant* out)
 {
     if (!out) return E_POINTER;
-    if (index.isString()) {
-        auto it = keys_.constFind(fold(index.asString()));
-        if (it == keys_.constEnd()) return raise(VBE_INVALID_CALL, kSource);
-        *out = it.value();
-        return S_OK;
-    }
     int pos = 0;
     HRESULT r = resolve(index, pos);
     if (failed(r)) return r;
@@ -86,17 +95,24 @@ HRESULT Collection::Add(const Variant& item, const Variant& key, const Variant& 
         if (failed(r)) return raise(r, kSource);
         folded = fold(k);
         if (folded.isEmpty()) return raise(VBE_INVALID_CALL, kSource);
-        if (keys_.contains(folded)) return raise(VBE_KEY_EXISTS, kSource);
     }
     std::size_t at = items_.size();
     if (hasBefore || hasAfter) {
+        if (!folded.isEmpty() && keys_.contains(folded)) return raise(VBE_KEY_EXISTS, kSource);
         int pos = 0;
         HRESULT r = resolve(hasBefore ? before : after, pos);
         if (failed(r)) return r;
         at = static_cast<std::size_t>(pos) + (hasAfter ? 1 : 0);
+        if (at < items_.size()) markMoved(at);
+        if (!folded.isEmpty()) keys_.insert(folded, static_cast<qsizetype>(at));
+    } else if (!folded.isEmpty()) {
+        // One look-up both refuses a key in use and makes the new key's place.
+        const qsizetype held = keys_.size();
+        qsizetype& slot = keys_[folded];
+        if (keys_.size() == held) return raise(VBE_KEY_EXISTS, kSource);
+        slot = static_cast<qsizetype>(at);
     }
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Entry{item, folded});
-    if (!folded.isEmpty()) keys_.insert(folded, item);
+    items_.emplace(items_.begin() + static_cast<std::ptrdiff_t>(at), item, std::move(folded));
     return S_OK;
 }
 
@@ -105,9 +121,10 @@ HRESULT Collection::Remove(const Variant& index)
     int pos = 0;
     HRESULT r = resolve(index, pos);
     if (failed(r)) return r;
-    const auto it = items_.begin() + pos;
-    if (!it->key.isEmpty()) keys_.remove(it->key);
-    items_.erase(it);
+    const auto at = static_cast<std::size_t>(pos);
+    if (!items_[at].key.isEmpty()) keys_.remove(items_[at].key);
+    items_.erase(items_.begin() + pos);
+    if (at < items_.size()) markMoved(at);
     return S_OK;
 }
 
@@ -126,7 +143,18 @@ Variant Collection::at(int position) const
     return items_[static_cast<std::size_t>(position - 1)].item;
 }
 
-Variant Collection::byKey(const QString& key) const { return keys_.value(fold(key)); }
+Variant Collection::byKey(const QString& key) const
+{
+    const qsizetype p = positionOfKey(fold(key));
+    return p < 0 ? Variant() : items_[static_cast<std::size_t>(p)].item;
+}
+
+void Collection::reserve(int count)
+{
+    if (count <= 0) return;
+    items_.reserve(static_cast<std::size_t>(count));
+    keys_.reserve(count);
+}
 
 bool Collection::containsKey(const QString& key) const { return keys_.contains(fold(key)); }
 

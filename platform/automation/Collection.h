@@ -7,6 +7,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <limits>
+
 namespace zm {
 
 struct IEnumVariant : IUnknown {
@@ -63,6 +66,8 @@ public:
     bool containsKey(const QString& key) const;
     template <class I>
     ComPtr<I> objectAt(int position) const { return at(position).asUnknown().template query<I>(); }
+    // Room for `count` items (keyed or not) ahead of a bulk fill; callers cap counts taken from files.
+    void reserve(int count);
 
     static const DispatchTable<Collection>& dispatchTable();
     static QString typeName() { return QStringLiteral("Collection"); }
@@ -74,9 +79,18 @@ private:
     };
     // Position (0-based) of an index variant, or a failure result.
     HRESULT resolve(const Variant& index, int& pos) const;
+    // Position (0-based) of the item under a folded key, or -1.
+    qsizetype positionOfKey(const QString& folded) const;
+    // Places from `at` on have moved.
+    void markMoved(std::size_t at) { movedFrom_ = std::min(movedFrom_, at); }
 
     std::vector<Entry> items_;
-    QHash<QString, Variant> keys_;
+    // Folded key -> position of its entry, so each item is held once. Inserting or removing
+    // before the end moves later entries; their positions are put right on the next look-up
+    // instead of on every move, so emptying a list from the front stays linear.
+    mutable QHash<QString, qsizetype> keys_;
+    mutable std::size_t movedFrom_ = kNoneMoved;
+    static constexpr std::size_t kNoneMoved = std::numeric_limits<std::size_t>::max();
 };
 
 }  // namespace zm

@@ -136,6 +136,8 @@ TEST_F(FileFixture, ObjectListRules)
          zm::S_OK, {{1}, {}}},
         {"a repeated name with entries fails", record("", "A", {}) + record("", "A", {{{3, 0, 0, 1, 1}}}), kReadError, {{}}},
         {"a repeated frame inside a segment is skipped", record("", "A", {{{2, 0, 0, 1, 1}, {2, 5, 5, 6, 6}, {7, 0, 0, 1, 1}}}), zm::S_OK, {{3, 8}}},
+        {"repeats among frames out of order are skipped",
+         record("", "A", {{{9, 0, 0, 1, 1}, {2, 0, 0, 1, 1}, {9, 5, 5, 6, 6}, {2, 5, 5, 6, 6}, {5, 0, 0, 1, 1}}}), zm::S_OK, {{3, 6, 10}}},
         {"a repeated frame closing a segment fails", record("", "A", {{{2, 0, 0, 1, 1}}, {{2, 0, 0, 1, 1}}}), kReadError, {{3}}},
         {"a segment without entries changes nothing", record("", "A", {{}, {{0, 0, 0, 1, 1}}}), zm::S_OK, {{1}}},
         {"a frame number past a Long fails", record("", "A", {{{2147483647, 0, 0, 1, 1}}}), kReadError, {{}}},
