@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
+#include <gst/app/gstappsink.h>
 
 #include <algorithm>
 #include <random>
@@ -63,17 +64,19 @@ void FrameExactSeek(benchmark::State& state, Container container)
     const auto frames = randomFrames(clipSpec.frames, 4096);
     std::vector<double> ms;
     std::size_t i = 0;
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         position->put_CurrentPosition(frames[i++ % frames.size()] * 0.04);
+        QCoreApplication::processEvents();  // until the window has the frame
         ms.push_back(timer.nsecsElapsed() / 1e6);
-        QCoreApplication::processEvents();  // let the canvas take the frames
     }
     reportLatencies(state, ms);
 }
 
-// The same seeks straight on GStreamer: a flushing accurate seek to the frame's middle, waited for.
+// The same seeks straight on GStreamer: a flushing accurate seek to the frame's middle, waited for
+// until the application holds the frame in the format the window takes (BGRx), as above.
 void BareAccurateSeek(benchmark::State& state, Container container)
 {
     const ClipSpec clipSpec = seekClip(container);
@@ -83,7 +86,10 @@ void BareAccurateSeek(benchmark::State& state, Container container)
     GstElement* pipeline = gst_pipeline_new(nullptr);
     GstElement* decode = gst_element_factory_make("uridecodebin", nullptr);
     GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
-    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
+    g_object_set(sink, "caps", caps, nullptr);
+    gst_caps_unref(caps);
     g_object_set(decode, "uri", QUrl::fromLocalFile(path).toString().toUtf8().constData(), nullptr);
     gst_bin_add_many(GST_BIN(pipeline), decode, convert, sink, nullptr);
     gst_element_link(convert, sink);
@@ -103,6 +109,7 @@ void BareAccurateSeek(benchmark::State& state, Container container)
         const gint64 target = frames[i++ % frames.size()] * 40 * GST_MSECOND + 20 * GST_MSECOND;
         gst_element_seek_simple(pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), target);
         gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+        if (GstSample* sample = gst_app_sink_pull_preroll(GST_APP_SINK(sink))) gst_sample_unref(sample);
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     reportLatencies(state, ms);

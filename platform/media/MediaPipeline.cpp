@@ -7,6 +7,7 @@
 #include <gst/video/video.h>
 
 #include <QMetaObject>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace zm {
 
@@ -36,21 +38,24 @@ GstElement* make(const char* factory)
     return gst_element_factory_make(factory, nullptr);
 }
 
-// Copies a mapped BGRx frame into an image of its own.
-QImage copyFrame(GstSample* sample)
+// Wraps a BGRx frame in an image without copying it: the image keeps the buffer mapped and
+// referenced until its last copy goes. The image is read-only; writing to it detaches a copy.
+QImage wrapFrame(GstSample* sample)
 {
     GstVideoInfo vinfo;
     if (!gst_video_info_from_caps(&vinfo, gst_sample_get_caps(sample))) return {};
-    GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &vinfo, gst_sample_get_buffer(sample), GST_MAP_READ)) return {};
-    const int w = GST_VIDEO_FRAME_WIDTH(&frame);
-    const int h = GST_VIDEO_FRAME_HEIGHT(&frame);
-    QImage image(w, h, QImage::Format_RGB32);
-    const auto* src = static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
-    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-    for (int y = 0; y < h; ++y) std::memcpy(image.scanLine(y), src + std::size_t(y) * stride, std::size_t(w) * 4);
-    gst_video_frame_unmap(&frame);
-    return image;
+    auto* frame = new GstVideoFrame;
+    if (!gst_video_frame_map(frame, &vinfo, gst_sample_get_buffer(sample), GST_MAP_READ)) {
+        delete frame;
+        return {};
+    }
+    const auto unmap = [](void* data) {
+        auto* f = static_cast<GstVideoFrame*>(data);
+        gst_video_frame_unmap(f);
+        delete f;
+    };
+    return QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(frame, 0)), GST_VIDEO_FRAME_WIDTH(frame),
+                  GST_VIDEO_FRAME_HEIGHT(frame), GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), QImage::Format_RGB32, unmap, frame);
 }
 
 // The stream time of a timestamp in its segment; a time before the segment's start counts as
@@ -104,6 +109,7 @@ struct MediaPipeline::Impl {
     QImage held;
     std::int64_t heldTime = -1;
     std::atomic<std::uint64_t> presented{0};
+    int queued = 0;  // frames handed over by the event queue and not yet delivered (under the lock)
     // The stop, enforced where each stream enters its branch: buffers whose stream time is at or
     // past the cut end that stream there. Demuxers cut segments by packet times, which for
     // program streams ends a frame or two early or late.
@@ -257,6 +263,14 @@ struct MediaPipeline::Impl {
     {
         std::vector<GstElement*> chain;
         chain.push_back(make("videoconvert"));
+        videoSink = makeVideoSink();
+        // BGR is the format the added filters work on. Without them the frames go to BGRx in one
+        // conversion: the pixels are the same (BGR to BGRx only pads) and the second conversion
+        // would double the cost of every frame, most visibly of each positioning.
+        if (setup.videoFilters.empty() && setup.videoRenderers.empty()) {
+            chain.push_back(videoSink);
+            return chain;
+        }
         GstElement* bgr = make("capsfilter");
         GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGR");
         g_object_set(bgr, "caps", caps, nullptr);
@@ -264,7 +278,6 @@ struct MediaPipeline::Impl {
         chain.push_back(bgr);
         for (GstElement* f : setup.videoFilters) chain.push_back(GST_ELEMENT(gst_object_ref(f)));
         chain.push_back(make("videoconvert"));
-        videoSink = makeVideoSink();
         if (setup.videoRenderers.empty()) {
             chain.push_back(videoSink);
             return chain;
@@ -384,7 +397,7 @@ struct MediaPipeline::Impl {
             // stream time is still its own start.
             if (const auto st = streamTime(gst_sample_get_segment(sample), pts)) shown = *st;
         }
-        const QImage image = copyFrame(sample);
+        const QImage image = wrapFrame(sample);
         gst_sample_unref(sample);
         {
             std::lock_guard lock(mutex);
@@ -405,8 +418,14 @@ struct MediaPipeline::Impl {
     void present(const QImage& image, std::int64_t time)
     {
         ++presented;
-        QMetaObject::invokeMethod(q, [q = q, image, time] { emit q->framePresented(image, time); },
-                                  Qt::QueuedConnection);
+        ++queued;
+        QMetaObject::invokeMethod(q, [this, image, time] {
+            {
+                std::lock_guard lock(mutex);
+                --queued;
+            }
+            emit q->framePresented(image, time);
+        }, Qt::QueuedConnection);
     }
 
     // A positioning starts: its intermediate frames are not shown.
@@ -417,13 +436,20 @@ struct MediaPipeline::Impl {
         held = QImage();
     }
 
-    // The positioning is over: its last frame is shown, once.
+    // The positioning is over: its last frame is shown, once. Positionings run on the
+    // user-interface thread, so the frame is handed over at once unless earlier frames still wait
+    // in the event queue (it must not overtake them).
     void release()
     {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         holding = false;
-        if (!held.isNull()) present(held, heldTime);
-        held = QImage();
+        QImage image = std::exchange(held, QImage());
+        if (image.isNull()) return;
+        if (queued > 0 || QThread::currentThread() != q->thread()) return present(image, heldTime);
+        ++presented;
+        const std::int64_t time = heldTime;
+        lock.unlock();
+        emit q->framePresented(image, time);
     }
 
     std::int64_t shownTime()
