@@ -44,6 +44,12 @@ private:
 
 }  // namespace
 
+Collection::Entry::Entry(const Variant& item, QString foldedKey)
+    : key(std::move(foldedKey)), object_(item.isObject() ? item.asUnknown() : nullptr),
+      value_(item.isObject() ? nullptr : std::make_unique<Variant>(item))
+{
+}
+
 std::int32_t Collection::Count() { return static_cast<std::int32_t>(items_.size()); }
 
 qsizetype Collection::positionOfKey(const QString& folded) const
@@ -79,7 +85,7 @@ HRESULT Collection::Item(const Variant& index, Variant* out)
     int pos = 0;
     HRESULT r = resolve(index, pos);
     if (failed(r)) return r;
-    *out = items_[static_cast<std::size_t>(pos)].item;
+    *out = items_[static_cast<std::size_t>(pos)].item();
     return S_OK;
 }
 
@@ -132,7 +138,7 @@ HRESULT Collection::NewEnum(ComPtr<IEnumVariant>& out)
 {
     std::vector<Variant> snapshot;
     snapshot.reserve(items_.size());
-    for (const auto& e : items_) snapshot.push_back(e.item);
+    for (const auto& e : items_) snapshot.push_back(e.item());
     out = make<CollectionEnum>(std::move(snapshot));
     return S_OK;
 }
@@ -140,13 +146,13 @@ HRESULT Collection::NewEnum(ComPtr<IEnumVariant>& out)
 Variant Collection::at(int position) const
 {
     if (position < 1 || position > static_cast<int>(items_.size())) return {};
-    return items_[static_cast<std::size_t>(position - 1)].item;
+    return items_[static_cast<std::size_t>(position - 1)].item();
 }
 
 Variant Collection::byKey(const QString& key) const
 {
     const qsizetype p = positionOfKey(fold(key));
-    return p < 0 ? Variant() : items_[static_cast<std::size_t>(p)].item;
+    return p < 0 ? Variant() : items_[static_cast<std::size_t>(p)].item();
 }
 
 void Collection::reserve(int count)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace zm {
 
@@ -73,9 +74,17 @@ public:
     static QString typeName() { return QStringLiteral("Collection"); }
 
 private:
-    struct Entry {
-        Variant item;
+    // Items are mostly object references: those are held bare, which keeps an entry at a
+    // fraction of a whole Variant (large documents hold millions of them).
+    class Entry {
+    public:
+        Entry(const Variant& item, QString foldedKey);
+        Variant item() const { return value_ ? *value_ : Variant(object_); }
         QString key;  // folded; empty when none
+
+    private:
+        ComPtr<IUnknown> object_;         // the item when it is an object (Nothing included)
+        std::unique_ptr<Variant> value_;  // the item otherwise
     };
     // Position (0-based) of an index variant, or a failure result.
     HRESULT resolve(const Variant& index, int& pos) const;
