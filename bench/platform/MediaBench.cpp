@@ -3,6 +3,7 @@
 // Each seek benchmark reports the median and the maximum of its seeks (ms).
 
 #include "platform/media/FilterGraph.h"
+#include "platform/media/MediaPipeline.h"
 #include "tools/mediagen/ClipGenerator.h"
 #include "tools/mediagen/FrameCode.h"
 
@@ -70,6 +71,36 @@ void FrameExactSeek(benchmark::State& state, Container container)
         timer.start();
         position->put_CurrentPosition(frames[i++ % frames.size()] * 0.04);
         QCoreApplication::processEvents();  // until the window has the frame
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    reportLatencies(state, ms);
+}
+
+// The same positionings on the engine alone, until its frame is handed over: the time above less
+// what the window does with the frame (its drawing surface).
+void FrameExactSeekEngine(benchmark::State& state, Container container)
+{
+    const ClipSpec clipSpec = seekClip(container);
+    QString error;
+    const QString path = mediagen::ClipGenerator::ensure(clipSpec, &error);
+    if (path.isEmpty()) return state.SkipWithError(error.toStdString().c_str());
+    MediaPipeline media;
+    MediaPipeline::Setup setup;
+    setup.audioSink = QStringLiteral("fakesink");
+    if (failed(media.open(QUrl::fromLocalFile(path).toString(), setup))) return state.SkipWithError("open failed");
+    media.pause();
+    std::uint64_t handedOver = 0;
+    QObject::connect(&media, &MediaPipeline::framePresented, [&] { ++handedOver; });
+    const auto frames = randomFrames(clipSpec.frames, 4096);
+    std::vector<double> ms;
+    std::size_t i = 0;
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::uint64_t before = handedOver;
+        media.setPosition(frames[i++ % frames.size()] * 40'000'000LL);
+        while (handedOver == before && timer.elapsed() < 10000) QCoreApplication::processEvents();
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     reportLatencies(state, ms);
@@ -152,8 +183,10 @@ void Decode720p(benchmark::State& state, Container container)
 }
 
 BENCHMARK_CAPTURE(FrameExactSeek, avi_mjpeg, Container::AviMjpeg)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK_CAPTURE(FrameExactSeekEngine, avi_mjpeg, Container::AviMjpeg)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 BENCHMARK_CAPTURE(BareAccurateSeek, avi_mjpeg, Container::AviMjpeg)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 BENCHMARK_CAPTURE(FrameExactSeek, mov_h264, Container::MovH264)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK_CAPTURE(FrameExactSeekEngine, mov_h264, Container::MovH264)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 BENCHMARK_CAPTURE(BareAccurateSeek, mov_h264, Container::MovH264)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 BENCHMARK_CAPTURE(FrameExactSeek, mpg, Container::Mpeg)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 BENCHMARK_CAPTURE(BareAccurateSeek, mpg, Container::Mpeg)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
