@@ -51,6 +51,22 @@ std::vector<int> randomFrames(int count, int n)
     return frames;
 }
 
+// Times one seek to each of a run of random frames (seekTo(frame) returns once the frame is there).
+template <class F>
+void timeSeeks(benchmark::State& state, int frameCount, F seekTo)
+{
+    const auto frames = randomFrames(frameCount, 4096);
+    std::vector<double> ms;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        seekTo(frames[i++ % frames.size()]);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    reportLatencies(state, ms);
+}
+
 void FrameExactSeek(benchmark::State& state, Container container)
 {
     const ClipSpec clipSpec = seekClip(container);
@@ -62,18 +78,11 @@ void FrameExactSeek(benchmark::State& state, Container container)
     if (failed(graph->RenderFile(path, QString()))) return state.SkipWithError("render failed");
     graph.query<IMediaControl>()->Pause();
     auto position = graph.query<IMediaPosition>();
-    const auto frames = randomFrames(clipSpec.frames, 4096);
-    std::vector<double> ms;
-    std::size_t i = 0;
     QCoreApplication::processEvents();
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        position->put_CurrentPosition(frames[i++ % frames.size()] * 0.04);
+    timeSeeks(state, clipSpec.frames, [&](int frame) {
+        position->put_CurrentPosition(frame * 0.04);
         QCoreApplication::processEvents();  // until the window has the frame
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    reportLatencies(state, ms);
+    });
 }
 
 // The same positionings on the engine alone, until its frame is handed over: the time above less
@@ -91,19 +100,14 @@ void FrameExactSeekEngine(benchmark::State& state, Container container)
     media.pause();
     std::uint64_t handedOver = 0;
     QObject::connect(&media, &MediaPipeline::framePresented, [&] { ++handedOver; });
-    const auto frames = randomFrames(clipSpec.frames, 4096);
-    std::vector<double> ms;
-    std::size_t i = 0;
     QCoreApplication::processEvents();
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+    timeSeeks(state, clipSpec.frames, [&](int frame) {
         const std::uint64_t before = handedOver;
-        media.setPosition(frames[i++ % frames.size()] * 40'000'000LL);
-        while (handedOver == before && timer.elapsed() < 10000) QCoreApplication::processEvents();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    reportLatencies(state, ms);
+        QElapsedTimer bound;
+        bound.start();
+        media.setPosition(frame * 40 * GST_MSECOND);
+        while (handedOver == before && bound.elapsed() < 10000) QCoreApplication::processEvents();
+    });
 }
 
 // The same seeks straight on GStreamer: a flushing accurate seek to the frame's middle, waited for
@@ -131,19 +135,12 @@ void BareAccurateSeek(benchmark::State& state, Container container)
                      }), convert);
     gst_element_set_state(pipeline, GST_STATE_PAUSED);
     gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
-    const auto frames = randomFrames(clipSpec.frames, 4096);
-    std::vector<double> ms;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const gint64 target = frames[i++ % frames.size()] * 40 * GST_MSECOND + 20 * GST_MSECOND;
+    timeSeeks(state, clipSpec.frames, [&](int frame) {
+        const gint64 target = frame * 40 * GST_MSECOND + 20 * GST_MSECOND;
         gst_element_seek_simple(pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), target);
         gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
         if (GstSample* sample = gst_app_sink_pull_preroll(GST_APP_SINK(sink))) gst_sample_unref(sample);
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    reportLatencies(state, ms);
+    });
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
 }
