@@ -14,9 +14,9 @@ void CircleShape::copyTo(Shape& other) const
     o.object = object;
 }
 
-void CircleShape::buildSpans(SpanList& spans) const
+void CircleShape::buildSpans(SpanList& spans, const SpanClip& clip) const
 {
-    buildRoundSpans(spans, cx, cy, r, r, [&](std::int32_t i) {
+    buildRoundSpans(spans, cx, cy, r, r, clip, [&](std::int32_t i) {
         const std::int64_t d = static_cast<std::int64_t>(r) - 1 - i;
         const std::int64_t square = static_cast<std::int64_t>(r) * r - d * d;
         return static_cast<std::int32_t>(std::trunc(std::sqrt(static_cast<double>(square))));

@@ -1,160 +1,245 @@
 #include "pipeline/filter/EffectPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace zm::pipeline {
 
 namespace {
 
-// The byte-wise effects run over 32 bytes at a time (AVX2 where the processor has it):
-// painting runs for every frame on the streaming thread.
+// The effect loops run for every painted row on the streaming thread. Each is compiled twice,
+// for AVX2 and for the baseline, and one table of them is chosen once at run time: no resolver
+// runs before main (sanitizer run-times start there), and any compiler with GCC's vector
+// extensions builds it.
+#define ZM_KERNEL_INLINE inline __attribute__((always_inline))
+
 using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
-
-template <class VectorOp, class ByteOp>
-inline void eachByte(std::uint8_t* p, std::size_t n, VectorOp vectorOp, ByteOp byteOp)
-{
-    std::size_t i = 0;
-    for (; i + sizeof(Bytes32) <= n; i += sizeof(Bytes32)) {
-        Bytes32 v;
-        std::memcpy(&v, p + i, sizeof v);
-        vectorOp(v);
-        std::memcpy(p + i, &v, sizeof v);
-    }
-    for (; i < n; ++i) p[i] = byteOp(p[i]);
-}
-
-// c + floor(c / 4), at most 255: a wrapped sum is smaller than c.
-__attribute__((target_clones("avx2", "default"))) void highlight(std::uint8_t* p, std::size_t n)
-{
-    eachByte(
-        p, n,
-        [](Bytes32& v) {
-            const Bytes32 sum = v + (v >> 2);
-            v = sum | reinterpret_cast<Bytes32>(sum < v);
-        },
-        [](std::uint8_t c) {
-            const auto v = static_cast<std::uint8_t>(c + (c >> 2));
-            return v < c ? std::uint8_t(255) : v;
-        });
-}
-
-__attribute__((target_clones("avx2", "default"))) void darken(std::uint8_t* p, std::size_t n)
-{
-    eachByte(
-        p, n, [](Bytes32& v) { v -= v >> 2; }, [](std::uint8_t c) { return static_cast<std::uint8_t>(c - (c >> 2)); });
-}
-
-__attribute__((target_clones("avx2", "default"))) void negate(std::uint8_t* p, std::size_t n)
-{
-    eachByte(
-        p, n, [](Bytes32& v) { v = ~v; }, [](std::uint8_t c) { return static_cast<std::uint8_t>(255 - c); });
-}
-
-// Keeps only the colour bytes `keep` marks (blue, green, red) of `count` pixels: three 32-byte
-// masks cover 32 whole pixels.
-__attribute__((target_clones("avx2", "default"))) void keepChannels(std::uint8_t* p, std::int32_t count, const bool (&keep)[3])
-{
-    Bytes32 masks[3];
-    for (int j = 0; j < 96; ++j) masks[j / 32][j % 32] = keep[j % 3] ? 0xFF : 0;
-    const std::size_t bytes = static_cast<std::size_t>(count) * 3;
-    std::size_t i = 0;
-    for (; i + 96 <= bytes; i += 96) {
-        for (int k = 0; k < 3; ++k) {
-            Bytes32 v;
-            std::memcpy(&v, p + i + 32 * k, sizeof v);
-            v &= masks[k];
-            std::memcpy(p + i + 32 * k, &v, sizeof v);
-        }
-    }
-    for (; i < bytes; ++i)
-        if (!keep[i % 3]) p[i] = 0;
-}
-
-// Grey: every byte of a pixel becomes floor((G + R) / 2). Sixteen pixels (48 bytes) at a time,
-// gathering each pixel's green and red bytes by shuffles.
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 
-struct GreyMasks {
-    Bytes16 green[3], red[3];
-    GreyMasks() : green{}, red{}
+// The byte-wise effects: every byte of the run changes alone, 32 at a time.
+struct Highlight {
+    // c + floor(c / 4), at most 255: a wrapped sum is smaller than c.
+    static ZM_KERNEL_INLINE void vector(Bytes32& v)
     {
-        // Output vector k draws on the input pair (0, 1) for k = 0 and (1, 2) otherwise.
-        for (int k = 0; k < 3; ++k) {
-            const int base = k == 0 ? 0 : 16;
-            for (int j = 0; j < 16; ++j) {
-                const int pixel = (16 * k + j) / 3;
-                green[k][j] = static_cast<std::uint8_t>(3 * pixel + 1 - base);
-                red[k][j] = static_cast<std::uint8_t>(3 * pixel + 2 - base);
-            }
+        const Bytes32 sum = v + (v >> 2);
+        v = sum | (Bytes32)(sum < v);
+    }
+    static ZM_KERNEL_INLINE std::uint8_t byte(std::uint8_t c)
+    {
+        const auto v = static_cast<std::uint8_t>(c + (c >> 2));
+        return v < c ? std::uint8_t(255) : v;
+    }
+};
+
+struct Darken {
+    static ZM_KERNEL_INLINE void vector(Bytes32& v) { v -= v >> 2; }
+    static ZM_KERNEL_INLINE std::uint8_t byte(std::uint8_t c) { return static_cast<std::uint8_t>(c - (c >> 2)); }
+};
+
+struct Negate {
+    static ZM_KERNEL_INLINE void vector(Bytes32& v) { v = ~v; }
+    static ZM_KERNEL_INLINE std::uint8_t byte(std::uint8_t c) { return static_cast<std::uint8_t>(255 - c); }
+};
+
+template <class Op>
+struct Bytewise {
+    template <bool Save>
+    static ZM_KERNEL_INLINE void run(std::uint8_t* p, std::int32_t count, std::uint8_t* save)
+    {
+        const std::size_t n = static_cast<std::size_t>(count) * 3;
+        std::size_t i = 0;
+        for (; i + sizeof(Bytes32) <= n; i += sizeof(Bytes32)) {
+            Bytes32 v;
+            std::memcpy(&v, p + i, sizeof v);
+            if constexpr (Save) std::memcpy(save + i, &v, sizeof v);
+            Op::vector(v);
+            std::memcpy(p + i, &v, sizeof v);
+        }
+        for (; i < n; ++i) {
+            if constexpr (Save) save[i] = p[i];
+            p[i] = Op::byte(p[i]);
         }
     }
 };
 
-__attribute__((target_clones("avx2", "default"))) void grey(std::uint8_t* p, std::int32_t count)
-{
-    static const GreyMasks masks;
-    std::int32_t px = 0;
-    for (; px + 16 <= count; px += 16, p += 48) {
-        Bytes16 in[3];
-        std::memcpy(in, p, sizeof in);
-        for (int k = 0; k < 3; ++k) {
-            const Bytes16& a = k == 0 ? in[0] : in[1];
-            const Bytes16& b = k == 0 ? in[1] : in[2];
-            const Bytes16 g = __builtin_shuffle(a, b, masks.green[k]);
-            const Bytes16 r = __builtin_shuffle(a, b, masks.red[k]);
-            const Bytes16 mean = (g & r) + ((g ^ r) >> 1);  // floor((g + r) / 2) without overflow
-            std::memcpy(p + 16 * k, &mean, sizeof mean);
+// Red, green, blue: only the channel `Keep` (0 blue, 1 green, 2 red) of each pixel stays. A
+// block of 32 pixels is three 32-byte vectors, each with its own constant mask.
+template <int Keep>
+constexpr std::array<std::uint8_t, 96> kChannelMask = [] {
+    std::array<std::uint8_t, 96> m{};
+    for (int i = 0; i < 96; ++i) m[static_cast<std::size_t>(i)] = i % 3 == Keep ? 0xFF : 0;
+    return m;
+}();
+
+template <int Keep>
+struct KeepChannel {
+    template <bool Save>
+    static ZM_KERNEL_INLINE void run(std::uint8_t* p, std::int32_t count, std::uint8_t* save)
+    {
+        Bytes32 mask[3];
+        std::memcpy(mask, kChannelMask<Keep>.data(), sizeof mask);
+        const std::size_t n = static_cast<std::size_t>(count) * 3;
+        std::size_t i = 0;
+        for (; i + sizeof mask <= n; i += sizeof mask) {
+            Bytes32 v[3];
+            std::memcpy(v, p + i, sizeof v);
+            if constexpr (Save) std::memcpy(save + i, v, sizeof v);
+            v[0] &= mask[0];
+            v[1] &= mask[1];
+            v[2] &= mask[2];
+            std::memcpy(p + i, v, sizeof v);
+        }
+        for (; i < n; ++i) {
+            if constexpr (Save) save[i] = p[i];
+            if (i % 3 != Keep) p[i] = 0;
         }
     }
-    for (; px < count; ++px, p += 3) p[0] = p[1] = p[2] = static_cast<std::uint8_t>((p[1] + p[2]) / 2);
+};
+
+// Grey: every byte of a pixel becomes floor((G + R) / 2). Sixteen pixels (48 bytes) at a time:
+// output vector k gathers each of its bytes' green and red from the input pair (0, 1) for k = 0
+// and (1, 2) otherwise, by constant shuffles.
+constexpr int greySource(int k, int j, int channel)
+{
+    const int pixel = (16 * k + j) / 3;
+    return 3 * pixel + channel - (k == 0 ? 0 : 16);
+}
+
+template <int K, int Channel, std::size_t... J>
+ZM_KERNEL_INLINE void gather(Bytes16& out, const Bytes16& a, const Bytes16& b, std::index_sequence<J...>)
+{
+    out = __builtin_shufflevector(a, b, greySource(K, static_cast<int>(J), Channel)...);
+}
+
+template <int K>
+ZM_KERNEL_INLINE void greyVector(std::uint8_t* out, const Bytes16 (&in)[3])
+{
+    const Bytes16& a = in[K == 0 ? 0 : 1];
+    const Bytes16& b = in[K == 0 ? 1 : 2];
+    Bytes16 g, r;
+    gather<K, 1>(g, a, b, std::make_index_sequence<16>{});
+    gather<K, 2>(r, a, b, std::make_index_sequence<16>{});
+    const Bytes16 mean = (g & r) + ((g ^ r) >> 1);  // floor((g + r) / 2) without overflow
+    std::memcpy(out + 16 * K, &mean, sizeof mean);
+}
+
+struct Grey {
+    template <bool Save>
+    static ZM_KERNEL_INLINE void run(std::uint8_t* p, std::int32_t count, std::uint8_t* save)
+    {
+        std::int32_t px = 0;
+        for (; px + 16 <= count; px += 16, p += 48) {
+            Bytes16 in[3];
+            std::memcpy(in, p, sizeof in);
+            if constexpr (Save) {
+                std::memcpy(save, in, sizeof in);
+                save += sizeof in;
+            }
+            greyVector<0>(p, in);
+            greyVector<1>(p, in);
+            greyVector<2>(p, in);
+        }
+        for (; px < count; ++px, p += 3) {
+            if constexpr (Save) {
+                std::memcpy(save, p, 3);
+                save += 3;
+            }
+            p[0] = p[1] = p[2] = static_cast<std::uint8_t>((p[1] + p[2]) / 2);
+        }
+    }
+};
+
+// White over the whole run.
+struct White {
+    template <bool Save>
+    static ZM_KERNEL_INLINE void run(std::uint8_t* p, std::int32_t count, std::uint8_t* save)
+    {
+        const std::size_t n = static_cast<std::size_t>(count) * 3;
+        if constexpr (Save) std::memcpy(save, p, n);
+        std::memset(p, 255, n);
+    }
+};
+
+using Kernel = void (*)(std::uint8_t* p, std::int32_t count, std::uint8_t* save);
+
+// One kernel per effect value, without and with saving what it overwrites.
+struct KernelTable {
+    Kernel plain[EffectBlue + 1];
+    Kernel saving[EffectBlue + 1];
+};
+
+template <class Effect, bool Save>
+void baseline(std::uint8_t* p, std::int32_t count, std::uint8_t* save)
+{
+    Effect::template run<Save>(p, count, save);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+template <class Effect, bool Save>
+__attribute__((target("avx2"))) void avx2(std::uint8_t* p, std::int32_t count, std::uint8_t* save)
+{
+    Effect::template run<Save>(p, count, save);
+}
+#endif
+
+template <template <class, bool> class Build>
+constexpr KernelTable makeTable()
+{
+    return {{nullptr, Build<White, false>::kernel, Build<Bytewise<Highlight>, false>::kernel, Build<Bytewise<Darken>, false>::kernel,
+             Build<Grey, false>::kernel, Build<Bytewise<Negate>, false>::kernel, Build<KeepChannel<2>, false>::kernel,
+             Build<KeepChannel<1>, false>::kernel, Build<KeepChannel<0>, false>::kernel},
+            {nullptr, Build<White, true>::kernel, Build<Bytewise<Highlight>, true>::kernel, Build<Bytewise<Darken>, true>::kernel,
+             Build<Grey, true>::kernel, Build<Bytewise<Negate>, true>::kernel, Build<KeepChannel<2>, true>::kernel,
+             Build<KeepChannel<1>, true>::kernel, Build<KeepChannel<0>, true>::kernel}};
+}
+
+template <class Effect, bool Save>
+struct Baseline {
+    static constexpr Kernel kernel = &baseline<Effect, Save>;
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+template <class Effect, bool Save>
+struct Avx2 {
+    static constexpr Kernel kernel = &avx2<Effect, Save>;
+};
+#endif
+
+const KernelTable& kernels()
+{
+    static const KernelTable table = [] {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2")) return makeTable<Avx2>();
+#endif
+        return makeTable<Baseline>();
+    }();
+    return table;
 }
 
 void white(std::uint8_t* p) { p[0] = p[1] = p[2] = 255; }
 
 }  // namespace
 
-void EffectPainter::apply(std::uint8_t* p, std::int32_t count, std::uint8_t effect, bool whole)
+void EffectPainter::apply(std::uint8_t* p, std::int32_t count, std::uint8_t effect, bool whole, std::uint8_t* save)
 {
-    if (count <= 0) return;
-    const std::size_t bytes = static_cast<std::size_t>(count) * 3;
-    switch (effect) {
-    case EffectWhiteOutline:
-        if (whole) {
-            std::fill(p, p + bytes, std::uint8_t(255));
-        } else {
-            white(p);
-            white(p + bytes - 3);
-        }
-        break;
-    case EffectHighlight:
-        highlight(p, bytes);
-        break;
-    case EffectDark:
-        darken(p, bytes);
-        break;
-    case EffectGrey:
-        grey(p, count);
-        break;
-    case EffectNegative:
-        negate(p, bytes);
-        break;
-    case EffectRed:
-        keepChannels(p, count, {false, false, true});
-        break;
-    case EffectGreen:
-        keepChannels(p, count, {false, true, false});
-        break;
-    case EffectBlue:
-        keepChannels(p, count, {true, false, false});
-        break;
-    default:
-        break;
+    if (count <= 0 || effect == EffectNone || effect > EffectBlue) return;
+    if (effect == EffectWhiteOutline && !whole) {
+        const std::size_t last = static_cast<std::size_t>(count - 1) * 3;
+        if (save) std::memcpy(save, p, static_cast<std::size_t>(count) * 3);
+        white(p);
+        white(p + last);
+        return;
     }
+    const KernelTable& table = kernels();
+    (save ? table.saving : table.plain)[effect](p, count, save);
 }
 
-void EffectPainter::paintSpans(const SpanList& spans, std::uint8_t effect, const FrameBuffer& frame)
+void EffectPainter::paintSpans(const SpanList& spans, std::uint8_t effect, const FrameBuffer& frame, PaintUndo* undo)
 {
+    if (effect == EffectNone || effect > EffectBlue) return;
     const std::size_t pairs = spans.pairCount();
     for (std::size_t k = 0; k < pairs; ++k) {
         const SpanPoint from = spans.points[2 * k];
@@ -165,8 +250,22 @@ void EffectPainter::paintSpans(const SpanList& spans, std::uint8_t effect, const
         if (x2 < x1) continue;
         const std::size_t offset = static_cast<std::size_t>(from.y) * static_cast<std::size_t>(frame.stride) + 3 * static_cast<std::size_t>(x1);
         const std::int32_t count = x2 - x1 + 1;
-        if (offset + 3 * static_cast<std::size_t>(count) > frame.size) continue;  // never outside the buffer
-        apply(frame.data + offset, count, effect, k == 0 || k + 1 == pairs);
+        const std::size_t bytes = 3 * static_cast<std::size_t>(count);
+        if (offset + bytes > frame.size) continue;  // never outside the buffer
+        const bool whole = spans.isWhole(k);
+        std::uint8_t* p = frame.data + offset;
+        if (effect == EffectWhiteOutline && !whole) {
+            // Only the end pixels change: only they are saved.
+            const std::size_t last = bytes - 3;
+            if (undo) {
+                std::memcpy(undo->reserve(offset, 3), p, 3);
+                std::memcpy(undo->reserve(offset + last, 3), p + last, 3);
+            }
+            white(p);
+            white(p + last);
+            continue;
+        }
+        apply(p, count, effect, whole, undo ? undo->reserve(offset, bytes) : nullptr);
     }
 }
 

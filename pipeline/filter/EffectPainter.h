@@ -2,6 +2,7 @@
 // The eight hotspot effects, painted in place into 24-bit BGR frames (rows top-down, as
 // GStreamer lays them out).
 
+#include "pipeline/filter/PaintUndo.h"
 #include "pipeline/filter/SpanList.h"
 
 #include <cstddef>
@@ -35,11 +36,13 @@ public:
     static std::int32_t rowBytes(std::int32_t width) { return (3 * width + 3) & ~3; }
 
     // Applies the effect to `count` BGR pixels. `whole` says the run is the first or last of its
-    // shape; otherwise the white outline touches only its two end pixels.
-    static void apply(std::uint8_t* pixels, std::int32_t count, std::uint8_t effect, bool whole);
+    // shape; otherwise the white outline touches only its two end pixels. `save`, when given,
+    // receives the run's bytes as they were (3 x count).
+    static void apply(std::uint8_t* pixels, std::int32_t count, std::uint8_t effect, bool whole, std::uint8_t* save = nullptr);
 
-    // Paints the span pairs of one shape, clipped to the frame.
-    static void paintSpans(const SpanList& spans, std::uint8_t effect, const FrameBuffer& frame);
+    // Paints the span pairs of one shape, clipped to the frame; `undo`, when given, keeps every
+    // byte painted over.
+    static void paintSpans(const SpanList& spans, std::uint8_t effect, const FrameBuffer& frame, PaintUndo* undo = nullptr);
 };
 
 }  // namespace zm::pipeline

@@ -4,6 +4,8 @@
 #include <gst/video/gstvideofilter.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace zm::pipeline {
@@ -51,14 +53,37 @@ std::optional<std::int64_t> positionOf(GstElement* element)
     return position;
 }
 
+// The kept frame is the buffer itself, held by a reference: nobody writes into a buffer that
+// more than one holds, so its bytes stay as they went on.
+class BufferHold final : public FrameHold {
+public:
+    BufferHold(GstBuffer* buffer, std::size_t offset, std::size_t size) : buffer_(gst_buffer_ref(buffer)), offset_(offset), size_(size) {}
+    ~BufferHold() override { gst_buffer_unref(buffer_); }
+    std::size_t size() const override { return size_; }
+    void copyTo(std::uint8_t* out, std::size_t count) const override
+    {
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer_, &map, GST_MAP_READ)) return;
+        if (map.size > offset_) std::memcpy(out, map.data + offset_, std::min(count, map.size - offset_));
+        gst_buffer_unmap(buffer_, &map);
+    }
+
+private:
+    GstBuffer* buffer_;
+    std::size_t offset_;
+    std::size_t size_;
+};
+
 GstFlowReturn transformFrame(GstVideoFilter* filter, GstVideoFrame* frame)
 {
     auto* self = reinterpret_cast<ZmEffects*>(filter);
-    FrameBuffer buffer{static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(frame, 0)), frame->map[0].size,
-                       GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), GST_VIDEO_FRAME_WIDTH(frame), GST_VIDEO_FRAME_HEIGHT(frame)};
+    auto* data = static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(frame, 0));
+    const auto offset = static_cast<std::size_t>(data - static_cast<std::uint8_t*>(frame->map[0].data));
+    const std::size_t size = frame->map[0].size - offset;
+    FrameBuffer buffer{data, size, GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), GST_VIDEO_FRAME_WIDTH(frame), GST_VIDEO_FRAME_HEIGHT(frame)};
     FrameClock::Sources sources{[&] { return streamTimeOf(GST_BASE_TRANSFORM(filter), frame->buffer); },
                                 [&] { return positionOf(GST_ELEMENT(filter)); }};
-    (*self->state)->processFrame(buffer, sources);
+    (*self->state)->processFrame(buffer, sources, std::make_shared<BufferHold>(frame->buffer, offset, size));
     return GST_FLOW_OK;
 }
 

@@ -5,7 +5,9 @@
 
 #include "interfaces/ZmFilter.h"
 #include "pipeline/filter/FrameClock.h"
+#include "pipeline/filter/FrameHold.h"
 #include "pipeline/filter/HotspotEngine.h"
+#include "pipeline/filter/PaintUndo.h"
 
 #include <mutex>
 #include <vector>
@@ -14,12 +16,14 @@ namespace zm::pipeline {
 
 class EffectsFilterState {
 public:
-    // One frame on the streaming thread: keep a copy, find its time index, paint or call back.
-    void processFrame(const FrameBuffer& frame, const FrameClock::Sources& sources);
+    // One frame on the streaming thread: find its time index, paint or call back, and keep it.
+    // `hold` keeps the frame's buffer as it goes on (painted): then only the bytes that painting
+    // or the callback may change are copied. Without it the whole frame is copied first.
+    void processFrame(const FrameBuffer& frame, const FrameClock::Sources& sources, std::shared_ptr<const FrameHold> hold = nullptr);
 
     // Bytes of the kept frame: the first frame's size; 0 before the first frame.
     std::int32_t keptSize() const;
-    // Copies the kept frame; the copy never mixes two frames.
+    // Copies the kept frame as it came in, before any effect; the copy never mixes two frames.
     void copyKept(std::uint8_t* out) const;
 
     void setCallback(ZmFrameCallback callback, void* context);
@@ -32,8 +36,11 @@ public:
     ComPtr<IDispatch> content;
 
 private:
-    mutable std::mutex keptMutex_;
-    std::vector<std::uint8_t> kept_;
+    mutable std::mutex keptMutex_;  // the three kept fields
+    std::size_t keptSize_ = 0;
+    std::shared_ptr<const FrameHold> kept_;
+    PaintUndo keptUndo_;
+    PaintUndo pending_;  // the frame being painted (streaming thread)
     std::mutex callbackMutex_;
     ZmFrameCallback callback_ = nullptr;
     void* callbackContext_ = nullptr;

@@ -14,10 +14,10 @@ void EllipseShape::copyTo(Shape& other) const
     o.object = object;
 }
 
-void EllipseShape::buildSpans(SpanList& spans) const
+void EllipseShape::buildSpans(SpanList& spans, const SpanClip& clip) const
 {
     const long double ratio = ry != 0 ? static_cast<long double>(rx) / ry : 0.0L;
-    buildRoundSpans(spans, cx, cy, rx, ry, [&](std::int32_t i) {
+    buildRoundSpans(spans, cx, cy, rx, ry, clip, [&](std::int32_t i) {
         const long double d = static_cast<long double>(ry) - 1 - i;
         return static_cast<std::int32_t>(std::trunc(ratio * std::sqrt(static_cast<long double>(ry) * ry - d * d)));
     });

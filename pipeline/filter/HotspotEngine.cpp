@@ -46,7 +46,7 @@ std::unique_ptr<Shape> HotspotEngine::lookupShape(EngineObject& object, std::int
     return shape;
 }
 
-int HotspotEngine::paintFrame(const FrameBuffer& frame, std::int32_t timeIndex)
+int HotspotEngine::paintFrame(const FrameBuffer& frame, std::int32_t timeIndex, PaintUndo* undo)
 {
     std::lock_guard content(contentMutex_);
     if (loading_) return -1;
@@ -70,7 +70,7 @@ int HotspotEngine::paintFrame(const FrameBuffer& frame, std::int32_t timeIndex)
                 // This object is left out of the frame; the others are painted.
             }
         }
-        paintShapes(list, frame);
+        paintShapes(list, frame, undo);
     } catch (const std::bad_alloc&) {
         result = -1;
     }
@@ -88,16 +88,17 @@ int HotspotEngine::paintFrame(const FrameBuffer& frame, std::int32_t timeIndex)
     return result;
 }
 
-void HotspotEngine::paintShapes(const ShapeList& shapes, const FrameBuffer& frame)
+void HotspotEngine::paintShapes(const ShapeList& shapes, const FrameBuffer& frame, PaintUndo* undo)
 {
     if (!enableAll_) return;
+    const SpanClip clip = SpanClip::frame(frame.width, frame.height);
     for (const auto& shape : shapes) {
         const std::int32_t number = shape->object < 0 ? -shape->object : shape->object;
         if (number < 1 || static_cast<std::size_t>(number) > objectCount_) continue;
         const std::uint8_t effect = working_[static_cast<std::size_t>(number - 1)].load(std::memory_order_relaxed);
         if (effect == EffectNone) continue;
-        shape->buildSpans(spans_);
-        EffectPainter::paintSpans(spans_, effect, frame);
+        shape->buildSpans(spans_, clip);
+        EffectPainter::paintSpans(spans_, effect, frame, undo);
     }
     spans_.clear();
 }

@@ -40,8 +40,9 @@ public:
     // Receives the time index of every frame that is not refused (the frame-number trace).
     void setTrace(Trace trace) { trace_ = std::move(trace); }
 
-    // 0 when the frame was processed; -1 while loading or when memory ran out.
-    int paintFrame(const FrameBuffer& frame, std::int32_t timeIndex);
+    // 0 when the frame was processed; -1 while loading or when memory ran out. `undo`, when
+    // given, receives every byte that painting overwrote.
+    int paintFrame(const FrameBuffer& frame, std::int32_t timeIndex, PaintUndo* undo = nullptr);
     // -1 when the last painted frame showed no shape; else the first object containing the point, or 0.
     std::int32_t hitTest(std::int32_t x, std::int32_t y);
     int setEffect(std::int32_t object, std::uint8_t effect);
@@ -63,7 +64,7 @@ public:
 private:
     using ShapeList = std::vector<std::unique_ptr<Shape>>;
 
-    void paintShapes(const ShapeList& shapes, const FrameBuffer& frame);
+    void paintShapes(const ShapeList& shapes, const FrameBuffer& frame, PaintUndo* undo);
     void endHitTest();
 
     std::mutex contentMutex_;  // painting versus installing a load

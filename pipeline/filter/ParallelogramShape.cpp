@@ -2,6 +2,7 @@
 
 #include "pipeline/filter/PackedReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zm::pipeline {
@@ -13,18 +14,23 @@ void ParallelogramShape::copyTo(Shape& other) const
     o.object = object;
 }
 
-void ParallelogramShape::buildSpans(SpanList& spans) const
+void ParallelogramShape::buildSpans(SpanList& spans, const SpanClip& clip) const
 {
     spans.clear();
     if (y2 < y1) return;
     const long double rows = static_cast<long double>(y2) - y1 + 1;
     // One row has no slope; the first row is unshifted whatever the step.
     const long double step = rows > 1 ? offset / (rows - 1) : 0.0L;
+    // The shift is a running sum: rows above the clip still add their step (16-bit rows bound it).
+    spans.markClipped(y1, y2, clip);
+    const std::int32_t last = std::min(y2, clip.bottom);
     long double shift = 0;
-    for (std::int32_t y = y1; y <= y2; ++y) {
-        const auto left = static_cast<std::int32_t>(std::trunc(x1 + shift + 0.5L));
-        const auto right = static_cast<std::int32_t>(std::trunc(static_cast<long double>(x2) - offset + shift + 0.5L));
-        spans.addPair(left, right, y);
+    for (std::int32_t y = y1; y <= last; ++y) {
+        if (y >= clip.top) {
+            const auto left = static_cast<std::int32_t>(std::trunc(x1 + shift + 0.5L));
+            const auto right = static_cast<std::int32_t>(std::trunc(static_cast<long double>(x2) - offset + shift + 0.5L));
+            spans.addPair(left, right, y, clip);
+        }
         shift += step;
     }
 }

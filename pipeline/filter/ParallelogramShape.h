@@ -9,7 +9,7 @@ public:
     ShapeKind kind() const override { return ShapeParallelogram; }
     std::unique_ptr<Shape> newSame() const override { return std::make_unique<ParallelogramShape>(); }
     void copyTo(Shape& other) const override;
-    void buildSpans(SpanList& spans) const override;
+    void buildSpans(SpanList& spans, const SpanClip& clip = {}) const override;
     bool contains(std::int32_t x, std::int32_t y) const override;
     void interpolate(std::int32_t t, const Shape& a, const Shape& b) override;
 

@@ -32,18 +32,27 @@ struct RowPoint {
     bool start;
 };
 
-void emitRow(std::vector<RowPoint>& row, std::int32_t y, SpanList& spans)
+void emitRow(std::vector<RowPoint>& row, std::int32_t y, const SpanClip& clip, SpanList& spans)
 {
     std::stable_sort(row.begin(), row.end(), [](const RowPoint& a, const RowPoint& b) { return a.x < b.x; });
     int open = 0;
+    auto emit = [&](std::int32_t x) { spans.points.push_back({static_cast<std::int16_t>(clip.clampX(x)), static_cast<std::int16_t>(y)}); };
     for (const RowPoint& p : row) {
         if (p.start) {
-            if (open++ == 0) spans.points.push_back({static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(y)});
+            if (open++ == 0) emit(p.x);
         } else if (open > 0) {
-            if (--open == 0) spans.points.push_back({static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(y)});
+            if (--open == 0) emit(p.x);
         }
     }
     row.clear();
+}
+
+// trunc(x + 0.5) for the point of an edge from (xs, ys) to (xe, ye) on row ys + k, where x grows
+// by (xe - xs) / (ye - ys) per row: exact, so any row is found without walking the rows above.
+std::int32_t edgeX(std::int32_t xs, std::int32_t dx, std::int32_t dy, std::int64_t k)
+{
+    const std::int64_t numerator = 2 * std::int64_t(xs) * dy + 2 * k * dx + dy;
+    return static_cast<std::int32_t>(numerator / (2 * std::int64_t(dy)));
 }
 
 }  // namespace
@@ -64,18 +73,24 @@ bool PolygonShape::passesThrough(std::size_t i) const
     return (prev > self && self > next) || (prev < self && self < next);
 }
 
-void PolygonShape::buildSpans(SpanList& spans) const
+void PolygonShape::buildSpans(SpanList& spans, const SpanClip& clip) const
 {
     spans.clear();
     const std::size_t n = points.size();
     if (n < 3) return;
 
+    std::int32_t top = points[0].y, bottom = points[0].y;
+    for (const SpanPoint& p : points) top = std::min<std::int32_t>(top, p.y), bottom = std::max<std::int32_t>(bottom, p.y);
+    spans.markClipped(top, bottom, clip);
+
+    // Only the clip's rows of each edge are walked.
     std::vector<EdgeItem> items;
     for (std::size_t i = 0; i < n; ++i) {
         const SpanPoint a = points[i];
         const SpanPoint b = points[(i + 1) % n];
         if (a.y == b.y) {
-            items.push_back({a.y, std::min<std::int32_t>(a.x, b.x), true, i, std::max<std::int32_t>(a.x, b.x)});
+            if (a.y >= clip.top && a.y <= clip.bottom)
+                items.push_back({a.y, std::min<std::int32_t>(a.x, b.x), true, i, std::max<std::int32_t>(a.x, b.x)});
             continue;
         }
         const bool reversed = a.y > b.y;
@@ -86,11 +101,11 @@ void PolygonShape::buildSpans(SpanList& spans) const
         const bool dropOnB = i == n - 1 && passesThrough(0);
         const bool dropFirst = reversed ? dropOnB : dropOnA;
         const bool dropLast = reversed ? dropOnA : dropOnB;
-        const long double step = static_cast<long double>(e.x - s.x) / (e.y - s.y);
-        long double x = s.x;
-        for (std::int32_t y = s.y; y <= e.y; ++y, x += step) {
+        const std::int32_t dx = e.x - s.x, dy = e.y - s.y;
+        const std::int32_t from = std::max<std::int32_t>(s.y, clip.top), to = std::min<std::int32_t>(e.y, clip.bottom);
+        for (std::int32_t y = from; y <= to; ++y) {
             if ((y == s.y && dropFirst) || (y == e.y && dropLast)) continue;
-            items.push_back({y, static_cast<std::int32_t>(std::trunc(x + 0.5L)), false, i, 0});
+            items.push_back({y, edgeX(s.x, dx, dy, y - s.y), false, i, 0});
         }
     }
     std::stable_sort(items.begin(), items.end(), itemBefore);
@@ -107,7 +122,7 @@ void PolygonShape::buildSpans(SpanList& spans) const
             nextPlainStarts = !nextPlainStarts;
         }
         if (k + 1 == items.size() || items[k + 1].y != it.y) {
-            emitRow(row, it.y, spans);
+            emitRow(row, it.y, clip, spans);
             nextPlainStarts = nextMarkedStarts = true;
         }
     }

@@ -2,6 +2,8 @@
 
 #include "pipeline/filter/PackedReader.h"
 
+#include <algorithm>
+
 namespace zm::pipeline {
 
 void RectShape::copyTo(Shape& other) const
@@ -11,10 +13,12 @@ void RectShape::copyTo(Shape& other) const
     o.object = object;
 }
 
-void RectShape::buildSpans(SpanList& spans) const
+void RectShape::buildSpans(SpanList& spans, const SpanClip& clip) const
 {
     spans.clear();
-    for (std::int32_t y = y1; y <= y2; ++y) spans.addPair(x1, x2, y);
+    spans.markClipped(y1, y2, clip);
+    const std::int32_t last = std::min(y2, clip.bottom);
+    for (std::int32_t y = std::max(y1, clip.top); y <= last; ++y) spans.addPair(x1, x2, y, clip);
 }
 
 bool RectShape::contains(std::int32_t x, std::int32_t y) const

@@ -35,8 +35,8 @@ public:
     virtual std::unique_ptr<Shape> newSame() const = 0;
     // Copies geometry and object number (not the time) into a shape of the same kind.
     virtual void copyTo(Shape& other) const = 0;
-    // Replaces the list's content with the shape's rows, top to bottom.
-    virtual void buildSpans(SpanList& spans) const = 0;
+    // Replaces the list's content with the shape's rows within the clip, top to bottom.
+    virtual void buildSpans(SpanList& spans, const SpanClip& clip = {}) const = 0;
     virtual bool contains(std::int32_t x, std::int32_t y) const = 0;
     // Makes this shape the outline at t between a and b (both of this kind); takes a's object number.
     virtual void interpolate(std::int32_t t, const Shape& a, const Shape& b) = 0;

@@ -259,10 +259,10 @@ public:
         if (contains_) contains_->enterAndWait();
         return RectShape::contains(x, y);
     }
-    void buildSpans(SpanList& s) const override
+    void buildSpans(SpanList& s, const SpanClip& clip) const override
     {
         if (spans_) spans_->enterAndWait();
-        RectShape::buildSpans(s);
+        RectShape::buildSpans(s, clip);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <thread>
 
@@ -49,4 +50,59 @@ TEST(FilterStateTest, FirstFrameFixesTheKeptSize)
     std::vector<std::uint8_t> copy(12);
     state.copyKept(copy.data());
     EXPECT_EQ(copy, std::vector<std::uint8_t>(12, 2));
+}
+
+namespace {
+
+// A frame buffer the state holds instead of copying: it reads the bytes as they are now.
+class VectorHold final : public FrameHold {
+public:
+    explicit VectorHold(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    std::size_t size() const override { return bytes_.size(); }
+    void copyTo(std::uint8_t* out, std::size_t count) const override { std::memcpy(out, bytes_.data(), std::min(count, bytes_.size())); }
+
+private:
+    const std::vector<std::uint8_t>& bytes_;
+};
+
+void clearFrame(void*, std::uint8_t* data, std::int32_t stride, std::int32_t, std::int32_t height, std::int32_t)
+{
+    std::memset(data, 0, std::size_t(stride) * std::size_t(height));
+}
+
+}  // namespace
+
+TEST(FilterStateTest, HeldFrameIsKeptAsItCameIn)
+{
+    // Two overlapping objects, negative then red, painted into a held frame: the kept frame is the
+    // frame before either effect, also where they overlap.
+    EffectsFilterState state;
+    ASSERT_TRUE(state.engine.load([](EngineContent& c) {
+        for (int i = 0; i < 2; ++i) {
+            auto r = std::make_unique<RectShape>();
+            r->object = i + 1, r->x1 = 4 + 10 * i, r->y1 = 2, r->x2 = 30 + 10 * i, r->y2 = 12;
+            c.objects.emplace_back().keys.push_back(std::move(r));
+        }
+        c.defaults = {{EffectNegative}, {EffectRed}};
+        return true;
+    }));
+    constexpr int w = 64, h = 16, stride = 192;
+    std::vector<std::uint8_t> bytes(stride * h);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    const std::vector<std::uint8_t> original = bytes;
+    const FrameClock::Sources atZero{[] { return std::optional<std::int64_t>(0); }, {}};
+    state.processFrame({bytes.data(), bytes.size(), stride, w, h}, atZero, std::make_shared<VectorHold>(bytes));
+    ASSERT_NE(bytes, original);
+    std::vector<std::uint8_t> kept(bytes.size());
+    state.copyKept(kept.data());
+    EXPECT_EQ(kept, original);
+
+    // A frame callback may change any byte: the kept frame is still the one that came in.
+    state.setCallback(&clearFrame, nullptr);
+    std::vector<std::uint8_t> next(original.rbegin(), original.rend());
+    const std::vector<std::uint8_t> nextOriginal = next;
+    state.processFrame({next.data(), next.size(), stride, w, h}, atZero, std::make_shared<VectorHold>(next));
+    ASSERT_EQ(std::count(next.begin(), next.end(), 0), std::ptrdiff_t(next.size()));
+    state.copyKept(kept.data());
+    EXPECT_EQ(kept, nextOriginal);
 }

@@ -1,6 +1,7 @@
 // Shape geometry: reading key frames, interpolation, spans and point tests.
 
 #include "pipeline/filter/CircleShape.h"
+#include "pipeline/filter/EffectPainter.h"
 #include "pipeline/filter/EllipseShape.h"
 #include "pipeline/filter/PackedReader.h"
 #include "pipeline/filter/ParallelogramShape.h"
@@ -249,4 +250,55 @@ TEST(ShapeTest, ReadsPackedRecords)
     for (int v : {5, 1, 0x7FFFFFFF}) put32(huge, v);
     PackedReader hin(huge.data(), huge.size());
     EXPECT_FALSE(PolygonShape().readPacked(hin));
+}
+
+namespace {
+
+// Paints a span list with the white outline (whose whole first and last pairs show where a list
+// begins and ends) over a grey frame.
+std::vector<std::uint8_t> painted(const SpanList& spans, int width, int height)
+{
+    const int stride = EffectPainter::rowBytes(width);
+    std::vector<std::uint8_t> bytes(std::size_t(stride) * std::size_t(height), 100);
+    EffectPainter::paintSpans(spans, EffectWhiteOutline, {bytes.data(), bytes.size(), stride, width, height});
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ShapeTest, SpansAreBuiltOnlyForTheFramesRows)
+{
+    // Shapes reaching far beyond a 64 x 48 frame: their clipped lists hold only the frame's rows,
+    // with x held just outside it, and paint exactly what their whole lists paint.
+    constexpr int w = 64, h = 48;
+    RectShape tall;
+    tall.x1 = -30000, tall.y1 = -32000, tall.x2 = 30, tall.y2 = 32000;
+    RectShape inside;
+    inside.x1 = 5, inside.y1 = 6, inside.x2 = 20, inside.y2 = 30;
+    EllipseShape wide;
+    wide.cx = 30, wide.cy = 20000, wide.rx = 32000, wide.ry = 19990;
+    EllipseShape around;
+    around.cx = 32, around.cy = 24, around.rx = 30000, around.ry = 30000;
+    CircleShape circle;
+    circle.cx = -100, circle.cy = 30, circle.r = 20000;
+    ParallelogramShape slant;
+    slant.x1 = -20000, slant.y1 = -30000, slant.x2 = 20000, slant.y2 = 30000, slant.offset = 300;
+    const PolygonShape star = polygon({{0, -32000}, {32000, 20}, {40, 10}, {50, 32000}, {-32000, 30}, {20, 25}});
+    const PolygonShape box = polygon({{10, 10}, {50, 10}, {50, 40}, {10, 40}});
+    const std::vector<std::pair<const char*, const Shape*>> shapes{
+        {"tall rectangle", &tall}, {"rectangle inside", &inside}, {"wide ellipse", &wide}, {"ellipse around the frame", &around},
+        {"circle", &circle},       {"parallelogram", &slant},     {"star polygon", &star}, {"polygon inside", &box},
+    };
+    const SpanClip clip = SpanClip::frame(w, h);
+    for (const auto& [what, shape] : shapes) {
+        SpanList whole, clipped;
+        shape->buildSpans(whole);
+        shape->buildSpans(clipped, clip);
+        for (const SpanPoint& p : clipped.points) {
+            EXPECT_TRUE(p.y >= 0 && p.y < h) << what;
+            EXPECT_TRUE(p.x >= -1 && p.x <= w) << what;
+        }
+        EXPECT_LE(clipped.pairCount(), std::size_t(4 * h)) << what;
+        EXPECT_EQ(painted(clipped, w, h), painted(whole, w, h)) << what;
+    }
 }
