@@ -98,7 +98,10 @@ ErrorReturnType ContentLoader::checkVideo(IDispatch* content, const GraphFacts& 
     const auto recordedWidth = readLong(content, dispid::ZmFile_VideoWidth);
     const auto recordedHeight = readLong(content, dispid::ZmFile_VideoHeight);
     if (recordedWidth != facts.width || recordedHeight != facts.height) result = Init_ErrorSourceSize;
-    if (!facts.duration) return Init_ErrorGetMediaPosition;
+    if (!facts.hasPosition) return Init_ErrorGetMediaPosition;
+    // A stream of unknown length (some network sources) has nothing to compare: its content
+    // still loads.
+    if (!facts.duration) return result;
     const float duration = static_cast<float>(*facts.duration);
     const float recordedDuration = readSingle(content, dispid::ZmFile_VideoDuration).value_or(0);
     if (std::fabs(static_cast<double>(duration) - recordedDuration) > 0.001) result = Init_ErrorSourceDuration;
@@ -118,7 +121,9 @@ ErrorReturnType ContentLoader::checkAndLoad(IDispatch* content, const GraphFacts
     }
     const std::int32_t timeFormat = readLong(content, dispid::ZmFile_TimeFormat).value_or(0);
     if (timeFormat == zmtfFrames) {
-        const float rate = readSingle(content, dispid::ZmFile_VideoFrameRate).value_or(0);
+        float rate = readSingle(content, dispid::ZmFile_VideoFrameRate).value_or(0);
+        // Format 1.0 stores no frame rate: its frames count in the video's own.
+        if (!(rate > 0) && facts.avgTimePerFrame && *facts.avgTimePerFrame > 0) rate = static_cast<float>(1.0 / *facts.avgTimePerFrame);
         timeUnit = rate > 0 ? 1.0f / rate : 0.0f;
     } else if (timeFormat == zmtfTime) {
         timeUnit = 0.001f;

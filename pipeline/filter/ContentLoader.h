@@ -17,7 +17,8 @@ struct GraphFacts {
     std::optional<double> avgTimePerFrame;  // seconds
     std::optional<std::int32_t> width;
     std::optional<std::int32_t> height;
-    std::optional<double> duration;  // seconds; absent when the graph gives no position
+    bool hasPosition = false;        // the graph answers position queries
+    std::optional<double> duration;  // seconds; absent while the stream's length is unknown
 };
 
 // Dispatch identifiers of the content classes that the loads read.

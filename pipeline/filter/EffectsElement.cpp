@@ -155,6 +155,7 @@ GraphFacts EffectsElement::factsOf(GstElement* element)
         }
         if (caps) gst_caps_unref(caps);
         if (pad) gst_object_unref(pad);
+        facts.hasPosition = true;  // a pipeline always answers position queries
         gint64 duration = 0;
         if (gst_element_query_duration(top, GST_FORMAT_TIME, &duration) && duration >= 0) facts.duration = double(duration) * 1e-9;
     }

@@ -30,7 +30,8 @@ bool Shape::readPacked(PackedReader& in)
 
 void Shape::readKeyFrame(const KeyFrameRecord& key, bool last, std::int32_t timeFormat)
 {
-    if (timeFormat == zmtfFrames) time = key.frame;
+    // Frame numbers count from 1, time indexes from 0: frame n's own picture has index n - 1.
+    if (timeFormat == zmtfFrames) time = key.frame - 1;
     else if (timeFormat == zmtfTime) time = key.position;
     object = (key.isEndFrame || last) ? -1 : 1;
     setFromBox(key.x1, key.y1, key.x2, key.y2, key.offset);

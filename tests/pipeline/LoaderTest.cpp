@@ -22,6 +22,7 @@ GraphFacts matchingFacts()
     f.avgTimePerFrame = 1.0 / 25;
     f.width = 160;
     f.height = 120;
+    f.hasPosition = true;
     f.duration = 4.0;
     return f;
 }
@@ -72,7 +73,9 @@ TEST(LoaderTest, ChecksGiveTheirCodes)
         {"not in a graph", [](FakeDoc&, GraphFacts& f) { f.inGraph = false; }, Init_NoGraphBuilder, false},
         {"no basic video", [](FakeDoc&, GraphFacts& f) { f.hasBasicVideo = false; }, Init_ErrorGetBasicVideo, false},
         {"no height", [](FakeDoc&, GraphFacts& f) { f.height.reset(); }, Init_ErrorGetSourceSize, false},
-        {"no position", [](FakeDoc&, GraphFacts& f) { f.duration.reset(); }, Init_ErrorGetMediaPosition, false},
+        {"no position", [](FakeDoc&, GraphFacts& f) { f.hasPosition = false; }, Init_ErrorGetMediaPosition, false},
+        {"unknown duration skips only its check", [](FakeDoc& d, GraphFacts& f) { f.duration.reset(), d.duration = 99; }, Init_Succeeded, true},
+        {"unknown duration keeps the other results", [](FakeDoc& d, GraphFacts& f) { f.duration.reset(), d.height = 121; }, Init_ErrorSourceSize, true},
     };
     for (const Case& c : cases) {
         FakeDoc d = doc();
@@ -111,6 +114,12 @@ TEST(LoaderTest, TimeUnitAndKeyFrameTimes)
     EXPECT_EQ(engine.hitTest(20, 15), 1);
     EXPECT_EQ(engine.hitTest(30, 15), 1);
     EXPECT_EQ(engine.hitTest(31, 15), 0);
+
+    // Format 1.0 stores no frame rate: its frame numbers count in the video's.
+    FakeDoc old = doc();
+    old.verMajor = 1, old.timeFormat = 1, old.frameRate = 0;
+    ASSERT_EQ(ContentLoader::checkAndLoad(makeFakeContent(old).get(), matchingFacts(), engine, unit), Init_OldZmfFileVersion);
+    EXPECT_FLOAT_EQ(unit, 0.04f);
 }
 
 TEST(LoaderTest, SetEffectAndRestoreAfterLoad)

@@ -9,7 +9,9 @@
 
 #include "platform/automation/ClassRegistry.h"
 #include "platform/ui/WindowHandles.h"
+#include "tools/mediagen/FrameCode.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -307,4 +309,60 @@ TEST_F(ServerTest, RealContentFileByBothRoutes)
     EXPECT_EQ(code, Init_Succeeded);
     ServerView objectView(byObject);
     EXPECT_TRUE(negated(objectView.showAt(2.0), 40, 85));
+}
+
+namespace {
+
+QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
+QByteArray le32(int v) { return le16(v & 0xFFFF) + le16((v >> 16) & 0xFFFF); }
+QByteArray text(const QByteArray& t) { return le16(int(t.size())) + t; }
+
+// A content file of format 1.0 (no frame rate) or 1.2 (25 frames per second) with one object:
+// one segment of a single key frame at the 0-based file frame `frame`, boxing the clip's lower half.
+QByteArray oldContentFile(bool format12, int frame)
+{
+    QByteArray file;
+    if (format12) {
+        file = QByteArray("Zelmarin Content File.") + char(0x1A) + char(1) + char(2) + le32(0) + le32(0) + le16(25) + QByteArray(256, 0) + le16(0);
+    } else {
+        file = QByteArray(1, char(0xFD)) + le16(0);
+    }
+    file += text("clip.avi");
+    file += le16(0) + text("http://example.org/") + le16(0) + text("box") + le16(1) + le16(1);
+    file += le32(frame) + le16(20) + le16(70) + le16(60) + le16(100);
+    return file;
+}
+
+bool outlinedWhite(const QImage& frame)
+{
+    const QRgb top = frame.pixel(40, 70);
+    return qRed(top) > 240 && qGreen(top) > 240 && qBlue(top) > 240;
+}
+
+}  // namespace
+
+TEST_F(ServerTest, OldFormatKeyFramesShowOnTheirOwnPictures)
+{
+    // File frame 30 is the 31st picture, bar-coded 30: its white outline shows there and on no
+    // other picture, in format 1.2 and in format 1.0, whose frames count in the video's rate.
+    if (!ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId))) GTEST_SKIP() << "zmData is not built";
+    QTemporaryDir dir;
+    for (bool format12 : {true, false}) {
+        const QString path = dir.filePath(format12 ? QStringLiteral("old12.zmf") : QStringLiteral("old10.zmf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(oldContentFile(format12, 30));
+        file.close();
+        auto server = newServer();
+        ASSERT_EQ(server->put_ZelmarinFilename(path), S_OK);
+        std::int32_t code = -1;
+        ASSERT_EQ(server.query<IZelMediaControl>()->RenderFile(clip_, &code), S_OK);
+        EXPECT_EQ(code, Init_OldZmfFileVersion) << format12;
+        ServerView view(server);
+        for (int picture : {29, 30, 31, 30}) {
+            const QImage frame = view.showAt(picture / 25.0);
+            ASSERT_EQ(mediagen::FrameCode::read(frame), picture) << format12;
+            EXPECT_EQ(outlinedWhite(frame), picture == 30) << "format 1." << (format12 ? 2 : 0) << " picture " << picture;
+        }
+    }
 }

@@ -68,7 +68,7 @@ TEST(ShapeTest, ReadsKeyFrameByTimeFormatAndKind)
     EXPECT_EQ(std::make_pair(e.cy, e.ry), std::make_pair(7, 5));
     CircleShape c;
     c.readKeyFrame(key, true, zmtfFrames);
-    EXPECT_EQ(c.time, 7);
+    EXPECT_EQ(c.time, 6);  // frame 7 is the picture at time index 6
     EXPECT_EQ(c.object, -1);  // the last key frame ends its segment
     EXPECT_EQ(c.r, 4);
     ParallelogramShape p;
