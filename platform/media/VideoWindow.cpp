@@ -16,7 +16,9 @@ VideoWindow::VideoWindow() : canvas_(new Canvas)
 
 VideoWindow::~VideoWindow()
 {
-    delete canvas_.data();  // null when the owner window took it down first
+    if (!canvas_) return;  // the owner window took it down first
+    canvas_->removeEventFilter(this);
+    delete canvas_.data();
 }
 
 void VideoWindow::present(const QImage& frame)
@@ -88,7 +90,9 @@ bool VideoWindow::eventFilter(QObject* watched, QEvent* event)
     const auto type = event->type();
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
                        || type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick;
-    if (watched != canvas_ || !mouse || !drain_) return QObject::eventFilter(watched, event);
+    // The canvas is compared only for mouse events: a widget being destroyed still sends events
+    // (hide, deactivate) while it is no longer a Canvas, and QPointer<Canvas> would cast it to one.
+    if (!mouse || !drain_ || watched != canvas_) return QObject::eventFilter(watched, event);
     QWidget* drain = WindowHandles::lookup(static_cast<int>(drain_));
     if (!drain || drain == canvas_) return QObject::eventFilter(watched, event);
     auto* me = static_cast<QMouseEvent*>(event);

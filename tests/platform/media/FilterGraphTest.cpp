@@ -412,6 +412,34 @@ TEST(FilterGraph, VideoWindowLivesInItsOwnerAndCanBeGrabbed)
     ASSERT_EQ(S_OK, window->put_MessageDrain(0));
 }
 
+// The owner window may take the video window down before the graph ends, and the graph may end
+// with its window in place; neither touches a widget that is half destroyed (the sanitizer run
+// checks the casts).
+TEST(FilterGraph, VideoWindowEndsWithItsOwnerOrItsGraph)
+{
+    OpenGraph g(clipPath(clip(Container::AviMjpeg)));
+    ASSERT_TRUE(g.ok());
+    auto window = g.as<IVideoWindow>();
+    {
+        QWidget host;
+        host.resize(200, 150);
+        host.show();
+        const int handle = WindowHandles::registerWidget(&host);
+        ASSERT_EQ(S_OK, window->put_Owner(handle));
+        ASSERT_EQ(S_OK, window->put_MessageDrain(handle));
+        ASSERT_EQ(S_OK, window->put_Visible(-1));
+    }
+    std::int32_t visible = -1;
+    EXPECT_EQ(S_OK, window->get_Visible(&visible));
+    EXPECT_EQ(0, visible);
+    EXPECT_EQ(S_OK, g.as<IMediaControl>()->Run());
+
+    OpenGraph shown(clipPath(clip(Container::AviMjpeg)));
+    ASSERT_TRUE(shown.ok());
+    ASSERT_EQ(S_OK, shown.as<IVideoWindow>()->put_Visible(-1));
+    QCoreApplication::processEvents();
+}
+
 TEST(FilterGraph, SoundVolumeAndBalance)
 {
     OpenGraph g(clipPath(clip(Container::AviMjpeg, 25, 1, true)));
