@@ -11,6 +11,7 @@
 #include <gst/gst.h>
 
 #include <cmath>
+#include <optional>
 
 namespace zm {
 
@@ -25,11 +26,17 @@ REFERENCE_TIME fromNs(std::int64_t ns) { return ns / 100; }
 std::int64_t secondsToNs(REFTIME s) { return std::llround(s * 1e9); }
 REFTIME nsToSeconds(std::int64_t ns) { return static_cast<double>(ns) / 1e9; }
 
-QString uriOf(const QString& file)
+// The URI a name is played from, or nothing for an address of a kind that names no video: a
+// content file is outside input, and GStreamer's other sources read devices, sockets or open
+// descriptors (fd://0 is standard input).
+std::optional<QString> uriOf(const QString& file)
 {
     const QUrl url(file);
-    if (url.isValid() && url.scheme().size() > 1) return file;  // a URI already (not a drive letter)
-    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    if (!url.isValid() || url.scheme().size() < 2)  // no scheme, or a drive letter
+        return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    static const QStringList played = {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp")};
+    if (!played.contains(url.scheme().toLower())) return std::nullopt;
+    return file;
 }
 
 bool isSink(GstElement* e) { return GST_OBJECT_FLAG_IS_SET(e, GST_ELEMENT_FLAG_SINK); }
@@ -156,7 +163,9 @@ HRESULT FilterGraph::RenderFile(const QString& file, const QString&)
         else
             setup.videoRenderers.push_back(e);
     }
-    const HRESULT result = media_->open(uriOf(file), setup);
+    const std::optional<QString> uri = uriOf(file);
+    if (!uri) return raise(VFW_E_UNKNOWN_FILE_TYPE, kSource, QStringLiteral("Not a file or web address: %1").arg(file));
+    const HRESULT result = media_->open(*uri, setup);
     if (failed(result)) return report(result);
     const auto& info = media_->info();
     if (info.hasVideo) window_->setVideoSize(info.width, info.height);

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
@@ -207,6 +208,31 @@ TEST(FilterGraph, FilesThatAreNoMediaFailWithAnErrorEvent)
         EXPECT_EQ(VFW_E_NOT_CONNECTED, g.as<IMediaControl>()->Run());
         std::int32_t w = 0;
         EXPECT_EQ(E_NOINTERFACE, g.as<IBasicVideo>()->get_SourceWidth(&w));
+    }
+}
+
+// Content files name their videos: only files and web addresses reach the graph. Other sources
+// would read standard input, sockets or devices.
+TEST(FilterGraph, AddressesThatNameNoFileOrWebResourceAreRefused)
+{
+    for (const char* address : {"fd://0", "FD://0", "udp://127.0.0.1:5004", "v4l2:///dev/video0", "appsrc://", "data:,abc",
+                                "pulse://default", "testsrc://x"}) {
+        OpenGraph g(QString::fromLatin1(address));
+        EXPECT_EQ(VFW_E_UNKNOWN_FILE_TYPE, g.result()) << address;
+        EXPECT_FALSE(takeErrorInfo(g.result()).description.isEmpty());
+        EXPECT_EQ(VFW_E_NOT_CONNECTED, g.as<IMediaControl>()->Run());
+    }
+    const QString avi = clipPath(clip(Container::AviMjpeg));
+    for (const QString& played : {avi, QUrl::fromLocalFile(avi).toString(), QUrl::fromLocalFile(avi).toString().toUpper().left(5)
+                                                                                   + QUrl::fromLocalFile(avi).toString().mid(5)}) {
+        OpenGraph g(played);
+        EXPECT_EQ(S_OK, g.result()) << played.toStdString();
+    }
+    // Web addresses are tried (nothing answers on the discard port).
+    for (const char* web : {"http://127.0.0.1:9/a.avi", "HTTPS://127.0.0.1:9/a.avi", "ftp://127.0.0.1:9/a.avi"}) {
+        OpenGraph g(QString::fromLatin1(web));
+        EXPECT_TRUE(failed(g.result())) << web;
+        EXPECT_NE(VFW_E_UNKNOWN_FILE_TYPE, g.result()) << web;
     }
 }
 
