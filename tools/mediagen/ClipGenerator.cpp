@@ -12,6 +12,7 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -109,11 +110,15 @@ bool ClipGenerator::generate(const ClipSpec& clipSpec, const QString& path, QStr
         return false;
     }
     if (clipSpec.container != Container::Dat) {
-        // Parallel test programs may make the same clip: each writes its own file, the last rename wins.
+        // Parallel test programs may make the same clip: each writes its own file and renames it
+        // over the output (rename(2) replaces it whole), so the last one wins and nothing older stays.
         const QString temp = path + QStringLiteral(".%1.part").arg(QUuid::createUuid().toString(QUuid::Id128));
-        const bool ok = encode(clipSpec, temp, error) && (QFile::exists(path) ? QFile::remove(temp) : QFile::rename(temp, path));
-        if (!ok) QFile::remove(temp);
-        return ok || QFileInfo(path).size() > 0;
+        const bool ok = encode(clipSpec, temp, error) && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+        if (!ok) {
+            QFile::remove(temp);
+            if (error && error->isEmpty()) *error = QStringLiteral("Cannot write %1").arg(path);
+        }
+        return ok;
     }
     ClipSpec mpeg = clipSpec;
     mpeg.container = Container::Mpeg;

@@ -1,9 +1,13 @@
 // The test-media generator's own parts: the frame bar code and the CDXA wrapper.
 
 #include "tools/mediagen/CdxaWrapper.h"
+#include "tools/mediagen/ClipGenerator.h"
 #include "tools/mediagen/ClipSpec.h"
 #include "tools/mediagen/FrameCode.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -81,6 +85,29 @@ TEST(ClipSpec, NamesTellEveryProperty)
     EXPECT_EQ(4'000'000'000, a.duration());
     for (Container k : {Container::AviMjpeg, Container::AviRaw, Container::MovMjpeg, Container::MovH264, Container::Mpeg, Container::Dat})
         EXPECT_EQ(k, ClipSpec::parseContainer(ClipSpec::containerName(k)));
+}
+
+// Generating into a file that exists writes the clip asked for, never keeps what was there.
+TEST(ClipGenerator, GenerateReplacesWhatTheOutputHeld)
+{
+    QTemporaryDir dir;
+    ClipSpec spec;
+    spec.frames = 3;
+    for (Container k : {Container::AviMjpeg, Container::MovMjpeg}) {
+        spec.container = k;
+        const QString path = dir.filePath(QStringLiteral("out.") + ClipSpec::containerName(k));
+        QFile stale(path);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("an older file");
+        stale.close();
+        QString error;
+        ASSERT_TRUE(ClipGenerator::generate(spec, path, &error)) << error.toStdString();
+        QFile made(path);
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(made.readAll().contains("an older file")) << path.toStdString();
+        EXPECT_GT(made.size(), 1000);
+    }
+    EXPECT_EQ(2, QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());  // no partial file left
 }
 
 }  // namespace
