@@ -3,6 +3,7 @@
 #include "platform/system/CodePage.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace zm::favlist {
 namespace {
@@ -39,7 +40,8 @@ bool representable(const QString& text)
 
 QString MarkupText::decodeFile(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    // Only the file's own mark is dropped: QString::fromUtf8 would drop a U+FEFF that follows it too.
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(3));
     const QString text = CodePage::toUnicode(bytes);
     // The declaration stands in the document's head, before its first list.
     const qsizetype listStart = text.indexOf(QLatin1String("<DL"), 0, Qt::CaseInsensitive);
@@ -142,8 +144,7 @@ QString MarkupText::decode(const QString& text)
         const auto value = (semi > amp && semi - amp - 1 <= kLongestName) ? referenceValue(QStringView(text).mid(amp + 1, semi - amp - 1))
                                                                            : std::nullopt;
         if (value) {
-            const char32_t cp = *value;
-            out += QString::fromUcs4(&cp, 1);
+            out += QChar::fromUcs4(*value);  // QString::fromUcs4 would take U+FEFF for a byte-order mark
             i = semi + 1;
         } else {
             out += QLatin1Char('&');
@@ -159,7 +160,7 @@ QByteArray MarkupText::encodeLine(const QString& text)
     QString safe;
     safe.reserve(text.size());
     for (const char32_t cp : text.toUcs4()) {
-        const QString one = QString::fromUcs4(&cp, 1);
+        const QString one = QStringView(QChar::fromUcs4(cp)).toString();
         if (cp < 0x80 || representable(one)) safe += one;
         else safe += QStringLiteral("&#%1;").arg(static_cast<uint>(cp));
     }

@@ -4,7 +4,15 @@
 #include "bookmarks/BookmarkNode.h"
 #include "tests/bookmarks/BookmarkTestSupport.h"
 
+#include <QDir>
+
 #include <climits>
+#include <functional>
+#include <optional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zm;
 using namespace zmtest;
@@ -131,6 +139,8 @@ TEST_F(PlayBookmarkFile, HostileFieldsSurviveAndNeverBecomeMarkup)
         QStringLiteral("Tom &amp; Jerry & &lt;friends&gt; &#65; &bogus;"),
         QStringLiteral("line one\nline two\rline three\r\n"),
         QStringLiteral("Caf\u00e9 \u20ac \u65e5\u672c\u8a9e \U0001F600 \u0081\u009d"),
+        QStringLiteral("\uFEFFleading, inner \uFEFF and last\uFEFF"),
+        QStringLiteral("\uFEFF"),
         QStringLiteral("   spaced   "),
         QString(),
         QString(100000, QLatin1Char('x')) + QStringLiteral("/end"),
@@ -162,6 +172,18 @@ TEST_F(PlayBookmarkFile, HostileFieldsSurviveAndNeverBecomeMarkup)
         EXPECT_EQ(backSub->Name(), text);
         expectItem(at<_cPlayBmkItem>(backSub->bmkItems(), 1), text, text, text, INT_MAX, text);
     }
+}
+
+// Only the byte-order mark that opens a UTF-8 file is dropped; U+FEFF inside a field is a character
+// like any other, written raw or as a reference.
+TEST_F(PlayBookmarkFile, ByteOrderMarksInsideFieldsAreKept)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray utf8 = bom + "<DL><p>\n<DT><A HREF=\"http://x/" + bom + "\">" + bom + "T" + bom + "</A>\n</DL><p>\n";
+    expectItem(at<_cPlayBmkItem>(readText(utf8)->bmkItems(), 1), QStringLiteral("\uFEFFT\uFEFF"), QStringLiteral("http://x/\uFEFF"), "",
+               0, "");
+    const QByteArray references = "<DL><p>\r\n<DT><A HREF=\"&#65279;l\">&#xFEFF;t</A>\r\n</DL><p>\r\n";
+    expectItem(at<_cPlayBmkItem>(readText(references)->bmkItems(), 1), QStringLiteral("\uFEFFt"), QStringLiteral("\uFEFFl"), "", 0, "");
 }
 
 // A value may end in text that looks like the next attribute; it stays part of the value.
@@ -257,6 +279,64 @@ TEST_F(PlayBookmarkFile, FailedSaveReportsAndLeavesThePreviousFile)
     EXPECT_EQ(readBytes(file()), "previous");
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).contains("ZelBook.htm"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left behind
+}
+
+namespace {
+
+// Runs `body` in a child process that has a tiny memory file system of its own mounted on `dir`
+// (a private mount namespace; a user namespace when not root). Returns the child's exit code,
+// or nothing when this machine allows no such mount.
+std::optional<int> inSmallFileSystem(const QString& dir, const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (uid != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+            auto put = [](const char* file, const QByteArray& text) {
+                QFile f(QString::fromLatin1(file));
+                return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+            };
+            if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+                || !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+                _exit(77);
+        } else if (unshare(CLONE_NEWNS) != 0) {
+            _exit(77);
+        }
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+        if (mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64k") != 0) _exit(77);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 77) return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+// A save that finds the disk full says so and keeps the previous file.
+TEST_F(PlayBookmarkFile, FullDiskIsReportedAsSuch)
+{
+    auto root = makeFolder("root");
+    for (int i = 0; i < 600; ++i) root->bmkItems()->Add(Variant(makeItem(QString(200, QLatin1Char('t')), QStringLiteral("http://x"))));
+    store_->SetBmkFolder(root.get());
+    const QString mountPoint = dir_.filePath("small");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    const QString target = mountPoint + QStringLiteral("/ZelBook.htm");
+    const auto result = inSmallFileSystem(mountPoint, [&] {
+        writeBytes(target, "previous");
+        const HRESULT r = store_->Save(target);
+        const ErrorInfo info = takeErrorInfo(r);
+        if (r != vbError(61)) return 1;
+        if (!info.description.contains(QLatin1String("Disk full"))) return 2;
+        if (readBytes(target) != "previous") return 3;
+        if (QDir(mountPoint).entryList(QDir::Files | QDir::Hidden).size() != 1) return 4;
+        return 0;
+    });
+    if (!result) GTEST_SKIP() << "no private mounts here";
+    EXPECT_EQ(0, *result) << "1: another error, 2: another text, 3: the previous file changed, 4: a temporary left";
 }
 
 // A file nested far deeper than any real tree is built to the cap; the deeper bookmarks land in
