@@ -1,0 +1,64 @@
+#include "maker/shell/MakerDialogs.h"
+
+#include "maker/shell/AboutDialog.h"
+#include "maker/shell/BookmarkPicker.h"
+#include "maker/shell/FrameWindow.h"
+#include "maker/shell/PropertySheet.h"
+#include "maker/shell/TestPageDialog.h"
+#include "maker/shell/ToleranceDialog.h"
+#include "maker/shell/VideoInfoDialog.h"
+
+namespace zm::maker {
+
+MakerDialogs::MakerDialogs(FrameWindow& frame) : frame_(frame) {}
+
+MakerDialogs::~MakerDialogs()
+{
+    unloadForClose();
+}
+
+PropertySheet& MakerDialogs::propertySheet()
+{
+    if (!sheet_) sheet_ = new PropertySheet(frame_);
+    return *sheet_;
+}
+
+BookmarkPicker& MakerDialogs::bookmarkPicker()
+{
+    if (!picker_) picker_ = new BookmarkPicker(&frame_);
+    return *picker_;
+}
+
+void MakerDialogs::showTolerance()
+{
+    ToleranceDialog dialog(tolerance_, &frame_);
+    frame_.showModal(dialog);
+}
+
+void MakerDialogs::showVideoInfo(DocumentWindow* window)
+{
+    VideoInfoDialog dialog(window, &frame_);
+    dialog.ReadProperties();
+    frame_.showModal(dialog);
+}
+
+void MakerDialogs::showAbout()
+{
+    AboutDialog dialog(&frame_);
+    frame_.showModal(dialog);
+}
+
+void MakerDialogs::showTestPage(const QString& zmfname, bool keepDefault, const QString& pagePath, DocumentWindow* window)
+{
+    QWidget* pane = window ? window->videoPane() : nullptr;
+    NewTestPage dialog(zmfname, keepDefault, pagePath, pane ? pane->size() : QSize(), &frame_);
+    frame_.showModal(dialog);
+}
+
+void MakerDialogs::unloadForClose()
+{
+    delete sheet_.data();
+    delete picker_.data();
+}
+
+}  // namespace zm::maker

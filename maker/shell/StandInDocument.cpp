@@ -1,0 +1,186 @@
+#include "maker/shell/StandInDocument.h"
+
+#include "maker/shell/FrameWindow.h"
+#include "maker/shell/MakerDialogs.h"
+#include "maker/shell/MakerTexts.h"
+#include "maker/shell/PathText.h"
+#include "maker/shell/PropertySheet.h"
+#include "maker/shell/RecentMenus.h"
+#include "platform/automation/ClassRegistry.h"
+#include "platform/system/Prompts.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace zm::maker {
+
+StandInDocument::StandInDocument(FrameWindow& frame) : frame_(frame)
+{
+    auto* layout = new QVBoxLayout(this);
+    video_ = new QLabel(this);
+    video_->setMinimumSize(320, 240);
+    objects_ = new QListWidget(this);
+    layout->addWidget(video_, 1);
+    layout->addWidget(objects_);
+    connect(objects_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { editObject(item->text()); });
+    buildMenus();
+}
+
+StandInDocument::~StandInDocument()
+{
+    qDeleteAll(menus_);
+}
+
+void StandInDocument::buildMenus()
+{
+    QMenu* file = new QMenu(QStringLiteral("&File"));
+    connect(file->addAction(QStringLiteral("&New")), &QAction::triggered, &frame_, &FrameWindow::FileNewProc);
+    QAction* open = file->addAction(QStringLiteral("&Open"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, &frame_, [this] { frame_.FileOpenProc(QString()); });
+    QAction* save = file->addAction(QStringLiteral("&Save"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, &StandInDocument::FileSaveProc);
+    connect(file->addAction(QStringLiteral("Save &As...")), &QAction::triggered, this, &StandInDocument::saveAs);
+    connect(file->addAction(QStringLiteral("&Close")), &QAction::triggered, this, [this] {
+        if (parentWidget()) parentWidget()->close();
+    });
+    file->addSeparator();
+    recent_ = new RecentMenus(file, this);
+    connect(recent_, &RecentMenus::recentFileChosen, &frame_, [this](int i) { frame_.FileOpenProc(frame_.RecentFiles.at(i)); });
+    connect(recent_, &RecentMenus::recentDirChosen, &frame_, [this](int i) { frame_.FileOpenInDirProc(frame_.RecentDirs.at(i)); });
+    connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, &frame_, &FrameWindow::File_Exit);
+
+    QMenu* window = new QMenu(QStringLiteral("&Window"));
+    const char* const arrange[] = {"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Arrange Icons"};
+    for (int mode = 0; mode < 4; ++mode)
+        connect(window->addAction(QString::fromLatin1(arrange[mode])), &QAction::triggered, &frame_, [this, mode] { frame_.Arrange(mode); });
+
+    QMenu* help = new QMenu(QStringLiteral("&Help"));
+    QAction* contents = help->addAction(QStringLiteral("&Contents"));
+    contents->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(contents, &QAction::triggered, &frame_, &FrameWindow::HelpHelpProc);
+    help->addSeparator();
+    connect(help->addAction(QStringLiteral("&About Zelmarin Maker...")), &QAction::triggered, &frame_, &FrameWindow::HelpAboutProc);
+    menus_ = {file, window, help};
+}
+
+ComPtr<zmdata::_cZmFile> StandInDocument::zmfile()
+{
+    if (!file_) file_ = ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId));
+    return file_;
+}
+
+bool StandInDocument::FileRead(const QString& path)
+{
+    const auto file = zmfile();
+    if (!file) return false;
+    file->SetFileName(path);
+    bool ok = false;
+    if (const HRESULT r = file->Read(&ok); failed(r)) {
+        const ErrorInfo info = takeErrorInfo(r);
+        msgBox(info.description, vbCritical, info.source);
+        return false;
+    }
+    if (ok) FillObjectList();
+    return ok;
+}
+
+void StandInDocument::FillObjectList()
+{
+    objects_->clear();
+    const auto objects = zmfile()->Objects();
+    for (std::int32_t i = 1; objects && i <= objects->Count(); ++i) {
+        Variant item;
+        if (failed(objects->Item(Variant(i), &item))) continue;
+        if (const auto object = item.asUnknown().query<zmdata::_cObject>()) objects_->addItem(object->Name());
+    }
+}
+
+void StandInDocument::FileSaveProc()
+{
+    if (promptSaveAs_) {
+        saveAs();
+        promptSaveAs_ = false;
+        return;
+    }
+    FileWrite(zmfile()->FileName());
+}
+
+void StandInDocument::saveAs()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save As");
+    request.filter = QStringLiteral("Zelmarin (*.zmf)|*.zmf");
+    request.fileName = FileNameOfPath(zmfile()->FileName());
+    const auto chosen = Prompts::current().saveFile(request);
+    if (!chosen || chosen->isEmpty()) return;
+    if (!FileWrite(*chosen)) return;
+    setWindowTitle(kDocumentCaptionPrefix + *chosen);
+    frame_.RecentFiles.SetRecentFile(*chosen);
+    frame_.RecentDirs.SetRecentFile(DirOfPath(*chosen));
+    frame_.UpdateRecentfileMenu();
+}
+
+bool StandInDocument::FileWrite(const QString& name)
+{
+    const auto file = zmfile();
+    file->SetFileName(name);
+    // The library shows its own message when the file cannot be written.
+    return succeeded(file->SaveChecked());
+}
+
+void StandInDocument::OpenVideoProc(const QString& path)
+{
+    video_->setText(path);
+}
+
+ComPtr<zeledit::I_cZelEdit> StandInDocument::ZelEdit()
+{
+    if (!editor_) {
+        editor_ = ClassRegistry::create<zeledit::I_cZelEdit>(QString::fromLatin1(zeledit::ProgId_cZelEdit));
+        clearErrorInfo();
+    }
+    return editor_;
+}
+
+QWidget* StandInDocument::videoPane()
+{
+    return video_;
+}
+
+void StandInDocument::editObject(const QString& name)
+{
+    const auto object = zmfile()->GetObjectByName(name);
+    if (!object) return;
+    PropertySheet& sheet = frame_.dialogs().propertySheet();
+    sheet.ReadProperties(zmfile(), object);
+    frame_.showModal(sheet);
+    FillObjectList();
+}
+
+void StandInDocument::closeEvent(QCloseEvent* e)
+{
+    const auto file = zmfile();
+    if (file && file->Changed()) {
+        const int answer = msgBox(QStringLiteral("Save changes to '%1'?").arg(file->FileName()), vbYesNoCancel | vbExclamation, kAppTitle);
+        if (answer == vbCancel) {
+            e->ignore();
+            return;
+        }
+        if (answer == vbYes) {
+            FileSaveProc();
+            // A save that did not happen keeps the window, so nothing is lost.
+            if (file->Changed()) {
+                e->ignore();
+                return;
+            }
+        }
+    }
+    e->accept();
+}
+
+}  // namespace zm::maker

@@ -1,0 +1,59 @@
+#include "maker/shell/TestPage.h"
+
+#include "platform/system/CodePage.h"
+
+#include <QFileInfo>
+
+namespace zm::maker {
+
+QString escapeAttribute(const QString& value)
+{
+    QString out = value;
+    out.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return out;
+}
+
+QStringList testPageLines(const TestPageOptions& o)
+{
+    const QString source = QLatin1Char('"') + escapeAttribute(o.contentFile) + QLatin1Char('"');
+    QStringList lines{QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"),
+                      o.activeX ? QStringLiteral("<TITLE>Zelmarin ActiveX Test Page</TITLE>") : QStringLiteral("<TITLE>Zelmarin Plug-in Test Page</TITLE>"),
+                      QStringLiteral("</HEAD>"), QStringLiteral("<BODY>"), QString()};
+    if (o.activeX) {
+        static const char* const hidden[4] = {"ShowControls", "ShowDescription", "ShowIndicator", "ShowTracker"};
+        lines << QStringLiteral("<OBJECT ID=\"Zelmarin1\" WIDTH=540 HEIGHT=400")
+              << QStringLiteral("CLASSID=\"CLSID:%1\">").arg(kViewingControlClsid.toUpper())
+              << QStringLiteral("<PARAM NAME=\"FileName\" VALUE=%1>").arg(source)
+              << QStringLiteral("<PARAM NAME=\"VideoWindowMode\" VALUE=\"0\">");
+        for (int i = 0; i < 4; ++i)
+            if (!o.control[std::size_t(i)]) lines << QStringLiteral("<PARAM NAME=\"%1\" VALUE=\"0\">").arg(QLatin1String(hidden[i]));
+        if (o.control[4]) lines << QStringLiteral("<PARAM NAME=\"ShowPositionControls\" VALUE=\"-1\">");
+        lines << QStringLiteral("</OBJECT>") << QString();
+    } else {
+        QString embed = QStringLiteral("<EMBED SRC=%1 Width=%2 HEIGHT=%3 ").arg(source).arg(o.width).arg(o.height);
+        if (o.autoStart) embed += QStringLiteral("AutoStart=True ");
+        // The plug-in rewinds unless told not to: an unticked box is written out.
+        embed += o.autoRewind ? QStringLiteral("AutoRewind=True ") : QStringLiteral("AutoRewind=False ");
+        if (o.loop) embed += QStringLiteral("LoopPlay=True ");
+        lines << embed + QLatin1Char('>') << QStringLiteral("</EMBED>");
+    }
+    lines << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
+    return lines;
+}
+
+QByteArray testPageBytes(const TestPageOptions& options)
+{
+    QByteArray bytes;
+    for (const QString& line : testPageLines(options)) bytes += CodePage::fromUnicode(line) + "\r\n";
+    return bytes;
+}
+
+QString testPageUrl(const QString& pagePath)
+{
+    return QStringLiteral("file://") + QFileInfo(pagePath).absoluteFilePath();
+}
+
+}  // namespace zm::maker

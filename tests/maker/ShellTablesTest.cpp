@@ -1,0 +1,170 @@
+// Pure rules of the shell, as tables: path texts, the tool bar's geometry, tiling, the property
+// sheet's conversions and layouts, the component message.
+
+#include "maker/shell/ComponentCheck.h"
+#include "maker/shell/MdiArrange.h"
+#include "maker/shell/PathText.h"
+#include "maker/shell/RecentMenus.h"
+#include "maker/shell/SheetFields.h"
+#include "maker/shell/ToolBarLayout.h"
+#include "maker/shell/ToleranceDialog.h"
+
+#include <gtest/gtest.h>
+
+using namespace zm::maker;
+
+namespace {
+
+TEST(PathText, NamesAndFoldersOfPaths)
+{
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* dir;
+    } cases[] = {
+        {"C:\\dir\\name.zmf", "name.zmf", "C:\\dir\\"},
+        {"C:name.zmf", "name.zmf", "C:name.zmf"},
+        {"C:\\dir\\", "", "C:\\dir\\"},
+        {"C:\\a\\b.zmf", "b.zmf", "C:\\a\\"},
+        {"b.zmf", "b.zmf", "b.zmf"},
+        {"/home/u/x.zmf", "x.zmf", "/home/u/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileNameOfPath(c.path), c.name) << c.path;
+        EXPECT_EQ(DirOfPath(c.path), c.dir) << c.path;
+    }
+}
+
+TEST(PathText, ShortenedCaptions)
+{
+    const QString forty = QStringLiteral("&1 ") + QString(37, QLatin1Char('x'));
+    EXPECT_EQ(ShortenPath(forty, 40), forty);
+    const QString longer = QStringLiteral("&1 C:\\a very long folder name\\and a file name.zmf");
+    const QString shortened = ShortenPath(longer, 40);
+    EXPECT_EQ(shortened.size(), 41);
+    EXPECT_EQ(shortened, longer.left(18) + " ... " + longer.right(18));
+    EXPECT_EQ(RecentMenus::caption(2, "/tmp/a.zmf"), "&2 /tmp/a.zmf");
+    // (max - 5) / 2 rounds halves to even: 6 -> 0 (0.5), 8 -> 2 (1.5).
+    EXPECT_EQ(ShortenPath("abcdefghij", 6), " ... ");
+    EXPECT_EQ(ShortenPath("abcdefghij", 8), "ab ... ij");
+}
+
+TEST(ToolBar, ButtonsSplittersAndHeight)
+{
+    const ToolBarGeometry g = toolBarGeometry(10, 23, 1);
+    const int lefts[6] = {10, 34, 58, 87, 111, 135};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(g.buttons[i], QRect(lefts[i], 2, 23, 23)) << i;
+    }
+    // Between Save and Rectangle: 2 pixels, the 2-pixel splitter, 2 pixels more.
+    EXPECT_EQ(g.splitters[0].left(), g.buttons[2].right() + 1 + 2);
+    EXPECT_EQ(g.buttons[3].left(), g.splitters[0].right() + 1 + 2);
+    EXPECT_EQ(g.splitters[0].width(), 2);
+    EXPECT_EQ(g.splitters[1].left(), g.buttons[5].right() + 3);
+    EXPECT_EQ(g.barHeight, 27);
+    EXPECT_EQ(g.handle1Left, 4);
+    const int resources[6] = {100, 101, 102, 109, 110, 111};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(toolBarResource(i), resources[i]);
+}
+
+TEST(Arrange, TilesAndIcons)
+{
+    const QRect area(0, 0, 300, 200);
+    EXPECT_EQ(tileRects(3, area, true), (std::vector<QRect>{QRect(0, 0, 300, 66), QRect(0, 66, 300, 66), QRect(0, 132, 300, 68)}));
+    EXPECT_EQ(tileRects(2, area, false), (std::vector<QRect>{QRect(0, 0, 150, 200), QRect(150, 0, 150, 200)}));
+    EXPECT_TRUE(tileRects(0, area, true).empty());
+    EXPECT_EQ(iconRects({QSize(160, 30), QSize(160, 30)}, area), (std::vector<QRect>{QRect(0, 170, 160, 30), QRect(0, 140, 160, 30)}));
+    EXPECT_EQ(iconRects({QSize(100, 30), QSize(100, 30)}, area), (std::vector<QRect>{QRect(0, 170, 100, 30), QRect(100, 170, 100, 30)}));
+}
+
+TEST(SheetFields, NumbersAsTheAuthorTypesThem)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {"12", 12}, {"12.5", 12}, {"13.5", 14}, {"-7", -7}, {"", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt},
+        {"abc", std::nullopt}, {"2147483648", std::nullopt}, {"2147483647", 2147483647},
+    };
+    for (const Case& c : cases) EXPECT_EQ(textToLong(c.text), c.value) << c.text;
+}
+
+TEST(SheetFields, BeginAndEndInAnyCase)
+{
+    EXPECT_EQ(selectionText(-1, true), "Begin");
+    EXPECT_EQ(selectionText(-1, false), "End");
+    EXPECT_EQ(selectionText(1500, true), "1500");
+    EXPECT_EQ(selectionValue("bEgIn", true), -1);
+    EXPECT_EQ(selectionValue("END", false), -1);
+    EXPECT_EQ(selectionValue("END", true), std::nullopt);
+    EXPECT_EQ(selectionValue(" Begin", true), std::nullopt);
+    EXPECT_EQ(selectionValue("250", false), 250);
+}
+
+TEST(SheetFields, JumpBetweenFramesAndMilliseconds)
+{
+    struct Case {
+        float rate;
+        const char* frame;
+        std::optional<std::int32_t> ms;
+        const char* shownAgain;
+    } cases[] = {
+        {25.0f, "10", 360, "10"}, {25.0f, "1", 0, "1"}, {29.97f, "2", 33, "2"}, {0.0f, "5", std::nullopt, "1"}, {25.0f, "x", std::nullopt, ""},
+        {25.0f, "2147485", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(jumpMilliseconds(c.frame, c.rate), c.ms) << c.frame << " at " << c.rate;
+        if (c.ms) EXPECT_EQ(jumpFrameText(c.rate, *c.ms), c.shownAgain);
+    }
+    EXPECT_EQ(jumpFrameText(0.0f, 360), "1");
+}
+
+TEST(SheetFields, EffectOptions)
+{
+    EXPECT_EQ(effectOption(0), 8);
+    EXPECT_EQ(effectOption(1), 0);
+    EXPECT_EQ(effectOption(8), 7);
+    EXPECT_EQ(effectOption(12), 2);  // stored without a range check; the option formula still finds one
+    EXPECT_EQ(effectOption(-20), std::nullopt);
+    EXPECT_EQ(effectOption(2147483647), std::nullopt);
+    EXPECT_EQ(effectOfOption(8), 0);
+    EXPECT_EQ(effectOfOption(0), 1);
+}
+
+TEST(SheetFields, LayoutOfEachAction)
+{
+    struct Case {
+        int action;
+        ActionLayout layout;
+    } cases[] = {
+        {0, {"URL", "URL"}},
+        {1, {"URL", "URL", true, true, true}},
+        {2, {"URL", "URL", true, false, false, true, true}},
+        {3, {"URL", "URL", true, false, false, true, true, false, true}},
+        {4, {"URL", "URL", true, false, false, true, true}},
+        {5, {"URL", "URL", true, false, false, true, false, true, true}},
+        {6, {"Text", "Text", false, false, false, true, false, true, true}},
+        {7, {"Jump to", "frame"}},
+        {8, {"URL", "URL"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(actionLayout(c.action), c.layout) << c.action;
+}
+
+TEST(ComponentMessage, FiveLinesNamingTheLibrary)
+{
+    ASSERT_EQ(requiredComponents().size(), 6u);
+    EXPECT_EQ(componentMessage(requiredComponents()[0]),
+              "Can not creat cZelEdit class.\r\nPlease check if the following file exists in Windows System directory:\r\nZELEDIT.DLL\r\n"
+              "Try to Reinstall Zelmarin to solve this problem.\r\nMaker Aborts Next.");
+    EXPECT_EQ(requiredComponents()[5].fileName, "FAVLIST.DLL");
+}
+
+TEST(Tolerance, DiagramFollowsTheTolerance)
+{
+    EXPECT_EQ(toleranceDiagram(0).middleTop, 2280);
+    EXPECT_EQ(toleranceDiagram(5).middleTop, 2275);
+    EXPECT_EQ(toleranceDiagram(5).lineY, 2467);
+    EXPECT_EQ(toleranceDiagram(20).lineY, 2452);
+}
+
+}  // namespace
