@@ -114,7 +114,9 @@ TEST(SheetFields, JumpBetweenFramesAndMilliseconds)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(jumpMilliseconds(c.frame, c.rate), c.ms) << c.frame << " at " << c.rate;
-        if (c.ms) EXPECT_EQ(jumpFrameText(c.rate, *c.ms), c.shownAgain);
+        if (c.ms) {
+            EXPECT_EQ(jumpFrameText(c.rate, *c.ms), c.shownAgain);
+        }
     }
     EXPECT_EQ(jumpFrameText(0.0f, 360), "1");
 }
