@@ -6,6 +6,7 @@
 #include "maker/shell/PathText.h"
 #include "maker/shell/PropertySheet.h"
 #include "maker/shell/RecentMenus.h"
+#include "maker/shell/TestPage.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/Prompts.h"
 
@@ -45,6 +46,8 @@ void StandInDocument::buildMenus()
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(save, &QAction::triggered, this, &StandInDocument::FileSaveProc);
     connect(file->addAction(QStringLiteral("Save &As...")), &QAction::triggered, this, &StandInDocument::saveAs);
+    // The streaming export's command; it comes with the export dialog and needs an open video.
+    file->addAction(QStringLiteral("Create RealVideo..."))->setEnabled(false);
     connect(file->addAction(QStringLiteral("&Close")), &QAction::triggered, this, [this] {
         if (parentWidget()) parentWidget()->close();
     });
@@ -55,9 +58,12 @@ void StandInDocument::buildMenus()
     connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, &frame_, &FrameWindow::File_Exit);
 
     QMenu* window = new QMenu(QStringLiteral("&Window"));
-    const char* const arrange[] = {"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Arrange Icons"};
+    const char* const arrange[] = {"&Cascade", "Tile &Horizontal", "Tile &Vertical", "&Arrange Icons"};
     for (int mode = 0; mode < 4; ++mode)
         connect(window->addAction(QString::fromLatin1(arrange[mode])), &QAction::triggered, &frame_, [this, mode] { frame_.Arrange(mode); });
+
+    QMenu* test = new QMenu(QStringLiteral("&Test"));
+    connect(test->addAction(QStringLiteral("&Create Test Home Page")), &QAction::triggered, this, &StandInDocument::createTestPage);
 
     QMenu* help = new QMenu(QStringLiteral("&Help"));
     QAction* contents = help->addAction(QStringLiteral("&Contents"));
@@ -65,7 +71,7 @@ void StandInDocument::buildMenus()
     connect(contents, &QAction::triggered, &frame_, &FrameWindow::HelpHelpProc);
     help->addSeparator();
     connect(help->addAction(QStringLiteral("&About Zelmarin Maker...")), &QAction::triggered, &frame_, &FrameWindow::HelpAboutProc);
-    menus_ = {file, window, help};
+    menus_ = {file, window, test, help};
 }
 
 ComPtr<zmdata::_cZmFile> StandInDocument::zmfile()
@@ -160,6 +166,14 @@ void StandInDocument::editObject(const QString& name)
     sheet.ReadProperties(zmfile(), object);
     frame_.showModal(sheet);
     FillObjectList();
+}
+
+void StandInDocument::createTestPage()
+{
+    const QString path = zmfile()->FileName();
+    if (testPageFile_.isEmpty()) testPageFile_ = proposedTestPage(path);
+    const bool first = std::exchange(firstTestPage_, false);
+    frame_.dialogs().showTestPage(path, first, testPageFile_, this);
 }
 
 void StandInDocument::closeEvent(QCloseEvent* e)

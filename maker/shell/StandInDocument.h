@@ -35,6 +35,8 @@ public:
     bool FileWrite(const QString& name);
     // Opens the property sheet for the named object and lists the objects again.
     void editObject(const QString& name);
+    // The test-page dialog for this document, with the page name proposed once per window.
+    void createTestPage();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -51,6 +53,8 @@ private:
     QList<QMenu*> menus_;
     RecentMenus* recent_ = nullptr;
     bool promptSaveAs_ = false;
+    bool firstTestPage_ = true;
+    QString testPageFile_;
 };
 
 }  // namespace zm::maker

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zm::maker {
 
 QString escapeAttribute(const QString& value)
@@ -49,6 +51,14 @@ QByteArray testPageBytes(const TestPageOptions& options)
     QByteArray bytes;
     for (const QString& line : testPageLines(options)) bytes += CodePage::fromUnicode(line) + "\r\n";
     return bytes;
+}
+
+QString proposedTestPage(const QString& contentPath)
+{
+    const qsizetype cut = std::max({contentPath.lastIndexOf(QLatin1Char('\\')), contentPath.lastIndexOf(QLatin1Char(':')),
+                                    contentPath.lastIndexOf(QLatin1Char('/'))});
+    const QString name = contentPath.mid(cut + 1);
+    return contentPath.left(cut + 1) + QStringLiteral("Test_") + name.left(std::max<qsizetype>(0, name.size() - 3)) + QStringLiteral("htm");
 }
 
 QString testPageUrl(const QString& pagePath)

@@ -29,6 +29,9 @@ QString escapeAttribute(const QString& value);
 QStringList testPageLines(const TestPageOptions& options);
 // Every line ended by CR LF, in the 8-bit code page of the system's text files.
 QByteArray testPageBytes(const TestPageOptions& options);
+// The page proposed for a content file: its folder (up to the last separator or colon), "Test_",
+// its name less the last three characters, and "htm".
+QString proposedTestPage(const QString& contentPath);
 // "file://" and the page's absolute path.
 QString testPageUrl(const QString& pagePath);
 

@@ -1,6 +1,7 @@
 // The per-frame hotspot model over documents of the content library.
 
 #include "maker/shell/cZelmarin.h"
+#include "platform/ui/Canvas.h"
 #include "tests/maker/MakerTestSupport.h"
 
 using namespace zm;
@@ -113,6 +114,23 @@ TEST(FrameModel, LaterEditsAreSeenOnlyAfterTheNextInitDataAndClearKeepsTheDrawLi
     model.Clear();
     EXPECT_EQ(model.ObjectCount(), 0);
     EXPECT_EQ(model.DrawInfo().size(), 1u);
+}
+
+TEST(FrameModel, DrawShowsTheFramesOutlinesOnAPicture)
+{
+    auto file = zmtest::newDocument();
+    objectWith(*file, "A", {{1, 20, 20, 120, 90}});
+    cZelmarin model;
+    model.InitData(file->Objects().get());
+    model.MakeDrawInfo(1);
+    Canvas canvas;
+    canvas.resize(200, 150);
+    QImage picture(200, 150, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    canvas.presentFrame(picture);
+    canvas.setDrawMode(Canvas::DrawNotMergePen);
+    ASSERT_EQ(model.Draw(Variant(canvas.handle())), S_OK);
+    EXPECT_NE(canvas.image(), canvas.shownFrame());
 }
 
 TEST(FrameModel, PositionStrings)

@@ -6,10 +6,13 @@
 #include "maker/shell/PropertySheet.h"
 #include "maker/shell/RecentMenus.h"
 #include "maker/shell/StandInDocument.h"
+#include "maker/shell/TestPageDialog.h"
+#include "platform/ui/Canvas.h"
 #include "platform/system/ScriptedPrompts.h"
 #include "tests/maker/MakerTestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -162,7 +165,7 @@ TEST_F(Frame, MenusComeFromTheActiveWindowAndHiddenShortcutsNeverAct)
     EXPECT_EQ(titlesOfMenuBar(), QStringList({"&File", "&Help"}));
     frame->FileNewProc();
     DocumentWindow* doc = frame->OpenedForms().front();
-    EXPECT_EQ(titlesOfMenuBar(), QStringList({"&File", "&Window", "&Help"}));
+    EXPECT_EQ(titlesOfMenuBar(), QStringList({"&File", "&Window", "&Test", "&Help"}));
 
     int hiddenRuns = 0;
     QAction* hidden = doc->menus().front()->addAction("Hidden");
@@ -218,6 +221,60 @@ TEST_F(Frame, ShapeButtonsActAsOneGroupOnTheActiveEditor)
 
     closeDocument(frame->OpenedForms().front());
     for (int i = 2; i <= 5; ++i) EXPECT_FALSE(frame->toolButton(i)->isEnabled()) << i;
+}
+
+TEST_F(Frame, TheHotspotEditorReleasesTheShapeButtonsThroughTheFrame)
+{
+    Canvas canvas;
+    canvas.resize(320, 240);
+    QImage frameImage(320, 240, QImage::Format_RGB32);
+    frameImage.fill(Qt::darkGreen);
+    canvas.presentFrame(frameImage);
+    const auto editor = ClassRegistry::create<zeledit::I_cZelEdit>(QString::fromLatin1(zeledit::ProgId_cZelEdit));
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->SetWindow(Variant(canvas.handle())), S_OK);
+    frame->toolButton(4)->setEnabled(true);
+    frame->toolButton(4)->click();
+    ASSERT_TRUE(frame->toolButton(4)->isChecked());
+    ASSERT_EQ(editor->setCurShape(2), S_OK);
+    EXPECT_EQ(editor->MouseDownHook(1, 0, 20, 20), S_OK);
+    EXPECT_EQ(editor->MouseMoveHook(1, 0, 90, 80), S_OK);
+    EXPECT_EQ(editor->MouseUpHook(1, 0, 90, 80, frame->dispatch().get()), S_OK);
+    EXPECT_FALSE(frame->toolButton(4)->isChecked());
+}
+
+TEST_F(Frame, TheSaveButtonSavesTheActiveDocument)
+{
+    const QString a = zmtest::writeContentFile(dir.filePath("a.zmf"));
+    frame->FileOpenProc(a);
+    DocumentWindow* doc = frame->OpenedForms().front();
+    doc->zmfile()->GetObjectByName("Car")->SetDescription("saved by the button");
+    doc->zmfile()->SetChanged(true);
+    frame->toolButton(2)->click();
+    EXPECT_FALSE(doc->zmfile()->Changed());
+    auto reread = zmtest::newDocument();
+    reread->SetFileName(a);
+    bool ok = false;
+    reread->Read(&ok);
+    EXPECT_EQ(reread->GetObjectByName("Car")->Description(), "saved by the button");
+}
+
+TEST_F(Frame, TheTestPageIsProposedOncePerWindowAndChecksItsBoxesTheFirstTimeOnly)
+{
+    frame->FileNewProc();
+    auto* doc = static_cast<StandInDocument*>(frame->OpenedForms().front());
+    std::vector<std::pair<QString, bool>> seen;
+    for (int i = 0; i < 2; ++i)
+        onModal([&seen](QDialog& d) {
+            auto& page = static_cast<NewTestPage&>(d);
+            seen.emplace_back(page.FNameText->text(), page.Check[0]->isChecked());
+            return int(QDialog::Rejected);
+        });
+    doc->createTestPage();
+    doc->zmfile()->SetFileName("/elsewhere/renamed.zmf");
+    doc->createTestPage();
+    EXPECT_EQ(seen, (std::vector<std::pair<QString, bool>>{{"Test_Untitled1.htm", true}, {"Test_Untitled1.htm", false}}));
+    doc->zmfile()->SetChanged(false);
 }
 
 TEST_F(Frame, SaveThenAPropertyEditStillAsksBeforeClosing)

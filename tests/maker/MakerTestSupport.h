@@ -13,6 +13,12 @@
 
 #include <functional>
 
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace zmtest {
 
 using zm::ComPtr;

@@ -71,6 +71,14 @@ TEST(TestPage, AHostilePathStaysOneAttributeValue)
     EXPECT_TRUE(testPageLines(o)[6].startsWith("<EMBED SRC=\"/t/a&quot; onload=&quot;x()&quot;&lt;b&gt;&amp;c.zmf\" Width="));
 }
 
+TEST(TestPage, ProposedNamesBesideTheContentFile)
+{
+    EXPECT_EQ(proposedTestPage("C:\\Clips\\Demo.zmf"), "C:\\Clips\\Test_Demo.htm");
+    EXPECT_EQ(proposedTestPage("/clips/x.zmf"), "/clips/Test_x.htm");
+    EXPECT_EQ(proposedTestPage("Untitled1.zmf"), "Test_Untitled1.htm");
+    EXPECT_EQ(proposedTestPage("/c/ab"), "/c/Test_htm");
+}
+
 class Dialog : public ::testing::Test {
 protected:
     QTemporaryDir dir;
