@@ -91,8 +91,12 @@ bool StandInDocument::FileRead(const QString& path)
         msgBox(info.description, vbCritical, info.source);
         return false;
     }
-    if (ok) FillObjectList();
-    return ok;
+    if (!ok) {
+        msgBox(QLatin1Char('"') + path + QStringLiteral("\" is not a valid Zelmarin File."), vbExclamation, kAppTitle);
+        return false;
+    }
+    FillObjectList();
+    return true;
 }
 
 void StandInDocument::FillObjectList()

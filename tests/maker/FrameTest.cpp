@@ -108,8 +108,12 @@ TEST_F(Frame, AFileThatCannotBeReadGetsNoWindowAndNoRecentEntry)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not content");
     junk.close();
+    ScriptedPrompts prompts;
     frame->FileOpenProc(junk.fileName());
     frame->FileOpenProc(dir.filePath("missing.zmf"));
+    EXPECT_EQ(prompts.texts(), QStringList({'"' + junk.fileName() + "\" is not a valid Zelmarin File.",
+                                            '"' + dir.filePath("missing.zmf") + "\" is not a valid Zelmarin File."}));
+    EXPECT_EQ(prompts.shown()[0].style, vbExclamation);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame->OpenedForms().isEmpty());
     EXPECT_EQ(frame->RecentFiles.Count(), 0);
@@ -153,6 +157,22 @@ TEST_F(Frame, RecentMenusOfTheFrameAndEveryWindow)
         EXPECT_EQ(m->dirItem(3)->text(), "&3 /d3/");
         EXPECT_TRUE(m->dirItem(3)->isVisible());
     }
+}
+
+TEST_F(Frame, RecentItemsOpenTheirFileOrAskInTheirFolder)
+{
+    const QString a = zmtest::writeContentFile(dir.filePath("a.zmf"));
+    frame->RecentFiles.SetRecentFile(a);
+    frame->RecentDirs.SetRecentFile("/recent/folder/");
+    frame->UpdateRecentfileMenu();
+    ScriptedPrompts prompts;
+    prompts.answerFile(std::nullopt);
+    frame->recentMenus()->dirItem(1)->trigger();
+    ASSERT_EQ(prompts.dialogs().size(), 1u);
+    EXPECT_EQ(prompts.dialogs()[0].directory, "/recent/folder/");
+    frame->recentMenus()->fileItem(1)->trigger();
+    ASSERT_EQ(frame->OpenedForms().size(), 1);
+    EXPECT_EQ(frame->OpenedForms().front()->windowTitle(), "Corvane Zelmarin - " + a);
 }
 
 TEST_F(Frame, MenusComeFromTheActiveWindowAndHiddenShortcutsNeverAct)

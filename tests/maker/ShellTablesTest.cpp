@@ -6,6 +6,7 @@
 #include "maker/shell/PathText.h"
 #include "maker/shell/RecentMenus.h"
 #include "maker/shell/SheetFields.h"
+#include "maker/shell/SplashWindow.h"
 #include "maker/shell/ToolBarLayout.h"
 #include "maker/shell/ToleranceDialog.h"
 
@@ -159,6 +160,11 @@ TEST(ComponentMessage, FiveLinesNamingTheLibrary)
               "Can not creat cZelEdit class.\r\nPlease check if the following file exists in Windows System directory:\r\nZELEDIT.DLL\r\n"
               "Try to Reinstall Zelmarin to solve this problem.\r\nMaker Aborts Next.");
     EXPECT_EQ(requiredComponents()[5].fileName, "FAVLIST.DLL");
+}
+
+TEST(Splash, ThePanelFramesThePictureByTwoPixels)
+{
+    EXPECT_EQ(SplashWindow::panelSize(QSize(400, 240)), QSize(404, 244));
 }
 
 TEST(Tolerance, DiagramFollowsTheTolerance)
