@@ -12,6 +12,10 @@ packages=(
   libcurl4-openssl-dev
   fonts-dejavu-core
 )
+# clang and its sanitizer runtimes only for the libFuzzer and ThreadSanitizer builds (scripts/fuzz.sh).
+if [ "${ZM_SETUP_CLANG:-0}" = 1 ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,8 +7,8 @@
 #include "bookmarks/BookmarkFileWriter.h"
 #include "bookmarks/InternetShortcut.h"
 #include "bookmarks/MarkupText.h"
-#include "platform/system/CodePage.h"
 #include "tests/bookmarks/BookmarkTestSupport.h"
+#include "tests/bookmarks/fuzz/BookmarkHarness.h"
 
 #include <random>
 
@@ -57,40 +57,6 @@ private:
     std::mt19937 rng_;
 };
 
-}  // namespace
-
-namespace zm::favlist {
-// Readable trees in failure messages.
-void PrintTo(const BookmarkNode& node, std::ostream* os)
-{
-    *os << "{\"" << node.name.toStdString() << "\"";
-    for (const auto& e : node.items)
-        *os << " [" << e.description.toStdString() << "|" << e.link.toStdString() << "|" << e.zmfName.toStdString() << "|" << e.zmfPosition
-            << "|" << e.zmfObjName.toStdString() << "]";
-    for (const auto& f : node.folders) {
-        *os << " ";
-        PrintTo(f, os);
-    }
-    *os << "}";
-}
-}  // namespace zm::favlist
-
-namespace {
-
-int depthOf(const BookmarkNode& node)
-{
-    int deepest = 0;
-    for (const auto& sub : node.folders) deepest = std::max(deepest, 1 + depthOf(sub));
-    return deepest;
-}
-
-qsizetype itemCount(const BookmarkNode& node)
-{
-    qsizetype n = static_cast<qsizetype>(node.items.size());
-    for (const auto& sub : node.folders) n += itemCount(sub);
-    return n;
-}
-
 // The player's file of a tree with awkward fields, as the writer makes it.
 QByteArray playerSeed()
 {
@@ -102,23 +68,6 @@ QByteArray playerSeed()
     sub.folders.push_back(BookmarkNode{"Inner", {{"i", "http://i/", "", 1, ""}}, {}});
     root.folders.push_back(sub);
     return BookmarkFileWriter::render(root);
-}
-
-// What must hold for any input of the bookmark file readers.
-void checkBookmarkText(const QByteArray& bytes)
-{
-    const QString text = MarkupText::decodeFile(bytes);
-    const qsizetype links = BookmarkFileReader::links(text).size();
-    for (const auto dialect : {BookmarkFileReader::Dialect::Player, BookmarkFileReader::Dialect::Netscape}) {
-        const auto tree = BookmarkFileReader::parse(text, dialect, QStringLiteral("root"));
-        if (!tree) continue;
-        ASSERT_LE(depthOf(*tree), kMaxFolderDepth);
-        ASSERT_LE(itemCount(*tree), links);
-        const auto again = BookmarkFileReader::parse(MarkupText::decodeFile(BookmarkFileWriter::render(*tree)),
-                                                     BookmarkFileReader::Dialect::Player, QStringLiteral("root"));
-        ASSERT_TRUE(again);
-        ASSERT_EQ(*again, *tree) << "saved tree reads back differently";
-    }
 }
 
 // The same input through the automation classes: read by both stores, saved, read again.
@@ -156,13 +105,13 @@ TEST(BookmarkMutation, DamagedBookmarkFilesReadSafelyAndRoundTrip)
     const QByteArray seeds[] = {playerSeed(), browserExport()};
     std::uint32_t seedNumber = 1;
     for (const QByteArray& seed : seeds) {
-        checkBookmarkText(seed);
+        ASSERT_EQ(checkBookmarkText(seed), QString());
         Mutator mutator(seedNumber++);
         for (int i = 0; i < kMutantsPerSeed; ++i) {
             const QByteArray mutant = mutator.mutate(seed);
-            checkBookmarkText(mutant);
+            EXPECT_EQ(checkBookmarkText(mutant), QString());
             if (i % kEveryThroughObjects == 0) checkThroughObjects(mutant, dir);
-            if (::testing::Test::HasFatalFailure()) {
+            if (::testing::Test::HasFailure()) {
                 ADD_FAILURE() << "mutant " << i << " of seed " << seedNumber - 1 << ": " << mutant.toPercentEncoding().toStdString();
                 return;
             }
@@ -177,8 +126,6 @@ TEST(BookmarkMutation, DamagedShortcutFilesGiveAPartOfTheirText)
     Mutator mutator(7);
     for (int i = 0; i < kMutantsPerSeed; ++i) {
         const QByteArray mutant = mutator.mutate(seed);
-        const QString url = InternetShortcut::url(mutant);
-        ASSERT_FALSE(url.contains(QChar(0))) << mutant.toPercentEncoding().toStdString();
-        ASSERT_TRUE(CodePage::toUnicode(mutant).contains(url)) << mutant.toPercentEncoding().toStdString();
+        ASSERT_EQ(checkShortcut(mutant), QString()) << mutant.toPercentEncoding().toStdString();
     }
 }
