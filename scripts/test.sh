@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Zelmarin and runs every test: the normal build, then the file-reader mutation tests
-# again under AddressSanitizer and UBSan.
+# Builds Zelmarin and runs every test: the normal build, then the file-reader mutation tests and
+# the media and pipeline tests again under AddressSanitizer and UBSan, then a short libFuzzer run
+# of each reader of outside input.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZM_BUILD_DIR:-$root/build}
@@ -10,10 +11,17 @@ jobs=$(nproc)
 export GST_REGISTRY="$build/gst-registry.bin"
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 900)
 
-# The readers of outside files, once more with sanitizers.
+# The readers of outside files, the media layer and the pipeline, once more with sanitizers.
 asan="$build-asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON -DZM_BUILD_BENCH=OFF \
   -DZM_SUBSYSTEMS="data;pipeline;track;bookmarks" >/dev/null
 cmake --build "$asan"
 export ASAN_OPTIONS=detect_leaks=0
 (cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900 -L sanitize)
+# GCC 12's UBSan miscompiles calls through an array of virtual member-function pointers (a jump
+# into nowhere), which the scripting-page test of the graph server makes.
+(cd "$asan" && GTEST_FILTER='-ServerDispatchTest.ScriptingPagesAndExportPlaceholders' \
+  ctest --output-on-failure -j"$jobs" --timeout 900 -LE sanitize -R '^test_(media|pipeline)')
+
+# Every reader of outside input under libFuzzer (clang, AddressSanitizer, UBSan) for a few seconds.
+"$root/scripts/fuzz.sh" "${ZM_FUZZ_SECONDS:-15}"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the whole tree with ThreadSanitizer into ./build-tsan (or $ZM_BUILD_DIR-tsan) and runs the
+# tests whose names match the pattern (default: the media, pipeline and tracking tests). Reports
+# go to build-tsan/tsan/<test>.<pid>; a test with reports fails.
+#   scripts/tsan.sh [CTEST_NAME_PATTERN]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZM_BUILD_DIR:-$root/build}-tsan
+pattern=${1:-'^test_(media|pipeline|track)'}
+
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZM_TSAN=ON -DZM_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build"
+mkdir -p "$build/tsan"
+export GST_REGISTRY="$build/gst-registry.bin"
+export TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 log_path=$build/tsan/report suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
+(cd "$build" && ctest --output-on-failure -j"${ZM_JOBS:-$(nproc)}" --timeout 1800 -R "$pattern")
