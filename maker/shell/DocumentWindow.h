@@ -37,6 +37,8 @@ public:
     virtual bool FileRead(const QString& path) = 0;
     // When set, the next save asks for a name (Save As).
     virtual void setPromptSaveAs(bool ask) = 0;
+    // A new document that has no file name yet.
+    virtual void setIsUntitled(bool untitled) = 0;
     virtual void FileSaveProc() = 0;
     virtual void FillObjectList() = 0;
     // Opens the video at `path`; an empty path asks for one.

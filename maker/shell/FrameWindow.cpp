@@ -262,6 +262,7 @@ void FrameWindow::FileNewProc()
     QMdiSubWindow* w = addDocument(doc);
     applyWindowState(w, state);
     doc->setPromptSaveAs(true);
+    doc->setIsUntitled(true);
     UpdateRecentfileMenu();
     doc->setWindowTitle(kDocumentCaptionPrefix + file->FileName());
     setCaption(kFrameCaption);

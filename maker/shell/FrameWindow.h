@@ -62,6 +62,8 @@ public:
     void setCaption(const QString& caption);
 
     DocumentWindow* activeDocument() const;
+    // The tool bar's panel, shown and hidden by the editing windows' View menu.
+    QWidget* CoolBarPanel() const { return coolBar_; }
     Pushpad* toolButton(int index) const { return buttons_.at(index); }
     ComPtr<PushpadControl> toolButtonControl(int index) const { return controls_.at(index); }
     QString statusText() const;

@@ -57,6 +57,7 @@ void MakerDialogs::showTestPage(const QString& zmfname, bool keepDefault, const 
 
 void MakerDialogs::unloadForClose()
 {
+    // The streaming export dialog, once it is here, is unloaded with these two.
     delete sheet_.data();
     delete picker_.data();
 }

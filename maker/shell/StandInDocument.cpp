@@ -28,6 +28,9 @@ StandInDocument::StandInDocument(FrameWindow& frame) : frame_(frame)
     layout->addWidget(objects_);
     connect(objects_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { editObject(item->text()); });
     buildMenus();
+    // A new window can be saved; its shape tools wait for a video.
+    frame_.toolButton(2)->setEnabled(true);
+    for (int i = 3; i <= 5; ++i) frame_.toolButton(i)->setEnabled(false);
 }
 
 StandInDocument::~StandInDocument()
@@ -129,6 +132,7 @@ void StandInDocument::saveAs()
     const auto chosen = Prompts::current().saveFile(request);
     if (!chosen || chosen->isEmpty()) return;
     if (!FileWrite(*chosen)) return;
+    isUntitled_ = false;
     setWindowTitle(kDocumentCaptionPrefix + *chosen);
     frame_.RecentFiles.SetRecentFile(*chosen);
     frame_.RecentDirs.SetRecentFile(DirOfPath(*chosen));

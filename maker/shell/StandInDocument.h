@@ -21,6 +21,8 @@ public:
     bool FileRead(const QString& path) override;
     void setPromptSaveAs(bool ask) override { promptSaveAs_ = ask; }
     bool promptSaveAs() const { return promptSaveAs_; }
+    void setIsUntitled(bool untitled) override { isUntitled_ = untitled; }
+    bool isUntitled() const { return isUntitled_; }
     void FileSaveProc() override;
     void FillObjectList() override;
     void OpenVideoProc(const QString& path) override;
@@ -54,6 +56,7 @@ private:
     RecentMenus* recent_ = nullptr;
     bool promptSaveAs_ = false;
     bool firstTestPage_ = true;
+    bool isUntitled_ = false;
     QString testPageFile_;
 };
 

@@ -50,6 +50,8 @@ TEST_F(Frame, UntitledNamesAreNeverReused)
     frame->FileNewProc();
     EXPECT_EQ(titles(), QStringList({"Corvane Zelmarin - Untitled2.zmf", "Corvane Zelmarin - Untitled3.zmf"}));
     EXPECT_EQ(frame->OpenedForms().back()->zmfile()->FileName(), "Untitled3.zmf");
+    EXPECT_TRUE(static_cast<StandInDocument*>(frame->OpenedForms().back())->isUntitled());
+    EXPECT_TRUE(static_cast<StandInDocument*>(frame->OpenedForms().back())->promptSaveAs());
     EXPECT_FALSE(frame->OpenedForms().back()->zmfile()->Changed());
 }
 
