@@ -66,7 +66,9 @@ TEST(Startup, AMissingLibraryIsNamedAndNoLaterClassIsTried)
         EXPECT_FALSE(ok);
         EXPECT_EQ(tried.size(), c.triedBefore + 1) << c.fileName;
         ASSERT_EQ(prompts.shown().size(), 1u);
-        EXPECT_TRUE(prompts.shown()[0].text.contains(QStringLiteral("\r\n%1\r\n").arg(c.fileName))) << prompts.shown()[0].text.toStdString();
+        const Component& missing = requiredComponents()[std::size_t(c.triedBefore)];
+        EXPECT_EQ(missing.fileName, c.fileName);
+        EXPECT_EQ(prompts.shown()[0].text, componentMessage(missing));
         EXPECT_EQ(prompts.shown()[0].style, vbCritical);
         EXPECT_EQ(prompts.shown()[0].title, kAppTitle);
     }
