@@ -10,7 +10,7 @@ namespace zmdata {
 
 class Format1Reader {
 public:
-    Format1Reader(QByteArrayView bytes, StagedDocument& doc) : in_(bytes), doc_(doc) {}
+    Format1Reader(ByteReader& in, StagedDocument& doc) : in_(in), doc_(doc) {}
 
     ReadEnd read10();
     ReadEnd read12();
@@ -25,7 +25,7 @@ private:
     // Entries of a segment; no batch when the record was refused its object.
     ReadEnd readSegment(KeyFrameBatch* keyFrames);
 
-    ByteReader in_;
+    ByteReader& in_;
     StagedDocument& doc_;
 };
 

@@ -11,7 +11,7 @@ namespace zmdata {
 
 class Format20Reader {
 public:
-    Format20Reader(QByteArrayView bytes, StagedDocument& doc, ReadPump& pump) : in_(bytes), doc_(doc), pump_(pump) {}
+    Format20Reader(ByteReader& in, StagedDocument& doc, ReadPump& pump) : in_(in), doc_(doc), pump_(pump) {}
 
     ReadEnd read();
 
@@ -37,7 +37,7 @@ private:
     ReadEnd longValue(std::int32_t& out);
     ReadEnd single(float& out);
 
-    ByteReader in_;
+    ByteReader& in_;
     StagedDocument& doc_;
     ReadPump& pump_;
     std::int16_t objectCount_ = 0;

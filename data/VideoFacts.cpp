@@ -26,4 +26,10 @@ void VideoFacts::resetForRead()
     reserved = keep;
 }
 
+void VideoFacts::resetForFormat10()
+{
+    timeFormat = zmtfFrames;
+    frameRate = 0;
+}
+
 }  // namespace zmdata

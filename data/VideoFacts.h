@@ -23,6 +23,10 @@ struct VideoFacts {
     void putDesignTimeVideo(const QString& v);
     // What Read resets before it reads a file: everything but `reserved`.
     void resetForRead();
+    // What it resets before a format 1.0 file, which records neither: the unit and rate of
+    // key-frame times. Left from an earlier file they would put the file's key frames at
+    // wrong times; every other fact is kept.
+    void resetForFormat10();
 };
 
 }  // namespace zmdata

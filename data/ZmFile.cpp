@@ -23,19 +23,10 @@ namespace {
 const QString kTitle = QStringLiteral("zmData");
 constexpr int kReadErrorNumber = 9999;
 constexpr std::int32_t kMaxPosition = std::numeric_limits<std::int16_t>::max();
-// A content file holds at most 32767 objects of bounded size; anything this large is not one.
-constexpr qint64 kMaxFileSize = qint64(1) << 30;
+// Read takes the format from the first bytes: the content-file text, its 0x1A and two version bytes.
+constexpr qsizetype kHeaderBytes = 25;
 
 ComPtr<_cObject> objectOf(const zm::Variant& item) { return item.asUnknown().query<_cObject>(); }
-
-// The whole file, or false when it cannot be opened and read.
-bool loadFile(const QString& path, QByteArray& out)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileSize) return false;
-    out = f.readAll();
-    return out.size() <= kMaxFileSize && f.error() == QFileDevice::NoError;
-}
 
 }  // namespace
 
@@ -172,33 +163,46 @@ HRESULT ZmFile::Read(bool* out)
 {
     if (!out) return zm::E_POINTER;
     *out = false;
-    // Window events run during a read; one of them may drop the caller's last reference.
-    ComPtr<ZmFile> keepAlive(this);
     // Exactly the file named: no pattern matching, and a folder is no file.
     if (!QFileInfo(fileName_).isFile()) return zm::S_OK;
-    QByteArray bytes;
-    if (!loadFile(fileName_, bytes)) return readFault();
-    return readImage(bytes, out);
+    // Read in pieces from the file itself: a file of any size reads in bounded memory, and one
+    // that is no content file is told from its first bytes without loading the rest.
+    QFile file(fileName_);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return readFault();
+    ByteReader in(file);
+    return readFrom(in, out);
 }
 
 HRESULT ZmFile::readImage(const QByteArray& bytes, bool* out)
 {
     if (!out) return zm::E_POINTER;
     *out = false;
+    ByteReader in(bytes);
+    return readFrom(in, out);
+}
+
+HRESULT ZmFile::readFrom(ByteReader& in, bool* out)
+{
+    // Window events run during a read; one of them may drop the caller's last reference.
     ComPtr<ZmFile> keepAlive(this);
-    // Every path starts from reset facts, format 1.0 too: a document read again must not keep
-    // the time format, frame rate or video facts of the file it held before.
+    const ContentFormat format = detectFormat(in.peek(kHeaderBytes));
+    if (in.failed()) return readFault();
     StagedDocument staged(facts_);
-    staged.facts().resetForRead();
+    if (format == ContentFormat::V10)
+        staged.facts().resetForFormat10();
+    else
+        staged.facts().resetForRead();
+    // A file that cannot be read on is a failure, not an early end.
+    const auto ended = [&in](ReadEnd end) { return in.failed() ? ReadEnd::Fault : end; };
     ReadEnd end = ReadEnd::Complete;
-    switch (detectFormat(bytes)) {
+    switch (format) {
     case ContentFormat::NotContent:
         break;
     case ContentFormat::Unsupported:
         zm::msgBox(QStringLiteral("The file format is not supported in this version of program."), zm::vbOKOnly | zm::vbExclamation, kTitle);
         break;
     case ContentFormat::V10:
-        end = Format1Reader(bytes, staged).read10();
+        end = ended(Format1Reader(in, staged).read10());
         if (end == ReadEnd::Fault) break;
         staged.facts().verMajor = 1;
         staged.facts().verMinor = 0;
@@ -206,7 +210,7 @@ HRESULT ZmFile::readImage(const QByteArray& bytes, bool* out)
         *out = true;
         return zm::S_OK;  // Changed stays as the reader left it
     case ContentFormat::V12:
-        end = Format1Reader(bytes, staged).read12();
+        end = ended(Format1Reader(in, staged).read12());
         if (end == ReadEnd::Fault) break;
         staged.facts().verMajor = 1;
         staged.facts().verMinor = 2;
@@ -214,7 +218,7 @@ HRESULT ZmFile::readImage(const QByteArray& bytes, bool* out)
         break;
     case ContentFormat::V20: {
         ReadPump pump;
-        end = Format20Reader(bytes, staged, pump).read();
+        end = ended(Format20Reader(in, staged, pump).read());
         if (end == ReadEnd::Fault) break;
         staged.facts().verMajor = 2;
         staged.facts().verMinor = 0;

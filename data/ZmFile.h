@@ -1,6 +1,7 @@
 #pragma once
 // cZmFile: the content document, its objects and the content file it reads and saves.
 
+#include "data/ByteReader.h"
 #include "data/StagedDocument.h"
 #include "data/VideoFacts.h"
 
@@ -58,6 +59,7 @@ public:
 
 private:
     HRESULT checkPositions() const;
+    HRESULT readFrom(ByteReader& in, bool* out);
     void clearObjects();
     // Puts what a reader built into the document.
     void commit(StagedDocument& staged);

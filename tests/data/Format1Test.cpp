@@ -99,7 +99,7 @@ TEST_F(FileFixture, Format12KeepsItsRateAndRecordedValuesThroughASave)
     EXPECT_TRUE(saved.contains(keys.bytes));
 }
 
-TEST_F(FileFixture, Format10IntoAReusedDocumentForgetsTheFormerFile)
+TEST_F(FileFixture, Format10IntoAReusedDocumentKeepsItsFactsButNotTheTimeUnit)
 {
     ComPtr<_cZmFile> doc = newDocument();
     FileBytes b;
@@ -110,15 +110,19 @@ TEST_F(FileFixture, Format10IntoAReusedDocumentForgetsTheFormerFile)
     ASSERT_EQ(doc->VideoFrameRate(), 25.0f);
 
     ASSERT_EQ(read(*doc, format10("old.mpg", record("", "A", {{{0, 1, 1, 2, 2}}}))), zm::S_OK);
-    // Key frames of format 1.0 have no times: under the former zmtfTime they would all sit at 0.
+    // Key frames of format 1.0 are frame numbers without a rate: under the former zmtfTime and
+    // rate they would all sit at wrong times.
     EXPECT_EQ(doc->TimeFormat(), zmtfFrames);
     EXPECT_EQ(doc->VideoFrameRate(), 0.0f);
-    EXPECT_EQ(doc->VideoWidth(), 0);
-    EXPECT_EQ(doc->VideoHeight(), 0);
-    EXPECT_EQ(doc->VideoDuration(), 0.0f);
-    EXPECT_EQ(doc->VideoFileLength(), 0);
-    EXPECT_EQ(doc->DesignTimeVideo(), QString());
-    EXPECT_EQ(doc->VerRevision(), 0);
+    // The file records nothing else, so the rest stays as the former file left it.
+    EXPECT_EQ(doc->VideoWidth(), 320);
+    EXPECT_EQ(doc->VideoHeight(), 240);
+    EXPECT_EQ(doc->VideoDuration(), 9.0f);
+    EXPECT_EQ(doc->VideoFileLength(), 55);
+    EXPECT_EQ(doc->DesignTimeVideo(), QStringLiteral("design.avi"));
+    EXPECT_EQ(doc->VerRevision(), 7);
+    EXPECT_EQ(doc->VerMajor(), 1);
+    EXPECT_EQ(doc->VerMinor(), 0);
     EXPECT_EQ(doc->VideoURL(), QStringLiteral("old.mpg"));
 }
 
