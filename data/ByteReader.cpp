@@ -61,8 +61,7 @@ bool ByteReader::readInt16(std::int16_t& out)
 {
     const char* at = take(2);
     if (!at) return false;
-    const auto* b = reinterpret_cast<const unsigned char*>(at);
-    out = static_cast<std::int16_t>(std::uint16_t(b[0] | (b[1] << 8)));
+    out = int16At(at);
     return true;
 }
 
@@ -70,8 +69,7 @@ bool ByteReader::readInt32(std::int32_t& out)
 {
     const char* at = take(4);
     if (!at) return false;
-    const auto* b = reinterpret_cast<const unsigned char*>(at);
-    out = static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
+    out = int32At(at);
     return true;
 }
 

@@ -30,6 +30,19 @@ public:
     // Up to `count` bytes from the position on, without moving past them.
     QByteArrayView peek(qsizetype count);
 
+    // Little-endian numbers of bytes in hand (from take).
+    static std::int16_t int16At(const char* at)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(at);
+        return static_cast<std::int16_t>(std::uint16_t(b[0] | (b[1] << 8)));
+    }
+    static std::int32_t int32At(const char* at)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(at);
+        return static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
+                                         (std::uint32_t(b[3]) << 24));
+    }
+
     // The file could not be read (as opposed to ending).
     bool failed() const { return failed_; }
 

@@ -1,29 +1,31 @@
 #include "data/ByteWriter.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace zmdata {
-
-void ByteWriter::writeInt16(std::int16_t v)
-{
-    const auto u = static_cast<std::uint16_t>(v);
-    const char b[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-    out_.append(b, 2);
-}
-
-void ByteWriter::writeInt32(std::int32_t v)
-{
-    const auto u = static_cast<std::uint32_t>(v);
-    const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF), static_cast<char>((u >> 16) & 0xFF),
-                       static_cast<char>(u >> 24)};
-    out_.append(b, 4);
-}
 
 void ByteWriter::writeSingle(float v)
 {
     std::int32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
     writeInt32(bits);
+}
+
+void ByteWriter::writeBytes(QByteArrayView bytes)
+{
+    if (!bytes.isEmpty()) std::memcpy(room(bytes.size()), bytes.data(), static_cast<std::size_t>(bytes.size()));
+}
+
+void ByteWriter::grow(qsizetype count)
+{
+    out_.resize(std::max<qsizetype>({size_ + count, 2 * out_.size(), 4096}));
+}
+
+QByteArray ByteWriter::take()
+{
+    out_.truncate(size_);
+    size_ = 0;
+    return std::move(out_);
 }
 
 }  // namespace zmdata

@@ -74,7 +74,7 @@ ReadEnd Format1Reader::readSegment(KeyFrameBatch* keyFrames)
 {
     std::int16_t entries = 0;
     if (!in_.readInt16(entries)) return ReadEnd::Truncated;
-    ComPtr<KeyFrame> last;
+    qsizetype last = -1;
     for (std::int16_t e = 0; e < entries; ++e) {
         std::int32_t f = 0;
         std::int16_t box[4] = {};
@@ -83,12 +83,21 @@ ReadEnd Format1Reader::readSegment(KeyFrameBatch* keyFrames)
             if (!in_.readInt16(v)) return ReadEnd::Truncated;
         std::int32_t frame = 0;
         if (!keyFrames || !timing::frameOfFrameNumber(f, frame)) return ReadEnd::Fault;
-        if (keyFrames->add(frame, box[0], box[1], box[2], box[3], false, last) == KeyFrameBatch::Result::Full) return ReadEnd::Fault;
+        switch (keyFrames->add(frame, box[0], box[1], box[2], box[3], false)) {
+        case KeyFrameBatch::Result::Added:
+            last = keyFrames->size() - 1;
+            break;
+        case KeyFrameBatch::Result::Repeated:
+            last = -1;
+            break;
+        case KeyFrameBatch::Result::Full:
+            return ReadEnd::Fault;
+        }
     }
     if (entries <= 0) return ReadEnd::Complete;
     // The segment's last entry closes it; an entry refused as a repeated frame cannot.
-    if (!last) return ReadEnd::Fault;
-    last->SetIsEndFrame(true);
+    if (last < 0) return ReadEnd::Fault;
+    keyFrames->at(last).isEndFrame = true;
     return ReadEnd::Complete;
 }
 

@@ -269,6 +269,7 @@ ReadEnd Format20Reader::readKeyFrames(ZmObject* object, KeyFrameBatch* keyFrames
     std::int16_t count = 0;
     ZM_READ_STEP(length());
     ZM_READ_STEP(integer(count));
+    if (count > 0 && keyFrames) keyFrames->expect(count);
     for (std::int16_t i = 0; i < count; ++i) {
         pump_.run();
         if (!object || !keyFrames) return ReadEnd::Fault;
@@ -279,16 +280,12 @@ ReadEnd Format20Reader::readKeyFrames(ZmObject* object, KeyFrameBatch* keyFrames
 
 ReadEnd Format20Reader::readKeyFrame(ZmObject& object, KeyFrameBatch& keyFrames)
 {
-    std::int32_t t = 0;
-    std::int16_t box[4] = {};
-    std::int16_t offset = 0;
-    std::int16_t isEnd = 0;
-    ZM_READ_STEP(longValue(t));
-    for (auto& v : box) ZM_READ_STEP(integer(v));
     // The entry's size follows the shape read earlier in the record.
     const bool parallelogram = object.Shape() == shpParallelogram;
-    if (parallelogram) ZM_READ_STEP(integer(offset));
-    ZM_READ_STEP(integer(isEnd));
+    const char* e = in_.take(parallelogram ? 16 : 14);
+    if (!e) return ReadEnd::Truncated;
+    const std::int32_t t = ByteReader::int32At(e);
+    const bool isEnd = ByteReader::int16At(e + (parallelogram ? 14 : 12)) != 0;
 
     const VideoFacts& f = doc_.facts();
     std::int32_t frame = t;
@@ -300,10 +297,12 @@ ReadEnd Format20Reader::readKeyFrame(ZmObject& object, KeyFrameBatch& keyFrames)
         if (!timing::frameOfFrameNumber(t, frame) || !timing::positionOfFrameNumber(t, f.frameRate, position)) return ReadEnd::Fault;
     }
     // A frame number the object has already is refused, and the key frame it leaves out is the fault.
-    ComPtr<KeyFrame> k;
-    if (keyFrames.add(frame, box[0], box[1], box[2], box[3], isEnd != 0, k) != KeyFrameBatch::Result::Added) return ReadEnd::Fault;
-    k->SetPosition(position);
-    if (parallelogram) k->SetOffset(offset);
+    if (keyFrames.add(frame, ByteReader::int16At(e + 4), ByteReader::int16At(e + 6), ByteReader::int16At(e + 8),
+                      ByteReader::int16At(e + 10), isEnd) != KeyFrameBatch::Result::Added)
+        return ReadEnd::Fault;
+    KeyFrameSlot& k = keyFrames.last();
+    k.position = position;
+    if (parallelogram) k.offset = ByteReader::int16At(e + 12);
     return ReadEnd::Complete;
 }
 

@@ -1,9 +1,11 @@
 #include "data/Format20Writer.h"
 
 #include "data/ContentFormat.h"
+#include "data/KeyFrameList.h"
 #include "data/TimeConversion.h"
 #include "platform/system/CodePage.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace zmdata {
@@ -110,19 +112,32 @@ bool Format20Writer::writeKeyFrames(_cObject& object)
     out_.writeInt16(5);
     out_.writeInt16(static_cast<std::int16_t>(count * entrySize + 2));
     out_.writeInt16(static_cast<std::int16_t>(count));
+    char* at = out_.room(count * entrySize);
+    const auto put = [&](const KeyFrameSlot& k) {
+        std::int32_t ms = 0;
+        if (!timing::timeOfFrame(k.frame, facts_.frameRate, ms)) return false;
+        ByteWriter::put32(at, ms);
+        ByteWriter::put16(at + 4, k.x1);
+        ByteWriter::put16(at + 6, k.y1);
+        ByteWriter::put16(at + 8, k.x2);
+        ByteWriter::put16(at + 10, k.y2);
+        if (parallelogram) ByteWriter::put16(at + 12, k.offset);
+        ByteWriter::put16(at + entrySize - 2, k.isEndFrame ? -1 : 0);
+        at += entrySize;
+        return true;
+    };
+    // The document's own lists are read in place; any other goes item by item.
+    const ComPtr<IStoredKeyFrames> stored = keyFrames ? keyFrames.query<IStoredKeyFrames>() : nullptr;
+    if (const std::vector<KeyFrameSlot>* entries = stored ? stored->storedOnly() : nullptr)
+        return std::all_of(entries->begin(), entries->end(), put);
     for (std::int32_t i = 1; i <= count; ++i) {
         zm::Variant item;
         if (zm::failed(keyFrames->Item(zm::Variant(i), &item))) return false;
         ComPtr<_cKeyFrame> k = item.asUnknown().query<_cKeyFrame>();
-        std::int32_t ms = 0;
-        if (!k || !timing::timeOfFrame(k->Frame(), facts_.frameRate, ms)) return false;
-        out_.writeInt32(ms);
-        out_.writeInt16(k->X1());
-        out_.writeInt16(k->Y1());
-        out_.writeInt16(k->X2());
-        out_.writeInt16(k->Y2());
-        if (parallelogram) out_.writeInt16(k->Offset());
-        out_.writeInt16(k->IsEndFrame() ? -1 : 0);
+        if (!k) return false;
+        KeyFrameSlot values = KeyFrameSlot::of(k->Frame(), k->X1(), k->Y1(), k->X2(), k->Y2(), k->IsEndFrame());
+        values.offset = k->Offset();
+        if (!put(values)) return false;
     }
     return true;
 }

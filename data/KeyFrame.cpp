@@ -2,10 +2,26 @@
 
 #include "data/DispatchHelpers.h"
 #include "data/InstanceCounter.h"
+#include "data/KeyFrameList.h"
 
 namespace zmdata {
 
 KeyFrame::KeyFrame() : classDebugId_(nextClassDebugId()) {}
+
+KeyFrame::~KeyFrame()
+{
+    if (list_) list_->forgetView(*this);
+}
+
+KeyFrameSlot& KeyFrame::values() { return list_ ? list_->slotAt(at_) : own_; }
+
+void KeyFrame::SetFrame(std::int32_t v)
+{
+    if (list_)
+        list_->setFrame(at_, v);
+    else
+        own_.frame = v;
+}
 
 const zm::DispatchTable<KeyFrame>& KeyFrame::dispatchTable()
 {

@@ -15,40 +15,35 @@ bool KeyFrameBatch::holds(std::int32_t frame)
 {
     if (frames_.empty() || frame > highest_) return false;
     if (taken_.isEmpty())
-        for (const auto& k : frames_) taken_.insert(k->Frame());
+        for (const auto& k : frames_) taken_.insert(k.frame);
     return taken_.contains(frame);
 }
 
-KeyFrameBatch::Result KeyFrameBatch::add(std::int32_t frame, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                                         bool isEndFrame, ComPtr<KeyFrame>& added)
+void KeyFrameBatch::expect(qsizetype count)
 {
-    added.reset();
+    const std::size_t wanted = frames_.size() + static_cast<std::size_t>(std::clamp<qsizetype>(count, 0, kMaxKeyFrames));
+    if (wanted > frames_.capacity()) frames_.reserve(std::max(wanted, frames_.size() + frames_.size() / 2));
+}
+
+KeyFrameBatch::Result KeyFrameBatch::add(std::int32_t frame, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                                         bool isEndFrame)
+{
     if (holds(frame)) return Result::Repeated;
-    if (static_cast<qsizetype>(frames_.size()) >= kMaxKeyFrames) return Result::Full;
-    ComPtr<KeyFrame> k = zm::make<KeyFrame>();
-    k->SetFrame(frame);
-    k->SetX1(x1);
-    k->SetY1(y1);
-    k->SetX2(x2);
-    k->SetY2(y2);
-    k->SetIsEndFrame(isEndFrame);
+    if (size() >= kMaxKeyFrames) return Result::Full;
     if (!taken_.isEmpty()) taken_.insert(frame);
     if (frames_.empty() || frame > highest_)
         highest_ = frame;
     else
         inOrder_ = false;
-    frames_.push_back(k);
-    added = std::move(k);
+    frames_.push_back(KeyFrameSlot::of(frame, x1, y1, x2, y2, isEndFrame));
     return Result::Added;
 }
 
 KeyFrameBatch::~KeyFrameBatch()
 {
     if (!inOrder_)
-        std::stable_sort(frames_.begin(), frames_.end(),
-                         [](const ComPtr<KeyFrame>& a, const ComPtr<KeyFrame>& b) { return a->Frame() < b->Frame(); });
-    object_.reserveKeyFrames(static_cast<int>(frames_.size()));
-    for (const auto& k : frames_) object_.appendKeyFrame(k);
+        std::stable_sort(frames_.begin(), frames_.end(), [](const KeyFrameSlot& a, const KeyFrameSlot& b) { return a.frame < b.frame; });
+    object_.adoptKeyFrames(std::move(frames_));
 }
 
 }  // namespace zmdata

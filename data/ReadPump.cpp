@@ -6,7 +6,8 @@ namespace zmdata {
 
 void ReadPump::run()
 {
-    if (last_.isValid() && last_.elapsed() < intervalMs_) return;
+    constexpr unsigned kCallsPerLook = 32;
+    if (last_.isValid() && (++calls_ % kCallsPerLook != 0 || last_.elapsed() < intervalMs_)) return;
     zm::Pump::run();
     last_.start();
 }

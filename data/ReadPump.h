@@ -1,7 +1,8 @@
 #pragma once
 // Lets pending window events run while a long read goes on, so a host's timers and input are
 // served. Runs them at the first chance and then at most every few milliseconds: running them
-// after each of millions of key frames would cost more than the read itself.
+// after each of millions of key frames would cost more than the read itself, and so would
+// looking at the clock after each one (it looks after every few dozen calls).
 
 #include <QElapsedTimer>
 
@@ -15,6 +16,7 @@ public:
 private:
     QElapsedTimer last_;
     int intervalMs_;
+    unsigned calls_ = 0;
 };
 
 }  // namespace zmdata

@@ -13,11 +13,9 @@ namespace {
 
 constexpr std::int32_t kMaxPosition = std::numeric_limits<std::int16_t>::max();
 
-ComPtr<_cKeyFrame> keyFrameOf(const zm::Variant& item) { return item.asUnknown().query<_cKeyFrame>(); }
-
 }  // namespace
 
-ZmObject::ZmObject() : classDebugId_(nextClassDebugId()), keyFrames_(zm::Collection::create())
+ZmObject::ZmObject() : classDebugId_(nextClassDebugId()), keyFrames_(KeyFrameList::create())
 {
     ComPtr<zmdata::Action> action = zm::make<zmdata::Action>();
     action->SetActionID(actlinkToHTML);
@@ -42,56 +40,23 @@ HRESULT ZmObject::SetAction(zm::IUnknown* action)
     return zm::S_OK;
 }
 
-QString ZmObject::keyOfFrame(std::int32_t fm)
-{
-    // At least five digits, leading zeros, the sign in front: "00005", "-00005", "123456".
-    // Written by hand: a formatted print per key frame showed in the time a large file takes to read.
-    char text[16];
-    char* end = text + sizeof text;
-    char* p = end;
-    auto magnitude = static_cast<std::uint32_t>(fm < 0 ? -static_cast<std::int64_t>(fm) : fm);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0 || end - p < 5);
-    if (fm < 0) *--p = '-';
-    return QString::fromLatin1(p, end - p);
-}
-
 HRESULT ZmObject::insertionPoint(std::int32_t fm, std::int32_t& position) const
 {
-    // Key frames are kept in ascending Frame order, so a binary search finds the place a walk
-    // from the front would stop at, without a walk over thousands of key frames per insertion;
-    // most key frames come in order and go to the end, which the first look finds.
-    const std::int32_t count = keyFrames_->Count();
-    std::int32_t lo = 1;
-    std::int32_t hi = count + 1;
-    if (count > 0) {
-        std::int32_t last = 0;
-        HRESULT r = frameAt(count, last);
-        if (zm::failed(r)) return r;
-        if (last <= fm) lo = hi;
+    // The walk from the front stops at the first key frame with a greater Frame. While frames
+    // ascend (they do unless a Frame put or an item added through the collection upset them)
+    // a binary search stops at the same place.
+    KeyFrameList& keys = *keyFrames_;
+    qsizetype at = 0;
+    if (keys.framesAscend()) {
+        at = keys.firstAbove(fm);
+    } else {
+        for (std::int32_t frame = 0; at < keys.size() && at < kMaxPosition; ++at) {
+            if (!keys.frameAt(at, frame)) return zm::raise(zm::VBE_TYPE_MISMATCH, typeName());
+            if (frame > fm) break;
+        }
     }
-    while (lo < hi) {
-        const std::int32_t mid = lo + (hi - lo) / 2;
-        std::int32_t frame = 0;
-        HRESULT r = frameAt(mid, frame);
-        if (zm::failed(r)) return r;
-        if (frame > fm)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    if (lo > kMaxPosition) return zm::raise(zm::VBE_OVERFLOW, typeName());
-    position = lo;
-    return zm::S_OK;
-}
-
-HRESULT ZmObject::frameAt(std::int32_t position, std::int32_t& frame) const
-{
-    ComPtr<_cKeyFrame> k = keyFrameOf(keyFrames_->at(position));
-    if (!k) return zm::raise(zm::VBE_TYPE_MISMATCH, typeName());
-    frame = k->Frame();
+    if (at + 1 > kMaxPosition) return zm::raise(zm::VBE_OVERFLOW, typeName());
+    position = static_cast<std::int32_t>(at + 1);
     return zm::S_OK;
 }
 
@@ -99,43 +64,46 @@ HRESULT ZmObject::AddKeyFrame(std::int32_t fm, std::int16_t x1, std::int16_t y1,
                               ComPtr<_cKeyFrame>& out)
 {
     out.reset();
-    const QString key = keyOfFrame(fm);
-    if (keyFrameOf(keyFrames_->byKey(key))) return zm::S_OK;
-    ComPtr<KeyFrame> k = zm::make<KeyFrame>();
-    k->SetFrame(fm);
-    k->SetX1(x1);
-    k->SetY1(y1);
-    k->SetX2(x2);
-    k->SetY2(y2);
-    k->SetIsEndFrame(isEndFrame);
+    const qsizetype held = keyFrames_->placeOfKey(fm);
+    if (held >= 0) {
+        // The key is taken: by a key frame, which AddKeyFrame leaves alone, or by another item
+        // added through the collection, which the collection refuses to add beside.
+        return keyFrames_->keyFrameAt(held) ? zm::S_OK : zm::raise(zm::VBE_KEY_EXISTS, QStringLiteral("Collection"));
+    }
     std::int32_t p = 0;
-    HRESULT r = insertionPoint(fm, p);
+    const HRESULT r = insertionPoint(fm, p);
     if (zm::failed(r)) return r;
-    const zm::Variant before = p <= keyFrames_->Count() ? zm::Variant(p) : zm::Variant::missing();
-    r = keyFrames_->Add(zm::Variant(k), zm::Variant(key), before);
-    if (zm::failed(r)) return r;
-    out = k;
+    out = keyFrames_->insert(p - 1, KeyFrameSlot::of(fm, x1, y1, x2, y2, isEndFrame));
     return zm::S_OK;
-}
-
-void ZmObject::appendKeyFrame(const ComPtr<_cKeyFrame>& k)
-{
-    keyFrames_->Add(zm::Variant(k), zm::Variant(keyOfFrame(k->Frame())));
 }
 
 bool ZmObject::DelKeyFrame(std::int32_t fm)
 {
-    const std::int32_t count = keyFrames_->Count();
-    for (std::int32_t p = 1; p <= count; ++p) {
-        ComPtr<_cKeyFrame> k = keyFrameOf(keyFrames_->at(p));
-        if (k && k->Frame() == fm) return zm::succeeded(keyFrames_->Remove(zm::Variant(p)));
+    KeyFrameList& keys = *keyFrames_;
+    if (keys.framesAscend()) {
+        const qsizetype at = keys.firstNotBelow(fm);
+        std::int32_t frame = 0;
+        if (at >= keys.size() || !keys.frameAt(at, frame) || frame != fm) return false;
+        keys.removeAt(at);
+        return true;
+    }
+    for (qsizetype at = 0; at < keys.size(); ++at) {
+        std::int32_t frame = 0;
+        if (keys.frameAt(at, frame) && frame == fm) {
+            keys.removeAt(at);
+            return true;
+        }
     }
     return false;
 }
 
-ComPtr<_cKeyFrame> ZmObject::GetKeyFrameByIndex(std::int32_t index) { return keyFrameOf(keyFrames_->at(index)); }
+ComPtr<_cKeyFrame> ZmObject::GetKeyFrameByIndex(std::int32_t index) { return keyFrames_->keyFrameAt(qsizetype(index) - 1); }
 
-ComPtr<_cKeyFrame> ZmObject::GetKeyFrameByTime(std::int32_t fm) { return keyFrameOf(keyFrames_->byKey(keyOfFrame(fm))); }
+ComPtr<_cKeyFrame> ZmObject::GetKeyFrameByTime(std::int32_t fm)
+{
+    const qsizetype at = keyFrames_->placeOfKey(fm);
+    return at < 0 ? ComPtr<_cKeyFrame>() : keyFrames_->keyFrameAt(at);
+}
 
 const zm::DispatchTable<ZmObject>& ZmObject::dispatchTable()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // cObject: one hotspot object of a document with its action and its key frames.
 
+#include "data/KeyFrameList.h"
 #include "interfaces/zmData.h"
 
 namespace zmdata {
@@ -30,14 +31,8 @@ public:
     void SetName(const QString& v) override { name_ = v; }
     std::int32_t ClassDebugID() override { return classDebugId_; }
 
-    // Puts `k` at the end under the key of its frame; its frame is above every key frame held.
-    void appendKeyFrame(const ComPtr<_cKeyFrame>& k);
-    // Room for `count` key frames ahead of a run of appendKeyFrame.
-    void reserveKeyFrames(int count) { keyFrames_->reserve(count); }
-
-    // The key a key frame of frame number `fm` is stored under: at least five digits ("00005",
-    // "-00005", "123456").
-    static QString keyOfFrame(std::int32_t fm);
+    // Gives the object, which holds no key frames, these in frame order (frames all different).
+    void adoptKeyFrames(std::vector<KeyFrameSlot> entries) { keyFrames_->adopt(std::move(entries)); }
 
     static const zm::DispatchTable<ZmObject>& dispatchTable();
     static QString typeName() { return QStringLiteral("cObject"); }
@@ -46,7 +41,6 @@ private:
     // Position (1-based) before which a key frame of frame `fm` goes: the first key frame with
     // a greater Frame, or one past the last.
     HRESULT insertionPoint(std::int32_t fm, std::int32_t& position) const;
-    HRESULT frameAt(std::int32_t position, std::int32_t& frame) const;
 
     std::int32_t classDebugId_;
     QString name_;
@@ -54,7 +48,7 @@ private:
     ShapeType shape_ = shpRectangle;
     EffectType effect_ = efWhiteOutline;
     ComPtr<_cAction> action_;
-    ComPtr<zm::Collection> keyFrames_;
+    ComPtr<KeyFrameList> keyFrames_;
     ComPtr<zm::ICollection> segments_;
 };
 

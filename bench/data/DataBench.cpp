@@ -1,16 +1,31 @@
-// Saving and reading a large content document (1,000 objects of 2,000 key frames each), beside
-// the time a plain copy of the same bytes takes.
+// A large content document (1,000 objects of 2,000 key frames each, about 28 MB) saved and read,
+// each beside the plain file operation on the same bytes: Save beside a raw write (through a
+// temporary file and rename, as Save writes), Read beside a raw read of the whole file. The two
+// sides of a pair run alternately in the same loop and each reports its min and median.
+//
+// The first read of a fresh process is measured on its own: the program starts itself again
+// for one raw read or one Read, alternately, and each child reports its time and the peak
+// memory the operation added (the high-water mark of the resident set, reset before it).
 
 #include "data/ByteWriter.h"
 #include "data/ZmFile.h"
 #include "data/ZmObject.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +34,8 @@ using zm::ComPtr;
 
 constexpr int kObjects = 1000;
 constexpr int kKeyFrames = 2000;
+// A key frame in its most compact form: frame, four coordinates, offset, end flag.
+constexpr double kCompactBytes = 4 + 4 * 2 + 2 + 1;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -51,24 +68,87 @@ Fixture& fixture()
     return f;
 }
 
-void BM_Save(benchmark::State& state)
+QByteArray rawRead(const QString& path)
 {
-    Fixture& f = fixture();
-    for (auto _ : state)
-        if (zm::failed(f.doc->SaveChecked())) state.SkipWithError("save failed");
-    state.SetBytesProcessed(state.iterations() * f.bytes);
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return {};
+    return in.readAll();
 }
 
-void BM_Read(benchmark::State& state)
+bool rawWrite(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+bool readDocument(const QString& path)
+{
+    ComPtr<ZmFile> doc = zm::make<ZmFile>();
+    doc->SetFileName(path);
+    bool ok = false;
+    return zm::succeeded(doc->Read(&ok)) && ok;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+// Min and median of both sides of a pair, in milliseconds, and their ratios.
+void report(benchmark::State& state, const char* side, const std::vector<double>& ours, const char* raw, const std::vector<double>& base)
+{
+    state.counters[std::string(side) + "_min_ms"] = minimum(ours);
+    state.counters[std::string(side) + "_median_ms"] = median(ours);
+    state.counters[std::string(raw) + "_min_ms"] = minimum(base);
+    state.counters[std::string(raw) + "_median_ms"] = median(base);
+    state.counters["ratio_of_mins"] = minimum(base) > 0 ? minimum(ours) / minimum(base) : 0;
+    state.counters["ratio_of_medians"] = median(base) > 0 ? median(ours) / median(base) : 0;
+}
+
+// Runs the two sides alternately, each first on every other round, and times each.
+template <class Ours, class Raw>
+void paired(benchmark::State& state, Ours ours, Raw raw, std::vector<double>& oursMs, std::vector<double>& rawMs)
+{
+    int round = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        qint64 total = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool doOurs = (side == 0) == (round % 2 == 0);
+            t.start();
+            const bool ok = doOurs ? ours() : raw();
+            const qint64 ns = t.nsecsElapsed();
+            if (!ok) state.SkipWithError("operation failed");
+            (doOurs ? oursMs : rawMs).push_back(double(ns) / 1e6);
+            total += ns;
+        }
+        state.SetIterationTime(double(total) / 1e9);
+        ++round;
+    }
+}
+
+void BM_SaveVsRawWrite(benchmark::State& state)
 {
     Fixture& f = fixture();
-    ComPtr<ZmFile> doc = zm::make<ZmFile>();
-    doc->SetFileName(f.saved);
-    for (auto _ : state) {
-        bool ok = false;
-        if (zm::failed(doc->Read(&ok)) || !ok) state.SkipWithError("read failed");
-    }
-    state.SetBytesProcessed(state.iterations() * f.bytes);
+    const QByteArray image = rawRead(f.saved);
+    const QString target = f.dir.filePath(QStringLiteral("raw.zmf"));
+    std::vector<double> save, write;
+    paired(
+        state, [&] { return zm::succeeded(f.doc->SaveChecked()); }, [&] { return rawWrite(target, image); }, save, write);
+    report(state, "save", save, "raw_write", write);
+}
+
+void BM_ReadVsRawRead(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    std::vector<double> read, raw;
+    paired(
+        state, [&] { return readDocument(f.saved); }, [&] { return rawRead(f.saved).size() == f.bytes; }, read, raw);
+    report(state, "read", read, "raw_read", raw);
 }
 
 // One object of 32,760 key frames that the file lists from the last frame down.
@@ -101,31 +181,83 @@ void BM_ReadBackwardsKeyFrames(benchmark::State& state)
     }
 }
 
-// The same bytes read and written through a temporary file and rename, as Save writes them.
-void BM_RawCopy(benchmark::State& state)
+// ---- First read in a fresh process --------------------------------------------------------
+
+constexpr const char* kChildFlag = "--zm-first-read";
+
+qint64 statusKb(const char* field)
 {
-    Fixture& f = fixture();
-    const QString target = f.dir.filePath(QStringLiteral("copy.zmf"));
-    for (auto _ : state) {
-        QFile in(f.saved);
-        in.open(QIODevice::ReadOnly);
-        const QByteArray all = in.readAll();
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(all) != all.size() || !out.commit()) state.SkipWithError("copy failed");
-    }
-    state.SetBytesProcessed(state.iterations() * f.bytes);
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0) return std::stoll(line.substr(n + 1));
+    return -1;
 }
 
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The child: one raw read or one Read of `path`; prints its time (ns) and the peak memory it
+// added (bytes).
+int firstReadChild(const std::string& kind, const QString& path)
+{
+    { std::ofstream("/proc/self/clear_refs") << "5"; }  // the peak starts again from here
+    const qint64 before = statusKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    const bool ok = kind == "raw" ? !rawRead(path).isEmpty() : readDocument(path);
+    const qint64 ns = t.nsecsElapsed();
+    const qint64 peak = statusKb("VmHWM:");
+    std::printf("%lld %lld\n", static_cast<long long>(ns), static_cast<long long>((peak - before) * 1024));
+    return ok ? 0 : 1;
+}
+
+bool runChild(const char* kind, const QString& path, double& ms, double& peakBytes)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildFlag), QString::fromLatin1(kind), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return false;
+    long long ns = 0, peak = 0;
+    if (std::sscanf(p.readAllStandardOutput().constData(), "%lld %lld", &ns, &peak) != 2) return false;
+    ms = double(ns) / 1e6;
+    peakBytes = double(peak);
+    return true;
+}
+
+void BM_FirstReadInAFreshProcess(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    std::vector<double> read, raw, readPeak, rawPeak;
+    int round = 0;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const bool doRead = (side == 0) == (round % 2 == 0);
+            double ms = 0, peak = 0;
+            if (!runChild(doRead ? "read" : "raw", f.saved, ms, peak)) state.SkipWithError("child failed");
+            (doRead ? read : raw).push_back(ms);
+            (doRead ? readPeak : rawPeak).push_back(peak);
+        }
+        state.SetIterationTime(median(read) / 1e3);
+        ++round;
+    }
+    report(state, "read", read, "raw_read", raw);
+    const double compact = double(kObjects) * kKeyFrames * kCompactBytes;
+    state.counters["read_peak_MB_min"] = minimum(readPeak) / 1e6;
+    state.counters["read_peak_MB_median"] = median(readPeak) / 1e6;
+    state.counters["raw_read_peak_MB_median"] = median(rawPeak) / 1e6;
+    state.counters["compact_form_MB"] = compact / 1e6;
+    state.counters["peak_over_compact_median"] = median(readPeak) / compact;
+}
+
+BENCHMARK(BM_SaveVsRawWrite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_ReadVsRawRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_FirstReadInAFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_ReadBackwardsKeyFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);  // Read lets window events run, as in a program
+    if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) return firstReadChild(argv[2], QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

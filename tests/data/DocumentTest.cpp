@@ -272,6 +272,112 @@ TEST(KeyFrames, ChangingFrameKeepsKeyAndPlace)
     EXPECT_TRUE(o->DelKeyFrame(20));  // by Frame, not by key
 }
 
+struct WalkCase {
+    const char* what;
+    std::vector<std::int32_t> added;
+    std::vector<std::pair<int, std::int32_t>> framePuts;  // position, new Frame
+    std::int32_t fm;
+    std::vector<std::int32_t> order;
+};
+
+TEST(KeyFrames, AddKeyFramePlacesByTheWalkFromTheFront)
+{
+    // The walk stops at the first key frame with a greater Frame, also where Frame puts left
+    // the list out of frame order.
+    const WalkCase cases[] = {
+        {"in order", {5, 7, 10}, {}, 8, {5, 7, 8, 10}},
+        {"a greater frame in front", {5, 7, 10}, {{1, 100}}, 8, {8, 100, 7, 10}},
+        {"a smaller frame at the end", {5, 7, 9}, {{3, 1}}, 6, {5, 6, 7, 1}},
+        {"past a smaller frame at the end", {5, 7, 9}, {{3, 1}}, 20, {5, 7, 1, 20}},
+        {"equal frames after puts", {5, 7, 10}, {{2, 5}}, 6, {5, 5, 6, 10}},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComPtr<_cObject> o = create<_cObject>(kObjectProgId);
+        for (std::int32_t f : c.added) addKeyFrame(*o, f);
+        for (const auto& [position, frame] : c.framePuts) o->GetKeyFrameByIndex(position)->SetFrame(frame);
+        ComPtr<_cKeyFrame> k = addKeyFrame(*o, c.fm);
+        ASSERT_TRUE(k);
+        EXPECT_EQ(framesOf(*o), c.order);
+        EXPECT_TRUE(zm::sameObject(o->GetKeyFrameByTime(c.fm), k));
+        for (std::int32_t f : c.added) EXPECT_TRUE(f == c.fm || o->GetKeyFrameByTime(f)) << f;  // keys stay
+    }
+}
+
+TEST(KeyFrames, OneObjectPerKeyFrameWhileHeldAndChangesSeenEverywhere)
+{
+    ComPtr<_cObject> o = create<_cObject>(kObjectProgId);
+    for (std::int32_t f : {5, 7, 10}) addKeyFrame(*o, f);
+    ComPtr<_cKeyFrame> seven = o->GetKeyFrameByTime(7);
+    EXPECT_TRUE(zm::sameObject(o->GetKeyFrameByIndex(2), seven));
+    Variant item;
+    ASSERT_EQ(o->KeyFrames()->Item(Variant("00007"), &item), zm::S_OK);
+    EXPECT_TRUE(zm::sameObject(item.asUnknown(), seven));
+
+    seven->SetX1(11);
+    seven->SetPosition(233);
+    EXPECT_EQ(o->GetKeyFrameByIndex(2)->X1(), 11);
+    EXPECT_EQ(o->GetKeyFrameByTime(7)->Position(), 233);
+    o->GetKeyFrameByIndex(2)->SetY2(-4);
+    EXPECT_EQ(seven->Y2(), -4);
+
+    // Key frames coming and going in front of it leave it on its own entry.
+    addKeyFrame(*o, 1);
+    EXPECT_TRUE(o->DelKeyFrame(5));
+    EXPECT_TRUE(zm::sameObject(o->GetKeyFrameByIndex(2), seven));
+    EXPECT_EQ(framesOf(*o), (std::vector<std::int32_t>{1, 7, 10}));
+
+    // Once its entry leaves the list it keeps its values, and its changes stay its own.
+    ComPtr<_cKeyFrame> ten = o->GetKeyFrameByTime(10);
+    EXPECT_TRUE(o->DelKeyFrame(7));
+    EXPECT_EQ(seven->Frame(), 7);
+    EXPECT_EQ(seven->X1(), 11);
+    seven->SetX1(99);
+    EXPECT_TRUE(zm::sameObject(o->GetKeyFrameByIndex(2), ten));
+    EXPECT_EQ(o->GetKeyFrameByIndex(2)->X1(), 0);
+    EXPECT_FALSE(o->GetKeyFrameByTime(7));
+}
+
+TEST(KeyFrames, TheLiveCollectionTakesAnyItemAsGiven)
+{
+    ComPtr<_cObject> o = create<_cObject>(kObjectProgId);
+    for (std::int32_t f : {5, 10}) addKeyFrame(*o, f);
+    ComPtr<zm::ICollection> keys = o->KeyFrames();
+    ComPtr<_cKeyFrame> own = create<_cKeyFrame>(kKeyFrameProgId);
+    own->SetFrame(7);
+    EXPECT_EQ(keys->Add(Variant(own), Variant("00007"), Variant(2)), zm::S_OK);
+    EXPECT_EQ(keys->Add(Variant("text"), Variant("Note")), zm::S_OK);
+    EXPECT_EQ(keys->Add(Variant(1), Variant("00005")), zm::VBE_KEY_EXISTS);
+    EXPECT_EQ(keys->Add(Variant(1), Variant("")), zm::VBE_INVALID_CALL);
+    zm::clearErrorInfo();
+    EXPECT_EQ(keys->Count(), 4);
+    EXPECT_TRUE(zm::sameObject(o->GetKeyFrameByTime(7), own));
+    own->SetX2(3);
+    EXPECT_EQ(o->GetKeyFrameByIndex(2)->X2(), 3);
+
+    Variant item;
+    EXPECT_EQ(keys->Item(Variant("NOTE"), &item), zm::S_OK);  // keys ignore letter case
+    EXPECT_EQ(item.asString(), QStringLiteral("text"));
+    for (const char* missing : {"5", "000005", "-00000", "00006"}) EXPECT_EQ(keys->Item(Variant(missing), &item), zm::VBE_INVALID_CALL) << missing;
+    EXPECT_EQ(keys->Item(Variant(5), &item), zm::VBE_SUBSCRIPT);
+    zm::clearErrorInfo();
+
+    // The walk reads every item's Frame on its way: an item that has none stops it.
+    ComPtr<_cKeyFrame> k;
+    EXPECT_EQ(o->AddKeyFrame(8, 0, 0, 0, 0, false, k), zm::S_OK);
+    EXPECT_EQ(o->KeyframeNum(), 5);
+    EXPECT_EQ(o->GetKeyFrameByIndex(3)->Frame(), 8);  // 5, 7, 8, 10, then the text
+    EXPECT_EQ(o->AddKeyFrame(30, 0, 0, 0, 0, false, k), zm::VBE_TYPE_MISMATCH);
+    zm::clearErrorInfo();
+
+    EXPECT_EQ(keys->Remove(Variant("00007")), zm::S_OK);
+    EXPECT_FALSE(o->GetKeyFrameByTime(7));
+    EXPECT_TRUE(o->DelKeyFrame(8));
+    EXPECT_EQ(keys->Remove(Variant("note")), zm::S_OK);
+    EXPECT_EQ(framesOf(*o), (std::vector<std::int32_t>{5, 10}));
+    EXPECT_EQ(own->X2(), 3);
+}
+
 TEST(KeyFrames, AnObjectHoldsAtMost32767)
 {
     ComPtr<_cObject> o = create<_cObject>(kObjectProgId);
