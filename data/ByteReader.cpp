@@ -18,7 +18,7 @@ bool ByteReader::fill(qsizetype count)
     const qsizetype size = std::max(piece_, count);
     if (window_.size() < size) {
         QByteArray grown(size, Qt::Uninitialized);
-        std::memcpy(grown.data(), data_.data() + pos_, static_cast<std::size_t>(left));
+        if (left > 0) std::memcpy(grown.data(), data_.data() + pos_, static_cast<std::size_t>(left));
         window_ = std::move(grown);
     } else if (left > 0) {
         std::memmove(window_.data(), data_.data() + pos_, static_cast<std::size_t>(left));
