@@ -1,0 +1,64 @@
+#include "platform/net/DownloadFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+namespace zm::net {
+
+bool DownloadFolder::makePrivate(const QString& folder)
+{
+    if (!QDir().mkpath(folder)) return false;
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st {};
+    if (::chmod(native.constData(), 0700) != 0 || ::lstat(native.constData(), &st) != 0) return false;
+    // Ours, a real folder, and closed to others.
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+QString DownloadFolder::path()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty()) return {};
+    const QString root = base + QStringLiteral("/Zelmarin");
+    const QString folder = root + QStringLiteral("/downloads");
+    if (!makePrivate(root) || !makePrivate(folder)) return {};
+    return folder;
+}
+
+QString DownloadFolder::processPath()
+{
+    const QString root = path();
+    if (root.isEmpty()) return {};
+    const QString folder = root + QStringLiteral("/process-") + QString::number(QCoreApplication::applicationPid());
+    return makePrivate(folder) ? folder : QString();
+}
+
+std::optional<QString> DownloadFolder::safeName(const QString& url)
+{
+    const QString name = url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return std::nullopt;
+    if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) return std::nullopt;
+    return name;
+}
+
+TransferResult DownloadFolder::download(const QString& url, const TransferSettings& settings)
+{
+    TransferResult result;
+    const auto name = safeName(url);
+    const QString folder = path();
+    if (!name || folder.isEmpty()) {
+        result.status = TransferStatus::BadName;
+        result.error = QStringLiteral("No usable file name in the address");
+        return result;
+    }
+    const QString target = folder + QLatin1Char('/') + *name;
+    result = Transfer::fetchToFile(url, target, settings);
+    if (!result.ok()) QFile::remove(target);
+    return result;
+}
+
+}  // namespace zm::net

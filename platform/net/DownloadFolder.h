@@ -1,0 +1,32 @@
+#pragma once
+// The private per-user folder (mode 0700) that downloads and temporary copies go to, and the
+// local names taken from addresses. A name comes from the address's last segment only after
+// refusing what could point elsewhere: empty, ".", "..", and names holding "/" or "\".
+
+#include "platform/net/Transfer.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zm::net {
+
+class DownloadFolder {
+public:
+    // <per-user cache>/downloads, created with mode 0700; empty when it cannot be made private.
+    static QString path();
+    // A folder of this process alone inside the private folder (for copies that one process
+    // replaces and deletes), created on first use; empty on failure.
+    static QString processPath();
+    // The file name an address gives: the part after its last "/" (or all of it), refused as
+    // described above.
+    static std::optional<QString> safeName(const QString& url);
+    // Downloads `url` into the private folder under its safe name. On any failure no file of
+    // that name is left there, so nothing stale can be read in its place.
+    static TransferResult download(const QString& url, const TransferSettings& settings = TransferSettings::fromStore());
+
+private:
+    static bool makePrivate(const QString& folder);
+};
+
+}  // namespace zm::net

@@ -1,0 +1,114 @@
+#include "tests/support/LoopbackHttpServer.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+namespace zmtest {
+
+class LoopbackHttpServer::Worker : public QObject {
+public:
+    explicit Worker(LoopbackHttpServer* owner) : owner_(owner) {}
+
+    quint16 listen()
+    {
+        server_ = new QTcpServer(this);
+        if (!server_->listen(QHostAddress::LocalHost, 0)) return 0;
+        connect(server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection()) serve(socket);
+        });
+        return server_->serverPort();
+    }
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        auto request = std::make_shared<std::optional<QByteArray>>(QByteArray());
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
+            if (!*request) return;  // answered already
+            QByteArray& text = **request;
+            text.append(socket->readAll());
+            if (!text.contains("\r\n\r\n")) return;
+            const QList<QByteArray> line = text.left(text.indexOf("\r\n")).split(' ');
+            const QString path = line.size() >= 2 ? QString::fromLatin1(line[1]) : QString();
+            request->reset();
+            const Reply reply = owner_->replyFor(path);
+            if (reply.delayMs > 0)
+                QTimer::singleShot(reply.delayMs, socket, [socket, reply] { answer(socket, reply); });
+            else
+                answer(socket, reply);
+        });
+    }
+
+    static void answer(QTcpSocket* socket, const Reply& reply)
+    {
+        QByteArray body = reply.body;
+        if (!reply.file.isEmpty()) {
+            QFile f(reply.file);
+            if (f.open(QIODevice::ReadOnly)) body = f.readAll();
+        }
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Reply\r\n";
+        if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+        socket->write(head);
+        socket->write(body);
+        socket->disconnectFromHost();
+    }
+
+    LoopbackHttpServer* owner_;
+    QTcpServer* server_ = nullptr;
+};
+
+LoopbackHttpServer::LoopbackHttpServer() : thread_(std::make_unique<QThread>())
+{
+    worker_ = new Worker(this);
+    worker_->moveToThread(thread_.get());
+    thread_->start();
+    QMetaObject::invokeMethod(worker_, [this] { port_ = worker_->listen(); }, Qt::BlockingQueuedConnection);
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    QMetaObject::invokeMethod(worker_, [this] { delete worker_; }, Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+}
+
+void LoopbackHttpServer::route(const QString& path, Reply reply)
+{
+    QMutexLocker lock(&mutex_);
+    routes_.insert(path, std::move(reply));
+}
+
+QString LoopbackHttpServer::url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+}
+
+int LoopbackHttpServer::requests(const QString& path) const
+{
+    QMutexLocker lock(&mutex_);
+    return counts_.value(path);
+}
+
+LoopbackHttpServer::Reply LoopbackHttpServer::replyFor(const QString& path)
+{
+    QMutexLocker lock(&mutex_);
+    counts_[path] += 1;
+    const auto it = routes_.constFind(path);
+    if (it != routes_.constEnd()) return *it;
+    Reply missing;
+    missing.status = 404;
+    missing.body = "not found";
+    return missing;
+}
+
+}  // namespace zmtest
