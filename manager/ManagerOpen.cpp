@@ -1,0 +1,355 @@
+// Opening content files and plain videos, the graph's life, the owner window, the video check
+// and the navigation history.
+
+#include "manager/ContainerWindow.h"
+#include "manager/ContentNames.h"
+#include "manager/ManagerLayout.h"
+#include "manager/ZelmarinMan.h"
+#include "platform/automation/ClassRegistry.h"
+#include "platform/net/DownloadFolder.h"
+#include "platform/system/PathModel.h"
+#include "platform/ui/WindowHandles.h"
+
+#include <QFile>
+
+namespace zm::manager {
+
+namespace {
+
+constexpr std::int32_t kClipStyles = 0x06000000;  // clip children and clip siblings
+const char* const kShareCopyName = "TmpZMF.---";
+
+// The manager error of a render result; 0 for none.
+std::int16_t renderError(std::int32_t result)
+{
+    switch (result) {
+    case Init_TimeFormatError:
+    case Init_CantCreateInterface:
+    case Init_CantRead:
+    case Init_SetDataError: return ManError::ContentRead;
+    case Init_ErrorFrameRate:
+    case Init_ErrorSourceSize:
+    case Init_ErrorSourceDuration: return ManError::VideoMismatch;
+    case Init_ErrorGetSourceSize:
+    case Init_NoGraphBuilder:
+    case Init_ErrorGetBasicVideo:
+    case Init_ErrorGetMediaPosition: return ManError::GraphCreate;
+    case Init_ErrorMediaFile: return ManError::NoVideoSource;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+// --- Owner and override -----------------------------------------------------------------------
+
+HRESULT ZelmarinMan::put_VideoWndOwner(std::int32_t* hwnd)
+{
+    if (!hwnd) return E_POINTER;
+    videoWndOwner_ = *hwnd;
+    if (container_) container_->setOwnerWindow(WindowHandles::lookup(*hwnd));
+    return S_OK;
+}
+
+HRESULT ZelmarinMan::put_VideoSourceName(const QString& name)
+{
+    if (name.isEmpty()) {
+        raiseManagerError(ManError::InvalidValue);
+        return S_OK;
+    }
+    videoSourceName_ = name;
+    sourceOverride_ = true;
+    return S_OK;
+}
+
+// --- Names ----------------------------------------------------------------------------------------
+
+ZelmarinMan::ResolvedName ZelmarinMan::resolveContentName(const QString& name)
+{
+    ResolvedName r;
+    const NameKind kind = classifyName(name);
+    if (kind == NameKind::Other) return r;
+    r.base = nameBase(name, kind);
+    switch (kind) {
+    case NameKind::Web:
+        r.local = name;
+        r.network = true;
+        break;
+    case NameKind::Share: {
+        // The copy goes to a folder of this process alone, never beside the library.
+        const auto source = localFileOf(name);
+        const QString folder = net::DownloadFolder::processPath();
+        if (!source || folder.isEmpty()) return r;
+        const QString copy = folder + QLatin1Char('/') + QLatin1String(kShareCopyName);
+        QFile::remove(copy);
+        if (!QFile::copy(*source, copy)) return r;
+        shareCopy_ = copy;
+        r.local = copy;
+        r.network = true;
+        break;
+    }
+    default: r.local = localFileOf(name).value_or(name); break;
+    }
+    return r;
+}
+
+void ZelmarinMan::deleteShareCopy()
+{
+    if (shareCopy_.isEmpty()) return;
+    QFile::remove(shareCopy_);
+    shareCopy_.clear();
+}
+
+// --- Graph life -----------------------------------------------------------------------------------
+
+void ZelmarinMan::createManagerGraph()
+{
+    graph_ = ClassRegistry::create<IZelFilGraph>(QString::fromLatin1(ProgID_ZelFilGraph));
+    control_ = graph_.query<IZelMediaControl>();
+    position_ = graph_.query<IMediaPosition>();
+    basicVideo_ = graph_.query<IBasicVideo>();
+    basicAudio_ = graph_.query<IBasicAudio>();
+    mediaEvent_ = graph_.query<IMediaEvent>();
+    videoWindow_ = graph_.query<IVideoWindow>();
+}
+
+void ZelmarinMan::releaseManagerGraph()
+{
+    ++itemGeneration_;
+    if (status_ != zmNotReady) {
+        if (status_ != zmStopped && control_) control_->Stop();
+        graph_.reset();
+        control_.reset();
+        position_.reset();
+        basicVideo_.reset();
+        basicAudio_.reset();
+        mediaEvent_.reset();
+        if (videoWindow_) {
+            videoWindow_->put_Visible(0);
+            videoWindow_->put_Owner(0);
+        }
+        videoWindow_.reset();
+    }
+    status_ = zmNotReady;
+}
+
+void ZelmarinMan::placeVideoWindow()
+{
+    if (videoWindow_ && container_) {
+        videoWindow_->put_Left(0);
+        videoWindow_->put_Top(0);
+        videoWindow_->put_WindowStyle(kClipStyles);
+        videoWindow_->put_Owner(container_->videoBoxHandle());
+        videoWindow_->put_MessageDrain(container_->videoBoxHandle());
+        videoWindow_->put_Visible(-1);
+    }
+    get_OriginalVideoWidth(&videoWidth_);
+    get_OriginalVideoHeight(&videoHeight_);
+    std::int32_t l = 0, t = 0, w = 0, h = 0;
+    AdjustGraphSize(&l, &t, &w, &h);
+}
+
+bool ZelmarinMan::checkVideoMatchesContent()
+{
+    if (!readyTest()) return false;
+    RecordedVideo recorded{zmContent_->VerMajor(), zmContent_->VideoFrameRate(), zmContent_->VideoDuration(), zmContent_->VideoWidth(),
+                           zmContent_->VideoHeight()};
+    if (recorded.verMajor != 1 && recorded.verMajor != 2) return true;
+    GraphVideo graph;
+    std::int16_t rate = 0;
+    get_FrameRate(&rate);
+    graph.frameRate = rate;
+    if (recorded.verMajor == 2) {
+        get_Duration(&graph.durationMs);
+        get_OriginalVideoHeight(&graph.height);
+        get_OriginalVideoWidth(&graph.width);
+    }
+    return videoMatches(recorded, graph);
+}
+
+bool ZelmarinMan::openAllowed()
+{
+    if (videoWndOwner_ == -1) {
+        raiseManagerError(ManError::NoOwner);
+        return false;
+    }
+    // A read lets window events run; an open started from one of them would re-enter it.
+    if (readingContent_) {
+        raiseManagerError(ManError::ContentHandle);
+        return false;
+    }
+    return true;
+}
+
+// --- The content open ---------------------------------------------------------------------------
+
+HRESULT ZelmarinMan::put_ZMFileName(QString* name)
+{
+    if (!name) return E_POINTER;
+    const ComPtr<ZelmarinMan> keepAlive(this);  // handlers run during the read may release us
+    if (!openAllowed()) return S_OK;
+    const QString hostName = *name;
+    const QString oldContent = zmFileName_, oldVideo = videoFileName_;
+
+    ResolvedName resolved = resolveContentName(hostName);
+    zmFileName_ = resolved.local;
+    if (zmFileName_.isEmpty()) {
+        raiseManagerError(ManError::ContentHandle);
+        return S_OK;
+    }
+    bool unwritable = false;
+    if (isDownloadName(zmFileName_)) {
+        const net::TransferResult got = net::DownloadFolder::download(zmFileName_);
+        zmFileName_ = got.localPath;
+        // A name that cannot be stored fails like a file that cannot be read.
+        unwritable = got.status == net::TransferStatus::BadName || got.status == net::TransferStatus::WriteFailed;
+        if (zmFileName_.isEmpty() && !unwritable) {
+            raiseManagerError(ManError::Download);
+            return S_OK;
+        }
+    }
+
+    bool ok = false;
+    if (!unwritable) {
+        readingContent_ = true;
+        zmContent_->SetFileName(zmFileName_);
+        if (failed(zmContent_->Read(&ok))) ok = false;
+        readingContent_ = false;
+        ++documentGeneration_;
+    }
+    if (!ok) {
+        zmFileName_.clear();
+        raiseManagerError(ManError::ContentRead);
+        return S_OK;
+    }
+
+    QString video;
+    if (sourceOverride_) {
+        video = videoSourceName_;
+        sourceOverride_ = false;
+    } else {
+        video = zmContent_->VideoURL().trimmed();
+        if (!video.isEmpty() && classifyName(video) == NameKind::Other) video = resolved.base + video;
+    }
+    if (video.isEmpty()) {
+        zmFileName_.clear();
+        raiseManagerError(ManError::NoVideoSource);
+        return S_OK;
+    }
+
+    recordLeaving(oldContent, oldVideo);
+    releaseManagerGraph();
+    createManagerGraph();
+    if (!graph_ || !control_) {
+        zmFileName_.clear();
+        videoSourceName_.clear();
+        raiseManagerError(ManError::GraphCreate);
+        return S_OK;
+    }
+    graph_->Set_ZmDataDispatch(zmContent_.get());
+    graphDocument_ = documentGeneration_;
+    std::int32_t result = Init_ErrorMediaFile;
+    control_->RenderFile(renderName(video), &result);
+    if (result != Init_Succeeded && result != Init_OldZmfFileVersion) {
+        zmFileName_.clear();
+        videoSourceName_.clear();
+        if (const std::int16_t code = renderError(result)) raiseManagerError(code);
+        return S_OK;
+    }
+
+    status_ = zmStopped;
+    if (!checkVideoMatchesContent()) {
+        raiseManagerError(ManError::VideoMismatch);
+        releaseManagerGraph();
+        zmFileName_.clear();
+        videoSourceName_.clear();
+        return S_OK;
+    }
+    // Links resolve against the new content only now that it is the item.
+    contentBase_ = resolved.base;
+    networkContent_ = resolved.network;
+    hostName_ = hostName;
+    videoFileName_.clear();
+    videoSourceName_ = video;
+    placeVideoWindow();
+    graph_->put_EnableAllEffects(enableEffects_ ? 1 : 0);
+    return S_OK;
+}
+
+// --- The plain-video open -------------------------------------------------------------------------
+
+HRESULT ZelmarinMan::put_VideoFileName(QString* name)
+{
+    if (!name) return E_POINTER;
+    const ComPtr<ZelmarinMan> keepAlive(this);
+    if (!openAllowed()) return S_OK;
+    const QString hostName = *name;
+    recordLeaving(zmFileName_, videoFileName_);
+    releaseManagerGraph();
+    createManagerGraph();
+    videoFileName_ = hostName.trimmed();
+    std::int32_t result = Init_ErrorMediaFile;
+    if (control_) control_->RenderFile(renderName(videoFileName_), &result);
+    if (result != Init_Succeeded) {
+        raiseManagerError(ManError::GraphCreate);
+        videoFileName_.clear();
+        return S_OK;
+    }
+    zmFileName_.clear();
+    videoSourceName_ = videoFileName_;
+    hostName_ = hostName;
+    networkContent_ = false;
+    status_ = zmStopped;
+    placeVideoWindow();
+    return S_OK;
+}
+
+// --- History ---------------------------------------------------------------------------------------
+
+ZelmarinNode ZelmarinMan::snapshot(const QString& name)
+{
+    ZelmarinNode node;
+    node.FileName = name;
+    node.Status = std::int16_t(status_);
+    get_Position(&node.Position);
+    node.EnableEffects = enableEffects_;
+    return node;
+}
+
+void ZelmarinMan::recordLeaving(const QString& oldContentName, const QString& oldVideoName)
+{
+    if (status_ == zmNotReady || !allowNavigation_ || navigating_) return;
+    // The name the host gave, not the local copy or download it was read from.
+    const bool named = !oldContentName.isEmpty() || !oldVideoName.isEmpty();
+    history_.push(snapshot(named ? hostName_ : QString()), true);
+}
+
+HRESULT ZelmarinMan::navigate(int step)
+{
+    if (step < 0 ? !history_.canBack() : !history_.canForward()) return S_OK;
+    const ComPtr<ZelmarinMan> keepAlive(this);
+    const bool named = !zmFileName_.isEmpty() || !videoFileName_.isEmpty();
+    history_.push(snapshot(named ? hostName_ : QString()), false);
+    const ZelmarinNode target = history_.at(history_.index() + step);
+    navigating_ = true;
+    QString name = target.FileName;
+    if (fileExtensionLower(name) == QLatin1String("zmf"))
+        put_ZMFileName(&name);
+    else
+        put_VideoFileName(&name);
+    std::int32_t position = target.Position;
+    put_Position(&position);
+    bool effects = target.EnableEffects;
+    put_EnableEffects(&effects);
+    switch (target.Status) {
+    case zmPlaying: MediaPlay(); break;
+    case zmPaused: MediaPause(); break;
+    case zmStopped: MediaStop(); break;
+    default: break;
+    }
+    history_.move(step);
+    navigating_ = false;
+    return S_OK;
+}
+
+}  // namespace zm::manager

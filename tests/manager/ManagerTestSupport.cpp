@@ -1,0 +1,154 @@
+#include "tests/manager/ManagerTestSupport.h"
+
+#include "platform/automation/ClassRegistry.h"
+#include "platform/system/Pump.h"
+#include "platform/ui/WindowHandles.h"
+#include "tools/mediagen/ClipGenerator.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+
+using namespace zm;
+
+namespace zmtest {
+
+namespace {
+
+QString clipOf(int frames)
+{
+    mediagen::ClipSpec spec;
+    spec.container = mediagen::Container::AviMjpeg;
+    spec.frames = frames;
+    spec.width = 160;
+    spec.height = 120;
+    QString error;
+    const QString path = mediagen::ClipGenerator::ensure(spec, &error);
+    if (path.isEmpty()) qWarning("clip: %s", qPrintable(error));
+    return path;
+}
+
+}  // namespace
+
+QString managerClip() { return clipOf(100); }
+QString shortClip() { return clipOf(50); }
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    WaitLoop loop;
+    loop.setPollInterval(10);
+    return loop.wait(timeoutMs, done);
+}
+
+bool writeContent(const QString& path, const ContentSpec& spec)
+{
+    auto doc = ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId));
+    if (!doc) return false;
+    doc->SetVideoWidth(std::int16_t(spec.width));
+    doc->SetVideoHeight(std::int16_t(spec.height));
+    doc->SetVideoFrameRate(spec.frameRate);
+    doc->SetVideoDuration(spec.duration);
+    doc->SetVideoURL(spec.videoUrl);
+    for (const ObjectSpec& o : spec.objects) {
+        ComPtr<zmdata::_cObject> object;
+        if (failed(doc->AddObject(o.name, o.link, Variant(o.description), object)) || !object) return false;
+        object->SetEffect(zmdata::EffectType(o.effect));
+        ComPtr<zmdata::_cKeyFrame> key;
+        const QRect& b = o.box;
+        object->AddKeyFrame(1, std::int16_t(b.left()), std::int16_t(b.top()), std::int16_t(b.right()), std::int16_t(b.bottom()), false, key);
+        object->AddKeyFrame(100, std::int16_t(b.left()), std::int16_t(b.top()), std::int16_t(b.right()), std::int16_t(b.bottom()), true, key);
+        const auto action = object->Action();
+        if (!action) return false;
+        action->SetActionID(zmdata::ActionType(o.action));
+        action->SetLink(o.link);
+        action->SetSelStart(o.selStart);
+        action->SetSelEnd(o.selEnd);
+        action->SetDisplayTime(o.displayTime);
+        action->SetJumpTo(o.jumpTo);
+        action->SetWindowLeft(o.window.x());
+        action->SetWindowTop(o.window.y());
+        action->SetWindowWidth(o.window.width());
+        action->SetWindowHeight(o.window.height());
+    }
+    doc->SetFileName(path);
+    return succeeded(doc->SaveChecked());
+}
+
+void ManagerHost::SetUp()
+{
+    clip_ = managerClip();
+    if (clip_.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+    QFile::copy(clip_, dir_.filePath(QStringLiteral("clip.avi")));
+    host_.resize(320, 240);
+    host_.show();
+    hostHandle_ = WindowHandles::registerWidget(&host_);
+    if (!createManager()) GTEST_SKIP() << "the manager library is not built";
+}
+
+void ManagerHost::TearDown()
+{
+    connection_.disconnect();
+    man_.reset();
+    Pump::run();
+}
+
+bool ManagerHost::createManager()
+{
+    man_ = ClassRegistry::create<manager::_ZelmarinMan>(QString::fromLatin1(manager::ProgID_ZelmarinMan));
+    if (!man_) return false;
+    manager::ZelmarinManEventHandlers none;
+    auto sink = EventSink::create([this](DispId id, Args& args) {
+        events_.push_back({id, args});
+        if (onEvent_) onEvent_(events_.back());
+    });
+    connection_ = EventConnection(man_.get(), manager::DIID___ZelmarinMan, sink.get());
+    return connection_.connected();
+}
+
+void ManagerHost::setOwner()
+{
+    std::int32_t h = hostHandle_;
+    ASSERT_EQ(man_->put_VideoWndOwner(&h), S_OK);
+}
+
+QString ManagerHost::contentWithObjects(const std::vector<ObjectSpec>& objects, const QString& name)
+{
+    ContentSpec spec;
+    spec.videoUrl = QStringLiteral("clip.avi");
+    if (!objects.empty()) spec.objects = objects;
+    const QString path = dir_.filePath(name);
+    EXPECT_TRUE(writeContent(path, spec));
+    return path;
+}
+
+void ManagerHost::openContent(QString name) { ASSERT_EQ(man_->put_ZMFileName(&name), S_OK); }
+
+void ManagerHost::openVideo(QString name) { ASSERT_EQ(man_->put_VideoFileName(&name), S_OK); }
+
+bool ManagerHost::frameShown()
+{
+    return waitFor([this] { return !WindowHandles::frameOf(hostHandle_).isNull(); });
+}
+
+std::vector<std::int16_t> ManagerHost::errors() const
+{
+    std::vector<std::int16_t> codes;
+    for (const auto& e : eventsOf(manager::ManEventId::Error)) codes.push_back(e.args.at(0).asInteger());
+    return codes;
+}
+
+std::vector<RaisedEvent> ManagerHost::eventsOf(DispId id) const
+{
+    std::vector<RaisedEvent> out;
+    for (const auto& e : events_)
+        if (e.id == id) out.push_back(e);
+    return out;
+}
+
+manager::ZmStatus ManagerHost::status()
+{
+    manager::ZmStatus s = manager::zmNotReady;
+    man_->get_Status(&s);
+    return s;
+}
+
+}  // namespace zmtest
