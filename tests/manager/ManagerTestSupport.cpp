@@ -6,6 +6,7 @@
 #include "tools/mediagen/ClipGenerator.h"
 
 #include <QDeadlineTimer>
+#include <QTest>
 #include <QFile>
 
 using namespace zm;
@@ -54,8 +55,8 @@ bool writeContent(const QString& path, const ContentSpec& spec)
         object->SetEffect(zmdata::EffectType(o.effect));
         ComPtr<zmdata::_cKeyFrame> key;
         const QRect& b = o.box;
-        object->AddKeyFrame(1, std::int16_t(b.left()), std::int16_t(b.top()), std::int16_t(b.right()), std::int16_t(b.bottom()), false, key);
-        object->AddKeyFrame(100, std::int16_t(b.left()), std::int16_t(b.top()), std::int16_t(b.right()), std::int16_t(b.bottom()), true, key);
+        object->AddKeyFrame(o.firstFrame, std::int16_t(b.left()), std::int16_t(b.top()), std::int16_t(b.right()), std::int16_t(b.bottom()), false, key);
+        object->AddKeyFrame(o.lastFrame, std::int16_t(b.left()), std::int16_t(b.top()), std::int16_t(b.right()), std::int16_t(b.bottom()), true, key);
         const auto action = object->Action();
         if (!action) return false;
         action->SetActionID(zmdata::ActionType(o.action));
@@ -149,6 +150,48 @@ manager::ZmStatus ManagerHost::status()
     manager::ZmStatus s = manager::zmNotReady;
     man_->get_Status(&s);
     return s;
+}
+
+}  // namespace zmtest
+
+namespace zmtest {
+
+QWidget* ManagerHost::videoBox() const
+{
+    for (QWidget* w : host_.findChildren<QWidget*>())
+        if (QLatin1String(w->metaObject()->className()).endsWith(QLatin1String("VideoBox"))) return w;
+    return nullptr;
+}
+
+QWidget* ManagerHost::subWindow() const
+{
+    for (QWidget* w : host_.findChildren<QWidget*>())
+        if (QLatin1String(w->metaObject()->className()).endsWith(QLatin1String("SubWindowBox"))) return w;
+    return nullptr;
+}
+
+void ManagerHost::moveTo(QPoint p)
+{
+    QTest::mouseMove(host_.windowHandle(), p);
+    Pump::run();
+}
+
+void ManagerHost::press(QPoint p, Qt::MouseButton button)
+{
+    QTest::mousePress(host_.windowHandle(), button, Qt::NoModifier, p);
+    Pump::run();
+}
+
+void ManagerHost::release(QPoint p, Qt::MouseButton button)
+{
+    QTest::mouseRelease(host_.windowHandle(), button, Qt::NoModifier, p);
+    Pump::run();
+}
+
+void ManagerHost::click(QPoint p, Qt::MouseButton button)
+{
+    press(p, button);
+    release(p, button);
 }
 
 }  // namespace zmtest

@@ -31,6 +31,7 @@ struct ObjectSpec {
     int effect = 5;
     QRect window{};  // the action's sub-window rectangle
     std::int32_t selStart = -1, selEnd = -1, displayTime = 0, jumpTo = 0;
+    int firstFrame = 1, lastFrame = 100;
 };
 
 // The effects filter loads no content without objects: every file has at least one.
@@ -65,6 +66,14 @@ protected:
     void openVideo(QString name);
     // Waits until the video box has shown a frame.
     bool frameShown();
+    // The manager's widgets inside the host window.
+    QWidget* videoBox() const;
+    QWidget* subWindow() const;
+    // Real pointer input at a point of the host window.
+    void moveTo(QPoint p);
+    void press(QPoint p, Qt::MouseButton button = Qt::LeftButton);
+    void release(QPoint p, Qt::MouseButton button = Qt::LeftButton);
+    void click(QPoint p, Qt::MouseButton button = Qt::LeftButton);
 
     std::vector<std::int16_t> errors() const;
     std::vector<RaisedEvent> eventsOf(zm::DispId id) const;
