@@ -44,6 +44,17 @@ protected:
         man_->put_Position(&start);
         Pump::run();
     }
+    // A script that creates the file named by its argument.
+    QString markerScript()
+    {
+        const QString script = dir_.filePath("mark.sh");
+        QFile f(script);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ntouch \"$1\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return script;
+    }
     QStringList names(DispId id) const
     {
         QStringList out;
@@ -229,12 +240,7 @@ TEST_F(InputTest, TheEffectMenuAndThePlaybackMenu)
 TEST_F(InputTest, AProgramStartsWithoutAShell)
 {
     const QString marker = dir_.filePath("marker");
-    const QString script = dir_.filePath("mark.sh");
-    QFile f(script);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\ntouch \"$1\"\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString script = markerScript();
     const QByteArray line = (script + " " + marker).toUtf8();
     open({object("run", QRect(20, 20, 40, 40), 8, line.constData()), object("bad", QRect(80, 20, 40, 40), 8, "/no/such/program")});
     click(kOnBox);
@@ -248,12 +254,7 @@ TEST_F(InputTest, AProgramNamedByNetworkContentWaitsForConsent)
     ScriptedPrompts prompts;
     LoopbackHttpServer server;
     const QString marker = dir_.filePath("netmarker");
-    const QString script = dir_.filePath("mark.sh");
-    QFile f(script);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\ntouch \"$1\"\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString script = markerScript();
     ContentSpec spec{dir_.filePath("clip.avi"), {object("run", QRect(20, 20, 40, 40), 8, (script + " " + marker).toUtf8().constData())}};
     ASSERT_TRUE(writeContent(dir_.filePath("net.zmf"), spec));
     server.route("/net.zmf", LoopbackHttpServer::Reply::fromFile(dir_.filePath("net.zmf")));
