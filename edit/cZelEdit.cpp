@@ -31,6 +31,17 @@ int pointerOfHandle(int handle)
     }
 }
 
+// Exact, case-sensitive name matches for the searches by name.
+std::function<bool(I_cHotSpot&)> withName(const QString& name)
+{
+    return [name](I_cHotSpot& s) { return s.ObjName() == name; };
+}
+
+std::function<bool(I_cHotSpot&)> withPotentialName(const QString& name)
+{
+    return [name](I_cHotSpot& s) { return s.PotentialObjName() == name; };
+}
+
 Outline outlineOf(I_cHotSpot* s)
 {
     return Outline{s->x1(), s->y1(), s->x2(), s->y2(), s->Offset(), s->Shape()};
@@ -246,16 +257,19 @@ HRESULT cZelEdit::Clear()
     return S_OK;
 }
 
-std::int16_t cZelEdit::GetHotspotIndex(const QString& objName, const QString& potentialObjName)
+std::int16_t cZelEdit::firstIndexWhere(const std::function<bool(I_cHotSpot&)>& matches)
 {
     const std::int32_t n = count();
     for (std::int32_t i = 1; i <= n; ++i) {
         const ComPtr<I_cHotSpot> s = spotAt(i);
-        if (!s) continue;
-        if (objName.isEmpty() ? s->PotentialObjName() == potentialObjName : s->ObjName() == objName)
-            return static_cast<std::int16_t>(i);
+        if (s && matches(*s)) return static_cast<std::int16_t>(i);
     }
     return 0;
+}
+
+std::int16_t cZelEdit::GetHotspotIndex(const QString& objName, const QString& potentialObjName)
+{
+    return firstIndexWhere(objName.isEmpty() ? withPotentialName(potentialObjName) : withName(objName));
 }
 
 ComPtr<I_cHotSpot> cZelEdit::GetHotspot(const QString& objName, const QString& potentialObjName)
@@ -280,20 +294,15 @@ HRESULT cZelEdit::DeleteItemByIndex(std::int16_t index)
     return S_OK;
 }
 
+// An empty name is a name like any other here: it finds the first outline not linked by name.
 HRESULT cZelEdit::DeleteItemByName(const QString& objName)
 {
-    if (objName.isEmpty()) return S_OK;
-    return DeleteItemByIndex(GetHotspotIndex(objName, {}));
+    return DeleteItemByIndex(firstIndexWhere(withName(objName)));
 }
 
 HRESULT cZelEdit::DeleteItemByPotentialObjName(const QString& potentialObjName)
 {
-    const std::int32_t n = count();
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const ComPtr<I_cHotSpot> s = spotAt(i);
-        if (s && s->PotentialObjName() == potentialObjName) return DeleteItemByIndex(static_cast<std::int16_t>(i));
-    }
-    return S_OK;
+    return DeleteItemByIndex(firstIndexWhere(withPotentialName(potentialObjName)));
 }
 
 HRESULT cZelEdit::DeleteSelectedHotspot()

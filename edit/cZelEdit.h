@@ -10,6 +10,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 
 namespace zm {
@@ -77,6 +78,8 @@ private:
     HRESULT canvas(Canvas*& out) const;
     ComPtr<I_cHotSpot> spotAt(int index);
     std::int32_t count();
+    // 1-based index of the first outline that matches, 0 when none.
+    std::int16_t firstIndexWhere(const std::function<bool(I_cHotSpot&)>& matches);
     ComPtr<cHotSpot> makeSpot();
     HRESULT mouseUpAfterDrag();
     HRESULT mouseUpAfterDrawing(IDispatch* mdimain);

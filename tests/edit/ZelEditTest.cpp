@@ -347,6 +347,25 @@ TEST_F(ZelEditTest, LookupsAndDeletionsByName)
     EXPECT_EQ(editor->HotSpots()->Count(), 0);
 }
 
+TEST_F(ZelEditTest, AnEmptyNameDeletesTheFirstOutlineWithoutAName)
+{
+    add(10, 10, 50, 50, 1, 0, "a");
+    const ComPtr<I_cHotSpot> first = add(60, 10, 100, 50);  // interpolated and potential outlines have no name
+    first->setPotentialObjName("b");
+    const ComPtr<I_cHotSpot> second = add(110, 10, 150, 50);
+    ASSERT_EQ(editor->setSelectedItem(3), S_OK);
+    Args args{Variant(QString())};
+    ASSERT_EQ(invokeByName(editor.get(), "DeleteItemByName", InvokeKind::Method, args, nullptr), S_OK);
+    ASSERT_EQ(editor->HotSpots()->Count(), 2);
+    EXPECT_EQ(editor->GetHotspot("a")->x1(), 10);
+    EXPECT_EQ(editor->SelectedHotspot().get(), second.get());  // the same outline stays selected
+    ASSERT_EQ(editor->DeleteItemByName(""), S_OK);
+    EXPECT_EQ(editor->HotSpots()->Count(), 1);
+    EXPECT_EQ(editor->SelectedItem(), 0);
+    ASSERT_EQ(editor->DeleteItemByName(""), S_OK);  // none left without a name: nothing happens
+    EXPECT_EQ(editor->HotSpots()->Count(), 1);
+}
+
 TEST_F(ZelEditTest, EditingDisabledOnlyReportsButMouseUpStillSelects)
 {
     add(50, 50, 150, 150);
