@@ -147,9 +147,10 @@ TEST_F(ComboTextTest, AClickOnTheCaptionDropsTheListAndTheCloseUpRaisesChanged)
     QTest::mouseClick(list(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
     ASSERT_TRUE(listDropped());
     const auto ids = log->ids();
-    ASSERT_GE(ids.size(), 2u);
+    ASSERT_GE(ids.size(), 3u);
     EXPECT_EQ(ids[0], E::MouseDown);
-    EXPECT_EQ(ids[1], E::Click);
+    EXPECT_EQ(ids[1], E::MouseUp);
+    EXPECT_EQ(ids[2], E::Click);
     // The caption's own values: left button, no shift, twips from the caption's corner (3, 3).
     const Args& down = log->args(0);
     EXPECT_EQ(down[0], Variant(short(1)));
@@ -163,6 +164,26 @@ TEST_F(ComboTextTest, AClickOnTheCaptionDropsTheListAndTheCloseUpRaisesChanged)
     list()->showPopup();  // a list dropped otherwise is not watched
     list()->hidePopup();
     EXPECT_TRUE(log->ids().empty());
+}
+
+TEST_F(ComboTextTest, TheListDropsOnTheClickThatFollowsTheRelease)
+{
+    fill(3);
+    QTest::mousePress(list(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    EXPECT_FALSE(listDropped());
+    EXPECT_EQ(log->ids(), std::vector<DispId>({E::MouseDown}));
+    QTest::mouseRelease(list(), Qt::LeftButton, Qt::NoModifier, QPoint(22, 9));
+    EXPECT_TRUE(listDropped());
+    EXPECT_EQ(log->ids(), std::vector<DispId>({E::MouseDown, E::MouseUp, E::Click}));
+    list()->hidePopup();
+    log->clear();
+
+    // Released away from where it was pressed, or with another button: no click, no list.
+    QTest::mousePress(list(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    QTest::mouseRelease(list(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 200));
+    QTest::mouseClick(list(), Qt::RightButton, Qt::NoModifier, QPoint(20, 8));
+    EXPECT_FALSE(listDropped());
+    EXPECT_EQ(log->ids(), std::vector<DispId>({E::MouseDown, E::MouseUp, E::MouseDown, E::MouseUp}));
 }
 
 TEST_F(ComboTextTest, AChoiceInTheDroppedListRaisesChangedForTheCloseUpAndTheChoice)

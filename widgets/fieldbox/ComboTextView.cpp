@@ -71,7 +71,10 @@ void ComboTextView::applyLayout()
 // enabled: they drop the list through the owner. A disabled caption leaves the list box its own.
 bool ComboTextView::captionMouse(QWidget* from, QEvent* e)
 {
-    if (!caption_->isEnabled()) return false;
+    if (!caption_->isEnabled()) {
+        leftPressed_ = false;
+        return false;
+    }
     auto* me = static_cast<QMouseEvent*>(e);
     const QPointF at = caption_->mapFrom(this, from->mapTo(this, me->position()));
     QMouseEvent local(me->type(), at, me->scenePosition(), me->globalPosition(), me->button(), me->buttons(), me->modifiers());
@@ -79,18 +82,23 @@ bool ComboTextView::captionMouse(QWidget* from, QEvent* e)
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (callbacks_.mouse) callbacks_.mouse(ComboTextEvent::MouseDown, args);
         if (me->button() == Qt::LeftButton) {
+            leftPressed_ = true;
             list_->setFocus(Qt::MouseFocusReason);
-            if (callbacks_.captionClicked) callbacks_.captionClicked();
         }
+        if (callbacks_.mouse) callbacks_.mouse(ComboTextEvent::MouseDown, args);
         return true;
     case QEvent::MouseMove:
         if (callbacks_.mouse) callbacks_.mouse(ComboTextEvent::MouseMove, args);
         return from == caption_;
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
+        // As on a label, the click follows the release of a left press, over where it was pressed.
+        const bool click = me->button() == Qt::LeftButton && leftPressed_ && from->rect().contains(me->position().toPoint());
+        if (me->button() == Qt::LeftButton) leftPressed_ = false;
         if (callbacks_.mouse) callbacks_.mouse(ComboTextEvent::MouseUp, args);
+        if (click && caption_->isEnabled() && callbacks_.captionClicked) callbacks_.captionClicked();
         return true;
+    }
     default:
         return false;
     }

@@ -16,7 +16,7 @@ namespace zm::controls {
 class ComboTextView : public QWidget {
 public:
     struct Callbacks {
-        std::function<void()> captionClicked;  // a click on the enabled caption
+        std::function<void()> captionClicked;  // a click (press and release) on the enabled caption
         std::function<void()> listClosed;      // the dropped list closed, however
         std::function<void()> listChosen;      // the user chose an entry
         std::function<void(DispId, Args&)> mouse;  // MouseDown / MouseMove / MouseUp of the caption
@@ -45,6 +45,7 @@ private:
     QLabel* arrow_;
     QComboBox* list_;
     QWidget* popup_;
+    bool leftPressed_ = false;  // a left press on the caption waits for its release
 };
 
 }  // namespace zm::controls
