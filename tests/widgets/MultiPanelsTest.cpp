@@ -145,6 +145,26 @@ TEST_F(MultiPanelsTest, TheOwnTimerSlidesToTheEndAtItsInterval)
     EXPECT_EQ(control->Interval(), 0);
 }
 
+TEST_F(MultiPanelsTest, ANewControlSlidesOnItsTimerAtTheDesignIntervalAndSavesIt)
+{
+    EXPECT_EQ(control->Interval(), 100);
+    addPanels();
+    control->ShowPanel(1);
+    control->SetTimerEnabled(true);
+    ASSERT_EQ(putProperty(control.get(), MultiPanelsDispId::SelectedPanel, Variant(short(2))), S_OK);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !one->isVisible() && frame()->title() == "Two"; }, 2000));
+
+    PropertyBagMemory bag;
+    persistOf(control)->Save(bag);
+    EXPECT_EQ(bag.value("Interval"), Variant(100));
+    auto reloaded = ClassRegistry::create<_MultiPanels>(kMultiPanelsProgId);
+    ASSERT_EQ(persistOf(reloaded)->Load(bag), S_OK);
+    EXPECT_EQ(reloaded->Interval(), 100);
+    PropertyBagMemory without;
+    ASSERT_EQ(persistOf(reloaded)->Load(without), S_OK);
+    EXPECT_EQ(reloaded->Interval(), 0);  // a saved control without the value had the bag's default
+}
+
 TEST_F(MultiPanelsTest, FromAPanelToNoneHidesAllAndLeavesTheCaptionFrame)
 {
     addPanels();
@@ -221,7 +241,7 @@ TEST_F(MultiPanelsTest, SettingsRoundTripThroughABag)
 {
     PropertyBagMemory fresh;
     persistOf(control)->Save(fresh);
-    EXPECT_TRUE(fresh.names().isEmpty());
+    EXPECT_EQ(fresh.names(), QStringList({"Interval"}));  // the timer's design value differs from the bag's default
 
     load({{"Enabled", Variant(true)},
           {"SelectedPanel", Variant(short(2))},

@@ -16,7 +16,7 @@ MultiPanels::MultiPanels() : ControlObject(kMultiPanelsEvents)
     auto* v = new MultiPanelsView;
     v->setResized([this] { resized(); });
     setView(v);
-    timer_.setInterval(0);
+    timer_.setInterval(interval_);
     QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
     resized();
 }

@@ -62,7 +62,7 @@ private:
     std::vector<QPointer<QWidget>> panels_;
     std::vector<QPointer<QWidget>> homes_;  // each panel's parent before it was handed over
     bool enabled_ = false;
-    std::int32_t interval_ = 0;
+    std::int32_t interval_ = 100;  // the timer's design value; a bag without "Interval" gives 0
     bool timerEnabled_ = false;
     QTimer timer_;
 };
