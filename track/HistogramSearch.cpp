@@ -108,12 +108,11 @@ SearchPlan planSearch(const SearchInput& in, int frameWidth, int frameHeight)
     p.xe = std::min(roundedOffset(in.left, in.scale.x, +1), ir - w);
     p.ys = std::max(roundedOffset(in.top, in.scale.y, -1), it);
     p.ye = std::min(roundedOffset(in.top, in.scale.y, +1), ib - h);
-    // A start beyond the right or bottom edge, or a hotspot too wide for the room beside it,
-    // would put the first window outside the image: it goes to the last place that fits. Only
-    // the first window can be affected, because then no column or row step follows it.
-    p.ys = std::min(p.ys, ib - h);
-    p.x0 = std::min(p.xs - dx, ir - w);
-    p.fits = true;
+    p.x0 = p.xs - dx;
+    // The clamps keep the first window from the left and top edges only: from a start beyond the
+    // right or bottom edge it would reach outside the image, and the search fails before it
+    // reads a pixel. Every later window lies between the first one and the clamped ends.
+    p.fits = p.x0 + w <= ir && p.ys + h <= ib;
     return p;
 }
 

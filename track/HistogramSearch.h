@@ -30,7 +30,7 @@ struct SearchInput {
 // Where the windows' top-left corners go: the first window at (x0, ys), then the columns xs..xe
 // in steps of dx, each from ys down to ye in steps of dy.
 struct SearchPlan {
-    bool fits = false;  // false when the hotspot does not fit into the image at all
+    bool fits = false;  // false when the first window does not lie inside the image
     std::int64_t x0 = 0, xs = 0, xe = 0, ys = 0, ye = 0;
 };
 

@@ -248,10 +248,44 @@ TEST_F(HistmTrackTest, HotspotOutsideTheImageShowsTheMessageAndGoesOn)
     ASSERT_EQ(tracker->GetRefHistogram(ref), S_OK);
     EXPECT_EQ(ref, std::vector<std::int32_t>(256, 0));  // the library left the bins as they were
     prompts().clear();
-    // The default scale was still set, and the search keeps its windows inside the image.
+    // The default scale was still set; the first window lies beyond the edges and the search fails.
     EXPECT_FALSE(track(outside));
-    EXPECT_EQ(edges(outside.get()), (HistRect{136, 100, 159, 117}));  // the last place that fits
-    EXPECT_TRUE(prompts().shown().empty());
+    EXPECT_EQ(edges(outside.get()), (HistRect{150, 110, 173, 127}));
+    EXPECT_EQ(prompts().texts(), QStringList{HistogramError});
+}
+
+TEST_F(HistmTrackTest, StartBeyondTheRightOrBottomEdgeFailsWithTheRectangleUnchanged)
+{
+    ASSERT_EQ(tracker->SetHotSpot(spot.get()), S_OK);
+    struct Case {
+        const char* what;
+        HistRect start;
+        bool fails;
+    };
+    // The 24 x 18 window starts 11 pixels left of and 10 above the start (scale 20, 20, 1, 1).
+    const Case cases[] = {
+        {"first window at the right edge", {147, 50, 170, 67}, false},
+        {"one pixel beyond the right edge", {148, 50, 171, 67}, true},
+        {"first window at the bottom edge", {60, 112, 83, 129}, false},
+        {"one pixel beyond the bottom edge", {60, 113, 83, 130}, true},
+        {"far beyond both", {5000, 4000, 5023, 4017}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts().clear();
+        auto rect = newRect(c.start.left, c.start.top, c.start.right, c.start.bottom);
+        const bool matched = track(rect);
+        if (c.fails) {
+            EXPECT_FALSE(matched);
+            EXPECT_EQ(edges(rect.get()), c.start);
+            EXPECT_EQ(prompts().texts(), QStringList{HistogramError});
+        } else {
+            EXPECT_TRUE(prompts().shown().empty());
+            const HistRect r = edges(rect.get());
+            EXPECT_LE(r.right, 159);
+            EXPECT_LE(r.bottom, 119);
+        }
+    }
 }
 
 TEST_F(HistmTrackTest, DistanceOverflowIsAnErrorAndLeavesTheRectangle)
