@@ -31,6 +31,8 @@ struct FileDialogRequest {
     // "Description|*.ext;*.ext2|Description|*.x" as the common dialog takes it.
     QString filter;
     int filterIndex = 1;
+    // Appended (after a dot) to a typed name without an extension; empty for none.
+    QString defaultExtension;
 };
 
 class Prompts {

@@ -81,9 +81,13 @@ QString WidgetPrompts::qtFilter(const QString& commonDialogFilter)
 
 std::optional<QString> WidgetPrompts::openFile(const FileDialogRequest& request)
 {
-    const QString f = QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.directory, qtFilter(request.filter));
-    if (f.isEmpty()) return std::nullopt;
-    return f;
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.directory, qtFilter(request.filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QString> WidgetPrompts::saveFile(const FileDialogRequest& request)
