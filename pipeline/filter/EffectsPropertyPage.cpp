@@ -1,12 +1,12 @@
 #include "pipeline/filter/EffectsPropertyPage.h"
 
 #include "pipeline/filter/EffectsPageWidget.h"
+#include "platform/system/ProfileStrings.h"
 #include "platform/system/Prompts.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLineEdit>
-#include <QLocale>
 
 #include <cmath>
 
@@ -75,28 +75,26 @@ void EffectsPropertyPage::browse()
     FileDialogRequest request;
     request.fileName = contentName_;
     request.filter = QStringLiteral("Zelmarin File(*.zmf)|*.zmf|All File(*.*)|*.*");
+    request.defaultExtension = QStringLiteral("zmf");
     if (auto chosen = Prompts::current().openFile(request)) contentName_ = *chosen;
     if (widget_) widget_->contentEdit()->setText(contentName_);
 }
 
-double EffectsPropertyPage::toWholeTicks(const QString& seconds, bool* ok)
+double EffectsPropertyPage::toWholeTicks(const QString& seconds)
 {
-    const double value = QLocale::c().toDouble(seconds.trimmed(), ok);
-    return std::trunc(value * 1e7) * 1e-7;
+    // Read as the C library reads a number: its leading number, 0 when it has none.
+    return std::trunc(ProfileStrings::leadingNumber(seconds) * 1e7) * 1e-7;
 }
 
 HRESULT EffectsPropertyPage::Apply()
 {
     if (!effect_ || !widget_) return E_UNEXPECTED;
-    bool lengthOk = false, startOk = false;
-    const double length = toWholeTicks(widget_->lengthEdit()->text().left(255), &lengthOk);
-    const double start = toWholeTicks(widget_->startEdit()->text().left(255), &startOk);
+    const double length = toWholeTicks(widget_->lengthEdit()->text().left(255));
+    const double start = toWholeTicks(widget_->startEdit()->text().left(255));
     contentName_ = widget_->contentEdit()->text();
-    // A text that is no number reads as 0, as the C library reads it.
-    const double l = lengthOk ? length : 0, s = startOk ? start : 0;
-    if (l >= 0 && s >= 0) {
-        start_ = s;
-        length_ = l;
+    if (length >= 0 && start >= 0) {
+        start_ = start;
+        length_ = length;
     }
     const int checked = widget_->effects()->checkedId();
     if (checked >= 1002 && checked <= 1011) {

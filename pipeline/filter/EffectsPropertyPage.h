@@ -20,8 +20,8 @@ public:
     HRESULT IsPageDirty() override { return dirty_ ? S_OK : S_FALSE; }
     HRESULT Apply() override;
 
-    // Whole 100-nanosecond units of a decimal seconds text, back in seconds.
-    static double toWholeTicks(const QString& seconds, bool* ok);
+    // Whole 100-nanosecond units of a decimal seconds text (its leading number), back in seconds.
+    static double toWholeTicks(const QString& seconds);
 
 private:
     void readFromFilter();

@@ -124,6 +124,7 @@ TEST(PropertyPageTest, FileDialogSetsOrKeepsTheContentName)
     EXPECT_EQ(p.child<QLineEdit>("contentFile")->text(), chosen);  // never cut to 255
     ASSERT_FALSE(prompts->dialogs().empty());
     EXPECT_TRUE(prompts->dialogs().back().filter.startsWith(QStringLiteral("Zelmarin File(*.zmf)|*.zmf")));
+    EXPECT_EQ(prompts->dialogs().back().defaultExtension, QStringLiteral("zmf"));
     prompts->answerFile(std::nullopt);
     p.child<QPushButton>("browse")->click();
     EXPECT_EQ(p.child<QLineEdit>("contentFile")->text(), chosen);
@@ -187,4 +188,17 @@ TEST_F(PropertyPageClipTest, ApplyHandsTheChoiceToTheFilter)
     EXPECT_TRUE(isEffect(g.showAt(1.2), 40, 85, 8));
     EXPECT_TRUE(isEffect(g.showAt(1.2), 90, 85, 8));
     EXPECT_EQ(content.log()->reads, 1);  // the same content file is not read again
+
+    // Texts with trailing characters give their leading number; a text without one gives 0.
+    const std::vector<std::tuple<const char*, const char*, double, double>> texts{
+        {"1.25abc", "2.5 s", 1.25, 2.5}, {" 3 seconds", "1e1x", 3.0, 10.0}, {"abc", ".5.5", 0.0, 0.5},
+    };
+    for (const auto& [startText, lengthText, wantStart, wantLength] : texts) {
+        p.type("start", QString::fromLatin1(startText));
+        p.type("length", QString::fromLatin1(lengthText));
+        p.page->Apply();
+        values(g.filterObject, id, start, length, name);
+        EXPECT_DOUBLE_EQ(start, wantStart) << startText;
+        EXPECT_DOUBLE_EQ(length, wantLength) << lengthText;
+    }
 }
