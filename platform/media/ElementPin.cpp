@@ -79,32 +79,4 @@ HRESULT ElementPin::BeginFlush() { return E_NOTIMPL; }
 HRESULT ElementPin::EndFlush() { return E_NOTIMPL; }
 HRESULT ElementPin::NewSegment(REFERENCE_TIME, REFERENCE_TIME, double) { return E_NOTIMPL; }
 
-HRESULT PinEnumerator::Next(std::uint32_t count, IPin** pins, std::uint32_t* fetched)
-{
-    if (!pins) return E_POINTER;
-    std::uint32_t n = 0;
-    for (; n < count && at_ < pins_.size(); ++n, ++at_) pins[n] = ComPtr<IPin>(pins_[at_]).detach();
-    if (fetched) *fetched = n;
-    return n == count ? S_OK : S_FALSE;
-}
-
-HRESULT PinEnumerator::Skip(std::uint32_t count)
-{
-    at_ = std::min(pins_.size(), at_ + count);
-    return at_ < pins_.size() ? S_OK : S_FALSE;
-}
-
-HRESULT PinEnumerator::Reset()
-{
-    at_ = 0;
-    return S_OK;
-}
-
-HRESULT PinEnumerator::Clone(IEnumPins** copy)
-{
-    if (!copy) return E_POINTER;
-    *copy = ComPtr<IEnumPins>(new PinEnumerator(pins_, at_)).detach();
-    return S_OK;
-}
-
 }  // namespace zm

@@ -4,6 +4,7 @@
 // renders, so connecting and disconnecting here only answer what the pipeline holds.
 
 #include "platform/media/MediaInterfaces.h"
+#include "platform/media/SnapshotEnumerator.h"
 
 #include <vector>
 
@@ -41,18 +42,6 @@ private:
     QString name_;
 };
 
-class PinEnumerator : public ComObject<IEnumPins> {
-public:
-    explicit PinEnumerator(std::vector<ComPtr<IPin>> pins, std::size_t at = 0) : pins_(std::move(pins)), at_(at) {}
-
-    HRESULT Next(std::uint32_t count, IPin** pins, std::uint32_t* fetched) override;
-    HRESULT Skip(std::uint32_t count) override;
-    HRESULT Reset() override;
-    HRESULT Clone(IEnumPins** copy) override;
-
-private:
-    std::vector<ComPtr<IPin>> pins_;
-    std::size_t at_;
-};
+using PinEnumerator = SnapshotEnumerator<IEnumPins, IPin>;
 
 }  // namespace zm

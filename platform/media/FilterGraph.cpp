@@ -2,6 +2,7 @@
 
 #include "platform/automation/ErrorInfo.h"
 #include "platform/media/MediaPipeline.h"
+#include "platform/media/SnapshotEnumerator.h"
 #include "platform/media/VideoWindow.h"
 #include "platform/ui/Canvas.h"
 
@@ -106,7 +107,14 @@ HRESULT FilterGraph::RemoveFilter(IBaseFilter* filter)
     return VFW_E_NOT_FOUND;
 }
 
-HRESULT FilterGraph::EnumFilters(IUnknown**) { return E_NOTIMPL; }
+HRESULT FilterGraph::EnumFilters(IEnumFilters** filters)
+{
+    if (!filters) return E_POINTER;
+    std::vector<ComPtr<IBaseFilter>> snapshot;
+    for (auto& [f, n] : filters_) snapshot.push_back(f);
+    *filters = ComPtr<IEnumFilters>(new SnapshotEnumerator<IEnumFilters, IBaseFilter>(std::move(snapshot))).detach();
+    return S_OK;
+}
 
 HRESULT FilterGraph::FindFilterByName(const QString& name, IBaseFilter** filter)
 {

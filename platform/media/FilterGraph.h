@@ -51,7 +51,7 @@ public:
     // IFilterGraph
     HRESULT AddFilter(IBaseFilter* filter, const QString& name) override;
     HRESULT RemoveFilter(IBaseFilter* filter) override;
-    HRESULT EnumFilters(IUnknown** filters) override;
+    HRESULT EnumFilters(IEnumFilters** filters) override;
     HRESULT FindFilterByName(const QString& name, IBaseFilter** filter) override;
     HRESULT ConnectDirect(IPin* out, IPin* in, const AM_MEDIA_TYPE* type) override;
     HRESULT Reconnect(IPin* pin) override;

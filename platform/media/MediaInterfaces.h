@@ -86,12 +86,23 @@ struct IEnumPins : IUnknown {
     virtual HRESULT Clone(IEnumPins** copy) = 0;
 };
 
+struct IEnumFilters : IUnknown {
+    static constexpr Guid iid = Guid::parse("56A86893-0AD4-11CE-B03A-0020AF0BA770");
+    using Base = IUnknown;
+    // S_FALSE when fewer than `count` filters were left.
+    virtual HRESULT Next(std::uint32_t count, IBaseFilter** filters, std::uint32_t* fetched) = 0;
+    virtual HRESULT Skip(std::uint32_t count) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumFilters** copy) = 0;
+};
+
 struct IFilterGraph : IUnknown {
     static constexpr Guid iid = Guid::parse("56A8689F-0AD4-11CE-B03A-0020AF0BA770");
     using Base = IUnknown;
     virtual HRESULT AddFilter(IBaseFilter* filter, const QString& name) = 0;
     virtual HRESULT RemoveFilter(IBaseFilter* filter) = 0;
-    virtual HRESULT EnumFilters(IUnknown** filters) = 0;
+    // The filters in the order they were added, as a snapshot.
+    virtual HRESULT EnumFilters(IEnumFilters** filters) = 0;
     virtual HRESULT FindFilterByName(const QString& name, IBaseFilter** filter) = 0;
     virtual HRESULT ConnectDirect(IPin* out, IPin* in, const AM_MEDIA_TYPE* type) = 0;
     virtual HRESULT Reconnect(IPin* pin) = 0;
