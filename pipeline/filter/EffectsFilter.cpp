@@ -3,6 +3,7 @@
 #include "pipeline/filter/ContentLoader.h"
 #include "pipeline/filter/EffectsElement.h"
 #include "pipeline/filter/TraceSwitch.h"
+#include "platform/media/ElementFilter.h"
 #include "platform/system/ProfileStrings.h"
 
 #include <gst/gst.h>
@@ -29,6 +30,7 @@ EffectsFilter::EffectsFilter() : state_(std::make_shared<EffectsFilterState>())
     FrameClock::reset();
     element_ = EffectsElement::create(state_);
     if (element_) gst_object_ref_sink(element_);
+    pins_ = ElementFilter::create(element_, CLSID_ZmEffectsFilter);
 }
 
 EffectsFilter::~EffectsFilter()

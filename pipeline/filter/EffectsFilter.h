@@ -1,6 +1,7 @@
 #pragma once
 // The effects filter object: owns its GStreamer element and answers the filter's control
-// interfaces on the user-interface thread.
+// interfaces on the user-interface thread. It is itself the filter a graph holds, so a host that
+// lists the graph's filters reaches its property pages and control interfaces.
 
 #include "interfaces/ZmFilter.h"
 #include "pipeline/filter/EffectsFilterState.h"
@@ -11,7 +12,7 @@
 
 namespace zm::pipeline {
 
-class EffectsFilter : public ComObject<IZmFilter, IIPEffect, ISpecifyPropertyPages, IElementFilter> {
+class EffectsFilter : public ComObject<IZmFilter, IIPEffect, ISpecifyPropertyPages, IBaseFilter, IElementFilter> {
 public:
     EffectsFilter();
     ~EffectsFilter() override;
@@ -35,6 +36,20 @@ public:
     // ISpecifyPropertyPages
     HRESULT GetPages(std::vector<Guid>* pages) override;
 
+    // IBaseFilter, as an element filter of the media layer over our element
+    HRESULT GetClassID(Guid* classId) override { return pins_->GetClassID(classId); }
+    HRESULT Stop() override { return pins_->Stop(); }
+    HRESULT Pause() override { return pins_->Pause(); }
+    HRESULT Run(REFERENCE_TIME start) override { return pins_->Run(start); }
+    HRESULT GetState(std::int32_t msTimeout, OAFilterState* state) override { return pins_->GetState(msTimeout, state); }
+    HRESULT SetSyncSource(IUnknown* clock) override { return pins_->SetSyncSource(clock); }
+    HRESULT GetSyncSource(IUnknown** clock) override { return pins_->GetSyncSource(clock); }
+    HRESULT EnumPins(IEnumPins** pins) override { return pins_->EnumPins(pins); }
+    HRESULT FindPin(const QString& id, IPin** pin) override { return pins_->FindPin(id, pin); }
+    HRESULT QueryFilterInfo(FilterInfo* info) override { return pins_->QueryFilterInfo(info); }
+    HRESULT JoinFilterGraph(IFilterGraph* graph, const QString& name) override { return pins_->JoinFilterGraph(graph, name); }
+    HRESULT QueryVendorInfo(QString* info) override { return pins_->QueryVendorInfo(info); }
+
     // IElementFilter
     GstElement* element() override { return element_; }
 
@@ -47,6 +62,7 @@ private:
 
     std::shared_ptr<EffectsFilterState> state_;
     GstElement* element_ = nullptr;
+    ComPtr<IBaseFilter> pins_;  // the media layer's filter over element_, which the IBaseFilter members use
     std::mutex lock_;  // guards the property values
     std::int32_t effectId_ = FileDefineId;
     std::int64_t start_ = 0;   // 100-nanosecond units

@@ -1,7 +1,6 @@
 #include "pipeline/server/ZelFilGraph.h"
 
 #include "platform/automation/ClassRegistry.h"
-#include "platform/media/ElementFilter.h"
 #include "platform/media/FilterGraph.h"
 
 namespace zm::pipeline {
@@ -37,9 +36,8 @@ HRESULT ZelFilGraph::addEffectsFilter()
     HRESULT r = ClassRegistry::createObject(CLSID_ZmEffectsFilter.toString(), IUnknown::iid, object.put());
     if (failed(r)) return r;
     auto zmFilter = object.query<IZmFilter>();
-    auto element = object.query<IElementFilter>();
-    if (!zmFilter || !element || !element->element()) return E_NOINTERFACE;
-    auto filter = ElementFilter::create(element->element(), CLSID_ZmEffectsFilter);
+    auto filter = object.query<IBaseFilter>();
+    if (!zmFilter || !filter) return E_NOINTERFACE;
     r = graph_->AddFilter(filter.get(), QString::fromLatin1(kFilterName));
     if (failed(r)) return r;
     effectsFilter_ = filter;

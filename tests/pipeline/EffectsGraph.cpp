@@ -1,7 +1,6 @@
 #include "tests/pipeline/EffectsGraph.h"
 
 #include "platform/automation/ClassRegistry.h"
-#include "platform/media/ElementFilter.h"
 #include "tools/mediagen/ClipGenerator.h"
 
 #include <QCoreApplication>
@@ -42,8 +41,7 @@ EffectsGraph::EffectsGraph(bool withFilter) : graph(FilterGraph::create())
     if (!withFilter) return;
     ClassRegistry::createObject(QString::fromLatin1(ProgID_ZmEffectsFilter), IUnknown::iid, filterObject.put());
     filter = filterObject.query<IZmFilter>();
-    auto element = filterObject.query<IElementFilter>();
-    if (element) graph->AddFilter(ElementFilter::create(element->element()).get(), QStringLiteral("Zelmarin Effect Filter"));
+    if (auto asFilter = filterObject.query<IBaseFilter>()) graph->AddFilter(asFilter.get(), QStringLiteral("Zelmarin Effect Filter"));
 }
 
 EffectsGraph::~EffectsGraph()

@@ -366,3 +366,54 @@ TEST_F(ServerTest, OldFormatKeyFramesShowOnTheirOwnPictures)
         }
     }
 }
+
+TEST_F(ServerTest, HostListingTheGraphsFiltersReachesTheEffectsPage)
+{
+    // A host holding the graph lists its filters and asks each for property pages, as a graph
+    // editor does: the effects filter names its page, the page connects to it, and the filter
+    // answers its property and control interfaces.
+    ComPtr<IGraphBuilder> graph = FilterGraph::create();
+    auto server = make<pipeline::ZelFilGraph>(graph);
+    ASSERT_EQ(server->Set_ZmDataDispatch(makeFakeContent(boxDoc()).get()), S_OK);
+    std::int32_t code = -1;
+    ASSERT_EQ(server->RenderFile(clip_, &code), S_OK);
+    ASSERT_EQ(code, Init_Succeeded);
+
+    IEnumFilters* listed = nullptr;
+    ASSERT_EQ(graph->EnumFilters(&listed), S_OK);
+    auto filters = ComPtr<IEnumFilters>::adopt(listed);
+    std::vector<ComPtr<IBaseFilter>> withPages;
+    IBaseFilter* next = nullptr;
+    while (filters->Next(1, &next, nullptr) == S_OK) {
+        auto filter = ComPtr<IBaseFilter>::adopt(next);
+        if (filter.query<ISpecifyPropertyPages>()) withPages.push_back(filter);
+    }
+    ASSERT_EQ(withPages.size(), 1u);
+    const ComPtr<IBaseFilter>& effects = withPages[0];
+    FilterInfo info;
+    ASSERT_EQ(effects->QueryFilterInfo(&info), S_OK);
+    EXPECT_EQ(info.name, QString::fromLatin1(pipeline::ZelFilGraph::kFilterName));
+    if (info.graph) info.graph->Release();
+    EXPECT_TRUE(effects.query<IIPEffect>());
+    ASSERT_TRUE(effects.query<IZmFilter>());
+    std::int32_t hit = 0;
+    ServerView view(ComPtr<IZelFilGraph>(server.get()));
+    ASSERT_FALSE(view.showAt(1.0).isNull());
+    effects.query<IZmFilter>()->HitTest(40, 85, &hit);
+    EXPECT_EQ(hit, 1);  // the same filter the server paints with
+
+    std::vector<Guid> pages;
+    ASSERT_EQ(effects.query<ISpecifyPropertyPages>()->GetPages(&pages), S_OK);
+    ASSERT_EQ(pages.size(), 1u);
+    ComPtr<IUnknown> pageObject;
+    ASSERT_EQ(ClassRegistry::createObject(pages[0].toString(), IUnknown::iid, pageObject.put()), S_OK);
+    auto page = pageObject.query<IPropertyPage>();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->SetObject(effects.query<IUnknown>().get()), S_OK);
+    QWidget* widget = nullptr;
+    ASSERT_EQ(page->Activate(nullptr, &widget), S_OK);
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->windowTitle(), QStringLiteral("Special Effects"));
+    EXPECT_EQ(page->Deactivate(), S_OK);
+    EXPECT_EQ(page->SetObject(nullptr), S_OK);
+}
