@@ -128,6 +128,7 @@ TEST_F(Dialogs, AboutShowsTheTitleAndSystemInformationNeedsAProgram)
 
 TEST(Maker, StartsChecksOpensAContentFileAndWritesItsTestPage)
 {
+    if (!zmtest::allComponentsRegistered()) GTEST_SKIP() << "a library of the program is not in this build";
     QTemporaryDir dir;
     const QString content = zmtest::writeContentFile(dir.filePath("tour.zmf"));
     SingleInstance instance(QStringLiteral("zmMakerEndToEnd"));

@@ -23,6 +23,15 @@ namespace zmtest {
 
 using zm::ComPtr;
 
+// Whether this build registered every library the program checks for at start (a build of some
+// subsystems only lacks some).
+inline bool allComponentsRegistered()
+{
+    for (const char* progId : {"ZelEdit.cZelEdit", "ZelFilGraph.FilGraph", "zmData.cZmFile", "Tracer.HistmTrack", "Favlist.cNetscapeBookmark"})
+        if (!zm::ClassRegistry::find(QString::fromLatin1(progId))) return false;
+    return true;
+}
+
 inline ComPtr<zmdata::_cZmFile> newDocument()
 {
     return zm::ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId));

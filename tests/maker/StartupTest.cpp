@@ -46,6 +46,7 @@ QString registryWithout(const QTemporaryDir& dir, const QStringList& leftOut)
 
 TEST(Startup, AMissingLibraryIsNamedAndNoLaterClassIsTried)
 {
+    if (!zmtest::allComponentsRegistered()) GTEST_SKIP() << "a library of the program is not in this build";
     struct Case {
         QStringList leftOut;
         const char* fileName;
@@ -88,6 +89,7 @@ TEST(Startup, AFailedCheckEndsTheProgramWithoutAFrame)
 
 TEST(Startup, AnEmptyCommandLineGivesAMaximisedUntitled1AndReady)
 {
+    if (!zmtest::allComponentsRegistered()) GTEST_SKIP() << "a library of the program is not in this build";
     SingleInstance instance(QStringLiteral("zmMakerEmptyTest"));
     ScriptedPrompts prompts;
     const StartResult result = startMaker(QString(), instance);
