@@ -55,6 +55,9 @@ void SubWindowBox::paintEvent(QPaintEvent*)
     p.drawText(QPoint(kTextMargin, kTextMargin + fontMetrics().ascent()), text_);
 }
 
+// A press on the sub-window does nothing, and goes no further to the video beneath.
+void SubWindowBox::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
 void SubWindowBox::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
 
 void SubWindowBox::mouseMoveEvent(QMouseEvent*) { emit mouseMoved(); }

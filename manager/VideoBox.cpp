@@ -36,6 +36,8 @@ VideoBox::VideoBox(ContainerWindow* container, QWidget* parent) : QWidget(parent
 
 bool VideoBox::forwardToSubWindow(QMouseEvent* event)
 {
+    // Events the sub-window did not take come back here: they end with it.
+    if (!event->spontaneous()) return false;
     LinkedMedia* linked = container_->linkedMedia();
     const QPoint at = event->position().toPoint();
     if (!linked || !linked->covers(at) || !linked->subWindow()) return false;

@@ -26,24 +26,8 @@ constexpr QPoint kOnNothing(250, 200);
 
 class InputTest : public ManagerHost {
 protected:
-    void open(const std::vector<ObjectSpec>& objects)
-    {
-        setOwner();
-        openContent(contentWithObjects(objects));
-        ASSERT_TRUE(errors().empty());
-        ASSERT_TRUE(frameShown());
-        cue();
-        moveTo(QPoint(0, 0));  // the pointer enters the window, outside the video area
-        clearEvents();
-    }
-    // Shows the first frame again, as a host cues a new item: the effects filter answers hit
-    // tests from the objects of the last frame it painted.
-    void cue()
-    {
-        std::int32_t start = 0;
-        man_->put_Position(&start);
-        Pump::run();
-    }
+    void open(const std::vector<ObjectSpec>& objects) { openCued(objects); }
+    void cue() { cueStart(); }
     // A script that creates the file named by its argument.
     QString markerScript()
     {

@@ -156,6 +156,24 @@ manager::ZmStatus ManagerHost::status()
 
 namespace zmtest {
 
+void ManagerHost::openCued(const std::vector<ObjectSpec>& objects)
+{
+    setOwner();
+    openContent(contentWithObjects(objects));
+    ASSERT_TRUE(errors().empty());
+    ASSERT_TRUE(frameShown());
+    cueStart();
+    moveTo(QPoint(0, 0));
+    clearEvents();
+}
+
+void ManagerHost::cueStart()
+{
+    std::int32_t start = 0;
+    man_->put_Position(&start);
+    Pump::run();
+}
+
 QWidget* ManagerHost::videoBox() const
 {
     for (QWidget* w : host_.findChildren<QWidget*>())

@@ -64,6 +64,11 @@ protected:
     QString contentWithObjects(const std::vector<ObjectSpec>& objects, const QString& name = QStringLiteral("c.zmf"));
     void openContent(QString name);
     void openVideo(QString name);
+    // Opens content with these objects and shows its first frame again, as a host cues a new
+    // item (the effects filter answers hit tests from the objects of the last frame it
+    // painted); the pointer then rests outside the video area and no event is kept.
+    void openCued(const std::vector<ObjectSpec>& objects);
+    void cueStart();
     // Waits until the video box has shown a frame.
     bool frameShown();
     // The manager's widgets inside the host window.

@@ -1,0 +1,195 @@
+// The media members over a real graph: ranges, play states and their events, steps, the effects
+// switch, the layout of the video in its owner, and the navigation history.
+
+#include "tests/manager/ManagerTestSupport.h"
+#include "tests/support/LoopbackHttpServer.h"
+
+#include "platform/system/Pump.h"
+
+#include <QFile>
+
+using namespace zm;
+using namespace zm::manager;
+using namespace zmtest;
+
+namespace {
+
+class MembersTest : public ManagerHost {
+protected:
+    void open(const QString& name = QStringLiteral("c.zmf"))
+    {
+        setOwner();
+        openContent(contentWithObjects({}, name));
+        ASSERT_TRUE(errors().empty());
+        clearEvents();
+    }
+    std::vector<std::pair<int, int>> states() const
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& e : eventsOf(ManEventId::StateChanged)) out.emplace_back(e.args[0].asInteger(), e.args[1].asInteger());
+        return out;
+    }
+    std::int32_t position()
+    {
+        std::int32_t p = -1;
+        man_->get_Position(&p);
+        return p;
+    }
+    void seek(std::int32_t ms) { man_->put_Position(&ms); }
+    QString contentName()
+    {
+        QString s;
+        man_->get_ZMFileName(&s);
+        return s;
+    }
+};
+
+using State = std::pair<int, int>;
+
+}  // namespace
+
+TEST_F(MembersTest, RangesOfVolumeAndBalance)
+{
+    open();
+    const struct {
+        bool volume;
+        std::int16_t value;
+        bool refused;
+    } cases[] = {{false, -10000, false}, {false, 10000, false}, {false, 10001, true}, {false, -10001, true},
+                 {true, 0, false},       {true, -10000, false}, {true, 1, true},      {true, -10001, true}};
+    for (const auto& c : cases) {
+        clearEvents();
+        if (c.volume)
+            man_->put_Volume(c.value);
+        else
+            man_->put_Balance(c.value);
+        EXPECT_EQ(errors(), c.refused ? std::vector<std::int16_t>{ManError::InvalidValue} : std::vector<std::int16_t>{})
+            << c.volume << " " << c.value;
+    }
+}
+
+TEST_F(MembersTest, PlayStatesAndTheirEvents)
+{
+    open();
+    man_->MediaPlay();
+    man_->MediaPlay();
+    man_->MediaPause();
+    man_->MediaStop();
+    man_->MediaPlay();
+    const QString name = contentName();
+    man_->MediaClear();
+    EXPECT_EQ(states(), (std::vector<State>{{3, 1}, {1, 1}, {1, 2}, {2, 3}, {3, 1}, {1, 0}}));
+    EXPECT_EQ(status(), zmNotReady);
+    EXPECT_EQ(contentName(), name);  // kept by the clear
+    ASSERT_TRUE(videoBox());
+    for (QWidget* w : videoBox()->findChildren<QWidget*>()) EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(MembersTest, StepsOnAStoppedItem)
+{
+    open();
+    const struct {
+        std::int16_t type;
+        std::int32_t expected;
+    } steps[] = {{3, 200}, {3, 400}, {2, 200}, {2, 0}, {4, 3960}, {5, 3960}, {1, 0}};
+    for (const auto& s : steps) {
+        std::int16_t type = s.type;
+        man_->MediaStep(&type);
+        EXPECT_EQ(position(), s.expected) << s.type;
+    }
+    EXPECT_EQ(status(), zmStopped);
+    EXPECT_TRUE(states().empty());
+}
+
+TEST_F(MembersTest, TheEffectsSwitchShowsItsChangeAtOnce)
+{
+    open();
+    bool off = false, on = true;
+    man_->put_EnableEffects(&off);
+    EXPECT_EQ(states(), (std::vector<State>{{3, 2}, {2, 3}}));
+    man_->MediaPause();
+    clearEvents();
+    man_->put_EnableEffects(&on);
+    EXPECT_TRUE(states().empty());
+    bool got = false;
+    man_->get_EnableEffects(&got);
+    EXPECT_TRUE(got);
+}
+
+TEST_F(MembersTest, TheVideoTakesTheRectangleItIsGiven)
+{
+    setOwner();
+    std::int32_t l = 0, t = 0, w = 0, h = 0;
+    man_->AdjustGraphSize(&l, &t, &w, &h);  // before anything is open: the box is placed
+    EXPECT_EQ(QRect(l, t, w, h), QRect(0, 0, 320, 240));
+    ASSERT_TRUE(videoBox());
+    EXPECT_EQ(videoBox()->geometry(), QRect(0, 0, 320, 240));
+    openContent(contentWithObjects({}));
+    l = 40, t = 30, w = 160, h = 120;
+    man_->AdjustGraphSize(&l, &t, &w, &h);
+    EXPECT_EQ(QRect(l, t, w, h), QRect(40, 30, 160, 120));
+    EXPECT_EQ(videoBox()->geometry(), QRect(40, 30, 160, 120));
+    auto graph = ComPtr<IZelFilGraph>();
+    man_->get_mZmFilGraph(&graph);
+    std::int32_t vw = 0, vh = 0;
+    graph.query<IVideoWindow>()->get_Width(&vw);
+    graph.query<IVideoWindow>()->get_Height(&vh);
+    EXPECT_EQ(QSize(vw, vh), QSize(160, 120));
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(MembersTest, BackAndForwardReturnToWhereTheItemWasLeft)
+{
+    open(QStringLiteral("a.zmf"));
+    bool can = true;
+    man_->get_CanBackPlay(&can);
+    EXPECT_FALSE(can);
+    man_->MediaPause();
+    seek(1000);
+    const QString b = contentWithObjects({}, QStringLiteral("b.ZMF"));
+    openContent(b);
+    man_->get_CanBackPlay(&can);
+    EXPECT_TRUE(can);
+    man_->get_CanForwardPlay(&can);
+    EXPECT_FALSE(can);
+    clearEvents();
+    man_->BackPlay();
+    EXPECT_EQ(contentName(), dir_.filePath("a.zmf"));
+    EXPECT_EQ(position(), 1000);
+    EXPECT_EQ(status(), zmPaused);
+    man_->get_CanForwardPlay(&can);
+    EXPECT_TRUE(can);
+    man_->ForwardPlay();  // "b.ZMF" is content too, whatever the case of its extension
+    EXPECT_EQ(contentName(), b);
+    EXPECT_EQ(status(), zmStopped);
+
+    // A plain video entry is reopened as a plain video.
+    openVideo(dir_.filePath("clip.avi"));
+    openContent(b);
+    man_->BackPlay();
+    QString video;
+    man_->get_VideoFileName(&video);
+    EXPECT_EQ(video, dir_.filePath("clip.avi"));
+}
+
+TEST_F(MembersTest, TheHistoryKeepsTheNameTheHostGave)
+{
+    LoopbackHttpServer server;
+    contentWithObjects({}, QStringLiteral("web.zmf"));
+    ContentSpec spec{dir_.filePath("clip.avi")};
+    ASSERT_TRUE(writeContent(dir_.filePath("web.zmf"), spec));
+    server.route("/web.zmf", LoopbackHttpServer::Reply::fromFile(dir_.filePath("web.zmf")));
+    setOwner();
+    openContent(server.url("/web.zmf"));
+    openContent(contentWithObjects({}));
+    man_->BackPlay();
+    // Opened again from the web, not from the downloaded copy.
+    EXPECT_EQ(server.requests("/web.zmf"), 2);
+    EXPECT_EQ(status(), zmStopped);
+
+    // Without navigation nothing is recorded.
+    man_->put_AllowNavigation(false);
+    bool can = false;
+    man_->get_CanForwardPlay(&can);
+    EXPECT_TRUE(can);  // what was recorded stays
+}
