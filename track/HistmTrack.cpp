@@ -108,7 +108,7 @@ HRESULT HistmTrack::track(I_clsLPRECT* rect, bool* matched)
     in.scale = scale_;
     in.reference = &refHistogram_;
     // The frame cannot change during one search: look it up once.
-    const SearchResult found = incrementalSearch(histFrameOf(imageDC_), in);
+    const SearchResult found = incrementalSearch(histFrameOf(imageDC_), in, &memory_);
     switch (found.status) {
     case SearchStatus::HistogramFailed:
         reportHistogramFailure();

@@ -33,6 +33,7 @@ private:
     TrackScale scale_;
     std::int32_t bestDistance_ = 0;
     HistRect bestRect_;
+    SearchMemory memory_;  // reused by every search of this tracker
 };
 
 }  // namespace zm::tracer

@@ -3,7 +3,9 @@
 // histogram is closest to a reference. Pure functions over one frame, so tests and benchmarks can
 // hold the incremental search against a plain one.
 
+#include "platform/histolib/HistogramImage.h"
 #include "platform/histolib/Histolib.h"
+#include "track/SharedColumnSteps.h"
 
 #include <cstdint>
 #include <vector>
@@ -53,14 +55,25 @@ HistRect searchArea(const SearchInput& in, const SearchPlan& plan);
 // Every window in the order they are scored.
 std::vector<HistRect> scanOrder(const SearchInput& in, const SearchPlan& plan);
 
+// What a search works in. A caller that searches again and again (the tracker, frame after frame)
+// keeps one, so that every search reuses its buffers instead of taking (and faulting in) new ones.
+struct SearchMemory {
+    HistogramImage image;
+    SharedColumnSteps shared;
+};
+
 // Sum of absolute bin differences (64-bit; the tracker's distance is 32-bit).
 std::int64_t histogramDistance(const HistBins& a, const HistBins& b);
 // The match test: distance per pixel of the window at most 0.65.
 bool closeEnough(std::int32_t distance, std::int32_t spotWidth, std::int32_t spotHeight);
 
 // The tracker's search: only the first window's histogram is taken whole; each step right or
-// down slides it by subtracting the strip that leaves and adding the strip that enters.
-SearchResult incrementalSearch(const QImage& frame, const SearchInput& in);
+// down slides it by subtracting the strip that leaves and adding the strip that enters. Where
+// the windows of a search share columns (a hotspot wider than the search), the shared columns'
+// part of each step down is counted once for every column and added in one pass over the bins.
+SearchResult incrementalSearch(const QImage& frame, const SearchInput& in, SearchMemory* memory = nullptr);
+// The same, always counting each step's strips pixel by pixel: the way before shared columns.
+SearchResult stripSearch(const QImage& frame, const SearchInput& in, SearchMemory* memory = nullptr);
 // The same windows in the same order, each histogram taken whole: the yardstick for the above.
 SearchResult bruteForceSearch(const QImage& frame, const SearchInput& in);
 

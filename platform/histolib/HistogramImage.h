@@ -17,13 +17,21 @@ public:
     // The area is cut to the frame; an area wholly outside it, or a null frame, gives an image
     // on which every call fails.
     HistogramImage(const QImage& frame, const HistRect& area);
+    // The same for another frame or area, in the memory this image already holds.
+    void assign(const QImage& frame, const HistRect& area);
 
-    bool isNull() const { return bins_.empty(); }
+    bool isNull() const { return !valid_; }
     const HistRect& area() const { return area_; }
 
     std::int16_t get(const HistRect& rect, HistBins& bins) const;
     std::int16_t inc(const HistRect& rect, HistBins& bins) const;
     std::int16_t dec(const HistRect& rect, HistBins& bins) const;
+
+    // For a caller that counts many small parts of one rectangle itself: the bin of the
+    // rectangle's top-left pixel, its rows stride() apart; null when the rectangle is not wholly
+    // inside the area.
+    const std::uint8_t* binsOf(const HistRect& rect) const;
+    int stride() const { return stride_; }
 
 private:
     template <int Step>
@@ -31,7 +39,8 @@ private:
 
     HistRect area_;
     int stride_ = 0;
-    std::vector<std::uint8_t> bins_;  // one per pixel of the area, row by row
+    std::vector<std::uint8_t> bins_;  // one per pixel of the area, row by row (kept between assigns)
+    bool valid_ = false;
 };
 
 }  // namespace zm

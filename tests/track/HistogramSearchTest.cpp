@@ -157,6 +157,36 @@ TEST(Search, IncrementalEqualsBruteForceOnRandomFrames)
     }
 }
 
+TEST(Search, LargeHotspotsGiveTheWholeWindowResult)
+{
+    // Hotspots much wider than the search: the windows share most of their columns.
+    struct Case {
+        int w, h;
+        TrackScale scale;
+        int left, top;
+    };
+    const Case cases[] = {
+        {200, 200, {20, 20, 1, 1}, 203, 118}, {100, 60, {20, 20, 1, 1}, 60, 40},  {120, 90, {21, 9, 2, 3}, 150, 150},
+        {80, 150, {6, 40, 1, 7}, 7, 3},       {150, 40, {30, 30, 4, 1}, 460, 420}, {60, 60, {10, 10, 1, 1}, 575, 415},
+        {90, 30, {20, 20, 9, 1}, 300, 200},   {40, 40, {8, 8, 1, 41}, 100, 100},
+    };
+    std::mt19937 rng(4711);
+    const QImage frame = noiseFrame(640, 480, 5, 0, 160);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " at " << c.left << ", " << c.top);
+        HistBins ref;
+        ASSERT_EQ(GetHistogram(noiseFrame(c.w + 1, c.h + 1, rng(), 0, 160), {0, 0, c.w, c.h}, ref), HistOk);
+        const SearchInput in = input(ref, c.left, c.top, c.w, c.h, c.scale, {0, 0, 639, 479});
+        const SearchResult plain = bruteForceSearch(frame, in);
+        for (const SearchResult& r : {incrementalSearch(frame, in), stripSearch(frame, in)}) {
+            EXPECT_EQ(r.status, plain.status);
+            EXPECT_EQ(r.best, plain.best);
+            EXPECT_EQ(r.distance, plain.distance);
+            EXPECT_EQ(r.scored, plain.scored);
+        }
+    }
+}
+
 TEST(Search, TiesKeepTheWindowScoredFirst)
 {
     QImage flat(60, 50, QImage::Format_RGB32);

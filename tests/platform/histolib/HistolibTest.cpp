@@ -186,3 +186,22 @@ TEST(HistogramImage, CountsLikeTheFrameInsideItsAreaAndRefusesTheRest)
     EXPECT_TRUE(none.isNull());
     EXPECT_EQ(none.get({60, 0, 61, 1}, bins), HistNoImage);
 }
+
+TEST(HistogramImage, EveryPixelGetsTheBinOfItsColourWhateverItsAlpha)
+{
+    // Long rows and odd widths, so that every way of binning a row meets every colour bit.
+    const int w = 1000;
+    const int h = 40;
+    std::vector<QRgb> pixels(std::size_t(w) * h);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint32_t(i + 1) * 2654435761u;
+    const QImage frame(reinterpret_cast<const uchar*>(pixels.data()), w, h, w * 4, QImage::Format_ARGB32);
+    for (const HistRect& area : {HistRect{0, 0, w - 1, h - 1}, HistRect{3, 1, 3 + 36, h - 1}, HistRect{7, 0, 7 + 17, 3}}) {
+        const HistogramImage image(frame, area);
+        const std::uint8_t* row = image.binsOf(area);
+        ASSERT_NE(row, nullptr);
+        for (int y = area.top; y <= area.bottom; ++y, row += image.stride())
+            for (int x = area.left; x <= area.right; ++x)
+                ASSERT_EQ(row[x - area.left], histBinOf(frame.pixel(x, y))) << x << ", " << y;
+    }
+    EXPECT_EQ(HistogramImage(frame, {0, 0, 9, 9}).binsOf({0, 0, 10, 9}), nullptr);
+}
