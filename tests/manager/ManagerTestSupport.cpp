@@ -40,40 +40,6 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
     return loop.wait(timeoutMs, done);
 }
 
-bool writeContent(const QString& path, const ContentSpec& spec)
-{
-    auto doc = ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId));
-    if (!doc) return false;
-    doc->SetVideoWidth(std::int16_t(spec.width));
-    doc->SetVideoHeight(std::int16_t(spec.height));
-    doc->SetVideoFrameRate(spec.frameRate);
-    doc->SetVideoDuration(spec.duration);
-    doc->SetVideoURL(spec.videoUrl);
-    for (const ObjectSpec& o : spec.objects) {
-        ComPtr<zmdata::_cObject> object;
-        if (failed(doc->AddObject(o.name, o.link, Variant(o.description), object)) || !object) return false;
-        object->SetEffect(zmdata::EffectType(o.effect));
-        ComPtr<zmdata::_cKeyFrame> key;
-        const QRect& b = o.box;
-        object->AddKeyFrame(o.firstFrame, std::int16_t(b.left()), std::int16_t(b.top()), std::int16_t(b.right()), std::int16_t(b.bottom()), false, key);
-        object->AddKeyFrame(o.lastFrame, std::int16_t(b.left()), std::int16_t(b.top()), std::int16_t(b.right()), std::int16_t(b.bottom()), true, key);
-        const auto action = object->Action();
-        if (!action) return false;
-        action->SetActionID(zmdata::ActionType(o.action));
-        action->SetLink(o.link);
-        action->SetSelStart(o.selStart);
-        action->SetSelEnd(o.selEnd);
-        action->SetDisplayTime(o.displayTime);
-        action->SetJumpTo(o.jumpTo);
-        action->SetWindowLeft(o.window.x());
-        action->SetWindowTop(o.window.y());
-        action->SetWindowWidth(o.window.width());
-        action->SetWindowHeight(o.window.height());
-    }
-    doc->SetFileName(path);
-    return succeeded(doc->SaveChecked());
-}
-
 void ManagerHost::SetUp()
 {
     clip_ = managerClip();

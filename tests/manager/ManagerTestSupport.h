@@ -5,6 +5,7 @@
 
 #include "interfaces/ZelmarinMan.h"
 #include "interfaces/zmData.h"
+#include "tests/manager/ContentWriter.h"
 
 #include <QRect>
 #include <QTemporaryDir>
@@ -21,30 +22,6 @@ namespace zmtest {
 QString managerClip();
 // The same picture size and rate, 50 frames, for linked media.
 QString shortClip();
-
-struct ObjectSpec {
-    QString name;
-    QRect box;  // video pixels
-    int action = 0;
-    QString link{};
-    QString description = QStringLiteral("desc");
-    int effect = 5;
-    QRect window{};  // the action's sub-window rectangle
-    std::int32_t selStart = -1, selEnd = -1, displayTime = 0, jumpTo = 0;
-    int firstFrame = 1, lastFrame = 100;
-};
-
-// The effects filter loads no content without objects: every file has at least one.
-struct ContentSpec {
-    QString videoUrl{};
-    std::vector<ObjectSpec> objects{{QStringLiteral("box"), QRect(20, 20, 40, 40)}};
-    int width = 160, height = 120;
-    float frameRate = 25.0f;
-    float duration = 4.0f;
-};
-
-// Writes a format 2.0 content file; false on failure.
-bool writeContent(const QString& path, const ContentSpec& spec);
 
 // One raised event: its identifier and its arguments as they came.
 struct RaisedEvent {
