@@ -1,16 +1,18 @@
-// Painting throughput of the effects on a 1280 x 720 BGR frame, beside memcpy of the same buffer
-// and GStreamer's videobalance on the same frames, and the effects filter element per frame.
+// Painting speed of each of the eight effects over a whole 1280 x 720 BGR frame, paired with a
+// memcpy of the same number of bytes: both run alternately in one loop, and each reports its min
+// and median and the speed of the effect against memcpy. Then the effects filter element per
+// frame, as the streaming thread runs it.
 
 #include "bench/pipeline/BenchFilter.h"
+#include "bench/pipeline/PairedTimes.h"
 #include "pipeline/filter/HotspotEngine.h"
 #include "pipeline/filter/RectShape.h"
-#include "platform/automation/ClassRegistry.h"
-#include "platform/media/MediaInterfaces.h"
 
 #include <benchmark/benchmark.h>
 #include <gst/check/gstharness.h>
 #include <gst/gst.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +26,13 @@ constexpr std::size_t kStride = (3 * kWidth + 3) & ~3;
 constexpr std::size_t kBytes = kStride * kHeight;
 constexpr const char* kCaps = "video/x-raw,format=BGR,width=1280,height=720,framerate=25/1";
 
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 std::vector<std::uint8_t> frameBytes()
 {
     std::vector<std::uint8_t> f(kBytes);
@@ -31,25 +40,8 @@ std::vector<std::uint8_t> frameBytes()
     return f;
 }
 
-void setRate(benchmark::State& state)
-{
-    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);  // pixels
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
-}
-
-void BM_Memcpy(benchmark::State& state)
-{
-    auto from = frameBytes();
-    std::vector<std::uint8_t> to(kBytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), kBytes);
-        benchmark::ClobberMemory();
-    }
-    setRate(state);
-}
-
-// The engine painting one object that covers the whole frame.
-void BM_PaintFullFrame(benchmark::State& state)
+// The engine painting one object that covers the whole frame, against memcpy of the frame.
+void BM_EffectAgainstMemcpy(benchmark::State& state)
 {
     HotspotEngine engine;
     engine.load([&](EngineContent& c) {
@@ -61,42 +53,51 @@ void BM_PaintFullFrame(benchmark::State& state)
     });
     auto bytes = frameBytes();
     const FrameBuffer frame{bytes.data(), bytes.size(), static_cast<std::int32_t>(kStride), kWidth, kHeight};
+    const auto from = frameBytes();
+    std::vector<std::uint8_t> to(kBytes);
+    PairedTimes times;
     for (auto _ : state) {
+        auto start = Clock::now();
+        std::memcpy(to.data(), from.data(), kBytes);
+        benchmark::ClobberMemory();
+        times.reference.push_back(secondsSince(start));
+        start = Clock::now();
         engine.paintFrame(frame, 0);
         benchmark::ClobberMemory();
+        times.measured.push_back(secondsSince(start));
+        state.SetIterationTime(times.measured.back());
     }
-    setRate(state);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
+    times.report(state, "effect", "memcpy", 1e6, "us");
 }
 
-// One in-place element pushing the same writable buffer again and again.
+// One in-place element pushing two writable buffers in turn (the filter keeps the last frame by
+// reference, so the buffer it holds is never the one pushed next).
 void runElement(benchmark::State& state, GstHarness* h)
 {
     gst_harness_set_src_caps_str(h, kCaps);
-    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, kBytes, nullptr);
-    auto bytes = frameBytes();
-    gst_buffer_fill(buffer, 0, bytes.data(), kBytes);
-    GST_BUFFER_PTS(buffer) = 0;  // the filter's time index comes from the buffer's stream time
+    const auto bytes = frameBytes();
+    GstBuffer* buffers[2];
+    for (GstBuffer*& b : buffers) {
+        b = gst_buffer_new_allocate(nullptr, kBytes, nullptr);
+        gst_buffer_fill(b, 0, bytes.data(), kBytes);
+        GST_BUFFER_PTS(b) = 0;  // the filter's time index comes from the buffer's stream time
+    }
+    std::size_t turn = 0;
     for (auto _ : state) {
-        if (gst_harness_push(h, buffer) != GST_FLOW_OK) {
+        if (gst_harness_push(h, buffers[turn]) != GST_FLOW_OK) {
             state.SkipWithError("push failed");
             return;
         }
-        buffer = gst_harness_pull(h);
+        buffers[turn] = gst_harness_pull(h);
+        turn = 1 - turn;
     }
-    gst_buffer_unref(buffer);
-    setRate(state);
+    for (GstBuffer* b : buffers) gst_buffer_unref(b);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
 }
 
-void BM_Videobalance(benchmark::State& state)
-{
-    gst_init(nullptr, nullptr);
-    GstHarness* h = gst_harness_new("videobalance");
-    g_object_set(h->element, "contrast", 1.5, "brightness", 0.1, nullptr);
-    runElement(state, h);
-    gst_harness_teardown(h);
-}
-
-// The effects filter element: kept copy, time index and painting one full-frame object.
+// The effects filter element: time index, painting and keeping the frame. Arg: the effect of one
+// full-frame object, 0 for none.
 void BM_EffectsElement(benchmark::State& state)
 {
     BenchFilter filter(state, {1, 1, static_cast<std::int32_t>(state.range(0)), 0, 1, 0, 1, 0, 0, kWidth - 1, kHeight - 1});
@@ -108,8 +109,6 @@ void BM_EffectsElement(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_Memcpy);
-BENCHMARK(BM_PaintFullFrame)->Arg(EffectNegative)->Arg(EffectHighlight)->Arg(EffectDark)->Arg(EffectGrey)->Arg(EffectRed);
-BENCHMARK(BM_Videobalance);
-BENCHMARK(BM_EffectsElement)->Arg(EffectNegative)->Arg(EffectHighlight);
+BENCHMARK(BM_EffectAgainstMemcpy)->DenseRange(1, 8)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_EffectsElement)->Arg(0)->Arg(5)->Arg(4);
 BENCHMARK_MAIN();

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace zm::pipeline {
 
 namespace {
@@ -78,18 +82,25 @@ struct KeepChannel {
     template <bool Save>
     static ZM_KERNEL_INLINE void run(std::uint8_t* p, std::int32_t count, std::uint8_t* save)
     {
-        Bytes32 mask[3];
-        std::memcpy(mask, kChannelMask<Keep>.data(), sizeof mask);
+        // Separate vectors, not an array of them: the compiler keeps them in registers.
+        Bytes32 mask0, mask1, mask2;
+        std::memcpy(&mask0, kChannelMask<Keep>.data(), 32);
+        std::memcpy(&mask1, kChannelMask<Keep>.data() + 32, 32);
+        std::memcpy(&mask2, kChannelMask<Keep>.data() + 64, 32);
         const std::size_t n = static_cast<std::size_t>(count) * 3;
         std::size_t i = 0;
-        for (; i + sizeof mask <= n; i += sizeof mask) {
-            Bytes32 v[3];
-            std::memcpy(v, p + i, sizeof v);
-            if constexpr (Save) std::memcpy(save + i, v, sizeof v);
-            v[0] &= mask[0];
-            v[1] &= mask[1];
-            v[2] &= mask[2];
-            std::memcpy(p + i, v, sizeof v);
+        for (; i + 96 <= n; i += 96) {
+            Bytes32 v0, v1, v2;
+            std::memcpy(&v0, p + i, 32);
+            std::memcpy(&v1, p + i + 32, 32);
+            std::memcpy(&v2, p + i + 64, 32);
+            if constexpr (Save) std::memcpy(save + i, p + i, 96);
+            v0 &= mask0;
+            v1 &= mask1;
+            v2 &= mask2;
+            std::memcpy(p + i, &v0, 32);
+            std::memcpy(p + i + 32, &v1, 32);
+            std::memcpy(p + i + 64, &v2, 32);
         }
         for (; i < n; ++i) {
             if constexpr (Save) save[i] = p[i];
@@ -114,10 +125,8 @@ ZM_KERNEL_INLINE void gather(Bytes16& out, const Bytes16& a, const Bytes16& b, s
 }
 
 template <int K>
-ZM_KERNEL_INLINE void greyVector(std::uint8_t* out, const Bytes16 (&in)[3])
+ZM_KERNEL_INLINE void greyVector(std::uint8_t* out, const Bytes16& a, const Bytes16& b)
 {
-    const Bytes16& a = in[K == 0 ? 0 : 1];
-    const Bytes16& b = in[K == 0 ? 1 : 2];
     Bytes16 g, r;
     gather<K, 1>(g, a, b, std::make_index_sequence<16>{});
     gather<K, 2>(r, a, b, std::make_index_sequence<16>{});
@@ -131,15 +140,17 @@ struct Grey {
     {
         std::int32_t px = 0;
         for (; px + 16 <= count; px += 16, p += 48) {
-            Bytes16 in[3];
-            std::memcpy(in, p, sizeof in);
+            Bytes16 in0, in1, in2;
+            std::memcpy(&in0, p, 16);
+            std::memcpy(&in1, p + 16, 16);
+            std::memcpy(&in2, p + 32, 16);
             if constexpr (Save) {
-                std::memcpy(save, in, sizeof in);
-                save += sizeof in;
+                std::memcpy(save, p, 48);
+                save += 48;
             }
-            greyVector<0>(p, in);
-            greyVector<1>(p, in);
-            greyVector<2>(p, in);
+            greyVector<0>(p, in0, in1);
+            greyVector<1>(p, in1, in2);
+            greyVector<2>(p, in1, in2);
         }
         for (; px < count; ++px, p += 3) {
             if constexpr (Save) {
@@ -204,6 +215,76 @@ struct Baseline {
 template <class Effect, bool Save>
 struct Avx2 {
     static constexpr Kernel kernel = &avx2<Effect, Save>;
+};
+
+// Grey with AVX2, 32 pixels (96 bytes) at a time as two 48-byte groups, one in each 128-bit lane:
+// m = floor((byte + next byte) / 2) holds each pixel's mean of green and red at its green byte,
+// and in-lane byte shuffles spread it over the pixel's three bytes.
+constexpr std::array<std::uint8_t, 32> greySpread(int k, bool fromNext)
+{
+    std::array<std::uint8_t, 32> m{};
+    for (int lane = 0; lane < 2; ++lane) {
+        for (int j = 0; j < 16; ++j) {
+            const int source = 3 * ((16 * k + j) / 3) + 1 - 16 * (k == 0 ? 0 : 1);  // in m_k, or m_(k+1) past 15
+            const bool next = source >= 16;
+            m[static_cast<std::size_t>(16 * lane + j)] = next == fromNext ? static_cast<std::uint8_t>(source & 15) : 0x80;
+        }
+    }
+    return m;
+}
+
+#define ZM_AVX2_INLINE inline __attribute__((target("avx2"), always_inline))
+
+// Bytes `at` to `at` + 15 of the two 48-byte groups at p, one in each lane.
+ZM_AVX2_INLINE __m256i loadLanes(const std::uint8_t* p, int at)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48 + at)), 1);
+}
+
+ZM_AVX2_INLINE void storeLanes(std::uint8_t* p, int at, __m256i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at), _mm256_castsi256_si128(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 48 + at), _mm256_extracti128_si256(v, 1));
+}
+
+// floor((x + y) / 2) per byte: the rounded-up mean less the odd bit.
+ZM_AVX2_INLINE __m256i floorMean(__m256i x, __m256i y)
+{
+    return _mm256_sub_epi8(_mm256_avg_epu8(x, y), _mm256_and_si256(_mm256_xor_si256(x, y), _mm256_set1_epi8(1)));
+}
+
+ZM_AVX2_INLINE __m256i spreadMask(int i)
+{
+    static constexpr std::array<std::uint8_t, 32> spread[5] = {greySpread(0, false), greySpread(0, true), greySpread(1, false),
+                                                               greySpread(2, false), greySpread(2, true)};
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(spread[i].data()));
+}
+
+template <bool Save>
+__attribute__((target("avx2"))) void greyAvx2(std::uint8_t* p, std::int32_t count, std::uint8_t* save)
+{
+    const __m256i s0a = spreadMask(0), s0b = spreadMask(1), s1 = spreadMask(2), s2a = spreadMask(3), s2b = spreadMask(4);
+    std::int32_t px = 0;
+    for (; px + 32 <= count; px += 32, p += 96) {
+        const __m256i a = loadLanes(p, 0), b = loadLanes(p, 16), c = loadLanes(p, 32);
+        if constexpr (Save) {
+            std::memcpy(save, p, 96);
+            save += 96;
+        }
+        const __m256i m0 = floorMean(a, _mm256_alignr_epi8(b, a, 1));
+        const __m256i m1 = floorMean(b, _mm256_alignr_epi8(c, b, 1));
+        const __m256i m2 = floorMean(c, _mm256_srli_si256(c, 1));
+        storeLanes(p, 0, _mm256_or_si256(_mm256_shuffle_epi8(m0, s0a), _mm256_shuffle_epi8(m1, s0b)));
+        storeLanes(p, 16, _mm256_shuffle_epi8(m1, s1));
+        storeLanes(p, 32, _mm256_or_si256(_mm256_shuffle_epi8(m1, s2a), _mm256_shuffle_epi8(m2, s2b)));
+    }
+    Grey::run<Save>(p, count - px, save);
+}
+
+template <bool Save>
+struct Avx2<Grey, Save> {
+    static constexpr Kernel kernel = &greyAvx2<Save>;
 };
 #endif
 
