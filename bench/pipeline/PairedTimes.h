@@ -1,7 +1,8 @@
 #pragma once
 // Times of the two sides of a paired benchmark, taken alternately in one loop: each side's min
 // and median, and how fast the measured side runs against the reference side (reference time
-// over measured time: 1 is as fast, 0.5 takes twice as long), from the mins and the medians.
+// over measured time: 1 is as fast, 0.5 takes twice as long), from the mins, the medians and
+// pair by pair.
 
 #include <benchmark/benchmark.h>
 
@@ -30,5 +31,11 @@ struct PairedTimes {
         state.counters[referenceSide + "_median_" + unitName] = median(reference) * unit;
         if (minimum(measured) > 0) state.counters["speed_min"] = minimum(reference) / minimum(measured);
         if (median(measured) > 0) state.counters["speed_median"] = median(reference) / median(measured);
+        // The speed within each pair, whose two sides ran next to each other.
+        std::vector<double> pairs;
+        for (std::size_t i = 0; i < measured.size() && i < reference.size(); ++i)
+            if (measured[i] > 0) pairs.push_back(reference[i] / measured[i]);
+        state.counters["pair_speed_min"] = minimum(pairs);
+        state.counters["pair_speed_median"] = median(pairs);
     }
 };
