@@ -9,6 +9,7 @@
 #include "platform/system/ScriptedPrompts.h"
 #include "platform/ui/PopupMenus.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 #include <QTimer>
@@ -318,4 +319,66 @@ TEST_F(InputTest, AZeroSizedVideoAreaHasNoObjects)
     click(QPoint(0, 10));
     EXPECT_EQ(count(ManEventId::MouseOverHotSpot), 0);
     EXPECT_EQ(count(ManEventId::HotSpotClicked), 0);
+}
+
+TEST_F(InputTest, HandlersMayReleaseTheManagerInsideAnyEvent)
+{
+    const DispId events[] = {ManEventId::MouseOverHotSpot, ManEventId::MouseLeaveHotSpot, ManEventId::MouseDown, ManEventId::MouseUp,
+                             ManEventId::Click,            ManEventId::LinkToHTML,        ManEventId::StateChanged};
+    for (DispId id : events) {
+        SCOPED_TRACE(id);
+        if (!man_) {
+            ASSERT_TRUE(createManager());
+        }
+        open({object("web", QRect(20, 20, 40, 40), 1, "http://h/a.html")});
+        bool released = false;
+        onEvent_ = [&, id](const RaisedEvent& e) {
+            if (e.id != id || released) return;
+            released = true;
+            connection_.disconnect();
+            man_.reset();
+        };
+        moveTo(kOnBox);
+        if (man_) moveTo(kOnNothing);
+        if (man_) click(kOnNothing, Qt::RightButton);
+        if (man_) click(kOnBox);
+        if (man_) man_->MediaPlay();
+        Pump::run();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(released);
+        EXPECT_FALSE(man_);
+        // The video box left the host with its manager.
+        EXPECT_FALSE(videoBox() && videoBox()->isVisible());
+        onEvent_ = nullptr;
+        events_.clear();
+    }
+}
+
+TEST_F(InputTest, HandlersMayOpenAnotherFileInsideAnyEvent)
+{
+    const QString other = contentWithObjects({object("other", QRect(100, 80, 20, 20))}, "other.zmf");
+    const DispId events[] = {ManEventId::MouseOverHotSpot, ManEventId::MouseDown, ManEventId::MouseUp, ManEventId::Click,
+                             ManEventId::LinkToZMF,        ManEventId::StateChanged};
+    for (DispId id : events) {
+        SCOPED_TRACE(id);
+        open({object("zmf", QRect(20, 20, 40, 40), 2, "other.zmf")});
+        bool opened = false;
+        onEvent_ = [&, id](const RaisedEvent& e) {
+            if (e.id != id || opened) return;
+            opened = true;
+            openContent(other);
+        };
+        moveTo(kOnBox);
+        click(kOnNothing, Qt::RightButton);
+        if (!opened) click(kOnBox);
+        if (!opened) man_->MediaPlay();
+        Pump::run();
+        EXPECT_TRUE(opened);
+        QString name;
+        man_->get_ZMFileName(&name);
+        EXPECT_EQ(name, other);
+        EXPECT_TRUE(errors().empty());
+        onEvent_ = nullptr;
+        man_->MediaStop();
+    }
 }

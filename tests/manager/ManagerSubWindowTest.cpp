@@ -214,3 +214,20 @@ TEST_F(SubWindowTest, ClearingAndOtherActionsClose)
     man_->ClearZmAction();
     EXPECT_FALSE(shown());
 }
+
+TEST_F(SubWindowTest, PointingAtTheSubWindowEndsTheHoverWithoutAnEvent)
+{
+    ObjectSpec pic = linked("pic", QRect(10, 10, 140, 100), 5, QString(), QRect(80, 60, 80, 60));
+    pic.link = writePicture(QStringLiteral("p.png"));
+    pic.displayTime = 100000;
+    open({pic});
+    moveTo(QPoint(40, 40));
+    click(QPoint(40, 40));
+    ASSERT_TRUE(shown());
+    ASSERT_EQ(count(ManEventId::MouseOverHotSpot), 1);
+    moveTo(QPoint(200, 200));  // over the sub-window
+    EXPECT_EQ(count(ManEventId::MouseLeaveHotSpot), 0);
+    EXPECT_EQ(videoBox()->cursor().shape(), Qt::ArrowCursor);
+    moveTo(QPoint(40, 40));  // back onto the same object: entered again
+    EXPECT_EQ(count(ManEventId::MouseOverHotSpot), 2);
+}

@@ -129,14 +129,18 @@ void ManagerHost::openCued(const std::vector<ObjectSpec>& objects)
     ASSERT_TRUE(errors().empty());
     ASSERT_TRUE(frameShown());
     cueStart();
-    moveTo(QPoint(0, 0));
+    // The bottom right corner is past the video's last pixel (QPoint(0, 0) would mean the
+    // window's centre to QTest).
+    moveTo(QPoint(host_.width() - 1, host_.height() - 1));
     clearEvents();
 }
 
 void ManagerHost::cueStart()
 {
+    const qint64 before = WindowHandles::frameOf(hostHandle_).cacheKey();
     std::int32_t start = 0;
     man_->put_Position(&start);
+    waitFor([&] { return WindowHandles::frameOf(hostHandle_).cacheKey() != before; }, 2000);
     Pump::run();
 }
 

@@ -43,7 +43,7 @@ protected:
     void openVideo(QString name);
     // Opens content with these objects and shows its first frame again, as a host cues a new
     // item (the effects filter answers hit tests from the objects of the last frame it
-    // painted); the pointer then rests outside the video area and no event is kept.
+    // painted); the pointer then rests beside the last pixel of the video and no event is kept.
     void openCued(const std::vector<ObjectSpec>& objects);
     void cueStart();
     // Waits until the video box has shown a frame.
