@@ -35,7 +35,7 @@ bool ByteReader::fill(qsizetype count)
     return count <= have;
 }
 
-const char* ByteReader::take(qsizetype count)
+const char* ByteReader::takeFilled(qsizetype count)
 {
     if (count < 0 || !fill(count)) return nullptr;
     const char* at = data_.data() + pos_;

@@ -26,7 +26,13 @@ public:
     bool readBytes(qsizetype count, QByteArray& out);
     bool skip(qsizetype count);
     // The next `count` bytes in place, valid until the next read; null when fewer remain.
-    const char* take(qsizetype count);
+    const char* take(qsizetype count)
+    {
+        if (count < 0 || count > remaining()) return takeFilled(count);
+        const char* at = data_.data() + pos_;
+        pos_ += count;
+        return at;
+    }
     // Up to `count` bytes from the position on, without moving past them.
     QByteArrayView peek(qsizetype count);
 
@@ -50,6 +56,7 @@ private:
     qsizetype remaining() const { return data_.size() - pos_; }
     // Makes `count` bytes available from the position on; false when the file ends first.
     bool fill(qsizetype count);
+    const char* takeFilled(qsizetype count);
 
     QByteArrayView data_;
     qsizetype pos_ = 0;

@@ -40,6 +40,11 @@ public:
         at[3] = static_cast<char>(u >> 24);
     }
 
+    // Room for `count` bytes in all, ahead of the writes.
+    void reserve(qsizetype count)
+    {
+        if (count > out_.size()) out_.resize(count);
+    }
     QByteArray take();
 
 private:

@@ -27,6 +27,19 @@ bool Format20Writer::write(zm::ICollection& objects, QByteArray& out)
 {
     const std::int32_t count = objects.Count();
     if (count > kMaxInteger) return false;
+    // Room for about the whole image at once: growing it as it goes would copy it and touch its
+    // memory again several times.
+    qsizetype expected = 256 + facts_.videoURL.size() + facts_.designTimeVideo.size();
+    for (std::int32_t i = 1; i <= count; ++i) {
+        zm::Variant item;
+        ComPtr<_cObject> object = zm::succeeded(objects.Item(zm::Variant(i), &item)) ? item.asUnknown().query<_cObject>() : nullptr;
+        ComPtr<zm::ICollection> keyFrames = object ? object->KeyFrames() : nullptr;
+        ComPtr<_cAction> action = object ? object->Action() : nullptr;
+        if (!keyFrames || !action) continue;
+        expected += 128 + qsizetype(keyFrames->Count()) * 16 + object->Name().size() + object->Description().size() + action->Link().size() +
+                    action->Frame().size();
+    }
+    out_.reserve(expected);
     writeHeader();
     if (!writeSectionA(static_cast<std::int16_t>(count)) || !writeSectionB()) return false;
     for (std::int32_t i = 1; i <= count; ++i) {

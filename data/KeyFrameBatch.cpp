@@ -1,15 +1,8 @@
 #include "data/KeyFrameBatch.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace zmdata {
-
-namespace {
-
-constexpr qsizetype kMaxKeyFrames = std::numeric_limits<std::int16_t>::max();
-
-}  // namespace
 
 bool KeyFrameBatch::holds(std::int32_t frame)
 {
@@ -25,7 +18,7 @@ void KeyFrameBatch::expect(qsizetype count)
     if (wanted > frames_.capacity()) frames_.reserve(std::max(wanted, frames_.size() + frames_.size() / 2));
 }
 
-KeyFrameBatch::Result KeyFrameBatch::add(std::int32_t frame, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+KeyFrameBatch::Result KeyFrameBatch::addAnyOrder(std::int32_t frame, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                                          bool isEndFrame)
 {
     if (holds(frame)) return Result::Repeated;
@@ -35,14 +28,14 @@ KeyFrameBatch::Result KeyFrameBatch::add(std::int32_t frame, std::int16_t x1, st
         highest_ = frame;
     else
         inOrder_ = false;
-    frames_.push_back(KeyFrameSlot::of(frame, x1, y1, x2, y2, isEndFrame));
+    frames_.emplace_back().assign(frame, x1, y1, x2, y2, isEndFrame);
     return Result::Added;
 }
 
 KeyFrameBatch::~KeyFrameBatch()
 {
     if (!inOrder_)
-        std::stable_sort(frames_.begin(), frames_.end(), [](const KeyFrameSlot& a, const KeyFrameSlot& b) { return a.frame < b.frame; });
+        std::sort(frames_.begin(), frames_.end(), [](const KeyFrameSlot& a, const KeyFrameSlot& b) { return a.frame < b.frame; });
     object_.adoptKeyFrames(std::move(frames_));
 }
 

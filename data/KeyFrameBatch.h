@@ -25,12 +25,23 @@ public:
     enum class Result { Added, Repeated, Full };
     // As AddKeyFrame: a frame number the object has already adds nothing (Repeated); an object
     // holds at most 32767 key frames (Full). The new key frame is last() until the next add.
-    Result add(std::int32_t frame, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, bool isEndFrame);
+    Result add(std::int32_t frame, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, bool isEndFrame)
+    {
+        // Most files list an object's key frames in order: each is above all the others.
+        if (!inOrder_ || (!frames_.empty() && frame <= highest_) || size() >= kMaxKeyFrames || !taken_.isEmpty())
+            return addAnyOrder(frame, x1, y1, x2, y2, isEndFrame);
+        highest_ = frame;
+        frames_.emplace_back().assign(frame, x1, y1, x2, y2, isEndFrame);
+        return Result::Added;
+    }
     KeyFrameSlot& last() { return frames_.back(); }
     qsizetype size() const { return static_cast<qsizetype>(frames_.size()); }
     KeyFrameSlot& at(qsizetype i) { return frames_[static_cast<std::size_t>(i)]; }
 
 private:
+    static constexpr qsizetype kMaxKeyFrames = 32767;
+
+    Result addAnyOrder(std::int32_t frame, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, bool isEndFrame);
     bool holds(std::int32_t frame);
 
     ZmObject& object_;

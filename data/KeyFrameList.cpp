@@ -71,7 +71,7 @@ void KeyFrameList::detachView(qsizetype at)
 zm::Variant KeyFrameList::itemAt(qsizetype at)
 {
     const KeyFrameSlot& slot = slots_[static_cast<std::size_t>(at)];
-    if (slot.has(KeyFrameSlot::Foreign)) return apart_[static_cast<std::size_t>(slot.position)].item;
+    if (slot.has(KeyFrameSlot::Foreign)) return apart_[static_cast<std::size_t>(slot.frame)].item;
     return zm::Variant(ComPtr<_cKeyFrame>(viewOf(at)));
 }
 
@@ -79,7 +79,7 @@ ComPtr<_cKeyFrame> KeyFrameList::keyFrameAt(qsizetype at)
 {
     if (at < 0 || at >= size()) return {};
     const KeyFrameSlot& slot = slots_[static_cast<std::size_t>(at)];
-    if (slot.has(KeyFrameSlot::Foreign)) return apart_[static_cast<std::size_t>(slot.position)].item.asUnknown().query<_cKeyFrame>();
+    if (slot.has(KeyFrameSlot::Foreign)) return apart_[static_cast<std::size_t>(slot.frame)].item.asUnknown().query<_cKeyFrame>();
     return viewOf(at);
 }
 
@@ -116,11 +116,26 @@ void KeyFrameList::countPair(qsizetype at, int sign)
     const KeyFrameSlot& a = slots_[static_cast<std::size_t>(at)];
     const KeyFrameSlot& b = slots_[static_cast<std::size_t>(at + 1)];
     frameDescents_ += sign * (a.frame > b.frame ? 1 : 0);
-    keyDescents_ += sign * (a.numericKey() && b.numericKey() && a.key >= b.key ? 1 : 0);
+    keyDescents_ += sign * (a.numericKey() && b.numericKey() && keyAt(at) >= keyAt(at + 1) ? 1 : 0);
+}
+
+std::int32_t KeyFrameList::keyAt(qsizetype at) const
+{
+    return keysApart_ ? keys_[static_cast<std::size_t>(at)] : slots_[static_cast<std::size_t>(at)].frame;
+}
+
+void KeyFrameList::keepKeysApart()
+{
+    if (keysApart_) return;
+    keys_.resize(slots_.size());
+    for (qsizetype i = 0; i < size(); ++i) keys_[static_cast<std::size_t>(i)] = slots_[static_cast<std::size_t>(i)].frame;
+    keysApart_ = true;
 }
 
 void KeyFrameList::setFrame(std::ptrdiff_t at, std::int32_t frame)
 {
+    // The entry keeps its key: it does not follow the frame.
+    keepKeysApart();
     countPair(at - 1, -1);
     countPair(at, -1);
     slots_[static_cast<std::size_t>(at)].frame = frame;
@@ -128,10 +143,11 @@ void KeyFrameList::setFrame(std::ptrdiff_t at, std::int32_t frame)
     countPair(at, 1);
 }
 
-void KeyFrameList::insertSlot(qsizetype at, const KeyFrameSlot& slot)
+void KeyFrameList::insertSlot(qsizetype at, const KeyFrameSlot& slot, std::int32_t key)
 {
     countPair(at - 1, -1);
     slots_.insert(slots_.begin() + at, slot);
+    if (keysApart_) keys_.insert(keys_.begin() + at, key);
     countPair(at - 1, 1);
     countPair(at, 1);
     if (!slot.numericKey()) ++unnumbered_;
@@ -142,8 +158,7 @@ void KeyFrameList::insertSlot(qsizetype at, const KeyFrameSlot& slot)
 ComPtr<KeyFrame> KeyFrameList::insert(qsizetype at, KeyFrameSlot values)
 {
     values.flags = KeyFrameSlot::Keyed;
-    values.key = values.frame;
-    insertSlot(at, values);
+    insertSlot(at, values, values.frame);
     return viewOf(at);
 }
 
@@ -156,12 +171,13 @@ void KeyFrameList::removeAt(qsizetype at)
     countPair(at - 1, -1);
     countPair(at, -1);
     slots_.erase(slots_.begin() + at);
+    if (keysApart_) keys_.erase(keys_.begin() + at);
     countPair(at - 1, 1);
     if (!slot.numericKey()) --unnumbered_;
     for (auto it = firstViewFrom(at); it != views_.end(); ++it) --(*it)->at_;
     if (slot.has(KeyFrameSlot::Foreign)) {
-        apart_[static_cast<std::size_t>(slot.position)] = Apart{};
-        freeApart_.push_back(slot.position);
+        apart_[static_cast<std::size_t>(slot.frame)] = Apart{};
+        freeApart_.push_back(slot.frame);
         --apartCount_;
     }
     if (keysAscend()) {
@@ -173,13 +189,10 @@ void KeyFrameList::removeAt(qsizetype at)
 
 void KeyFrameList::adopt(std::vector<KeyFrameSlot> entries)
 {
-    for (KeyFrameSlot& s : entries) {
-        s.flags = KeyFrameSlot::Keyed;
-        s.key = s.frame;
-    }
+    for (KeyFrameSlot& s : entries) s.flags = KeyFrameSlot::Keyed;
     slots_ = std::move(entries);
-    for (qsizetype i = 0; i + 1 < size(); ++i) countPair(i, 1);
-    if (!keysAscend()) buildIndex();
+    // Frames, and with them keys, ascend: no pair is out of order.
+    Q_ASSERT(std::is_sorted(slots_.begin(), slots_.end(), [](const KeyFrameSlot& a, const KeyFrameSlot& b) { return a.frame <= b.frame; }));
 }
 
 // ---- Keys ---------------------------------------------------------------------------------
@@ -192,9 +205,9 @@ void KeyFrameList::buildIndex() const
     for (qsizetype i = 0; i < size(); ++i) {
         const KeyFrameSlot& s = slots_[static_cast<std::size_t>(i)];
         if (s.numericKey())
-            numbers_.insert(s.key, i);
+            numbers_.insert(keyAt(i), i);
         else if (s.has(KeyFrameSlot::TextKey))
-            texts_.insert(apart_[static_cast<std::size_t>(s.position)].textKey, i);
+            texts_.insert(apart_[static_cast<std::size_t>(s.frame)].textKey, i);
     }
     movedFrom_ = kNoneMoved;
     indexed_ = true;
@@ -208,9 +221,9 @@ void KeyFrameList::indexInsert(qsizetype at)
     }
     const KeyFrameSlot& s = slots_[static_cast<std::size_t>(at)];
     if (s.numericKey())
-        numbers_.insert(s.key, at);
+        numbers_.insert(keyAt(at), at);
     else if (s.has(KeyFrameSlot::TextKey))
-        texts_.insert(apart_[static_cast<std::size_t>(s.position)].textKey, at);
+        texts_.insert(apart_[static_cast<std::size_t>(s.frame)].textKey, at);
     if (at + 1 < size()) movedFrom_ = std::min(movedFrom_, at);
 }
 
@@ -219,9 +232,9 @@ void KeyFrameList::indexRemove(qsizetype at)
     if (!indexed_) return;
     const KeyFrameSlot& s = slots_[static_cast<std::size_t>(at)];
     if (s.numericKey())
-        numbers_.remove(s.key);
+        numbers_.remove(keyAt(at));
     else if (s.has(KeyFrameSlot::TextKey))
-        texts_.remove(apart_[static_cast<std::size_t>(s.position)].textKey);
+        texts_.remove(apart_[static_cast<std::size_t>(s.frame)].textKey);
     if (at + 1 < size()) movedFrom_ = std::min(movedFrom_, at);
 }
 
@@ -235,9 +248,9 @@ qsizetype KeyFrameList::indexed(const QHash<Key, qsizetype>& index, const Key& k
     for (qsizetype i = movedFrom_; i < size(); ++i) {
         const KeyFrameSlot& s = slots_[static_cast<std::size_t>(i)];
         if (s.numericKey())
-            numbers_[s.key] = i;
+            numbers_[keyAt(i)] = i;
         else if (s.has(KeyFrameSlot::TextKey))
-            texts_[apart_[static_cast<std::size_t>(s.position)].textKey] = i;
+            texts_[apart_[static_cast<std::size_t>(s.frame)].textKey] = i;
     }
     movedFrom_ = kNoneMoved;
     return index.value(key);
@@ -246,8 +259,17 @@ qsizetype KeyFrameList::indexed(const QHash<Key, qsizetype>& index, const Key& k
 qsizetype KeyFrameList::placeOfKey(std::int32_t frame) const
 {
     if (indexed_) return indexed(numbers_, frame);
-    const auto it = std::lower_bound(slots_.begin(), slots_.end(), frame, [](const KeyFrameSlot& s, std::int32_t f) { return s.key < f; });
-    return it != slots_.end() && it->key == frame ? it - slots_.begin() : -1;
+    // Keys ascend: a binary search finds one.
+    qsizetype lo = 0;
+    qsizetype hi = size();
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (keyAt(mid) < frame)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < size() && keyAt(lo) == frame ? lo : -1;
 }
 
 qsizetype KeyFrameList::placeOfText(const QString& folded) const
@@ -289,6 +311,7 @@ HRESULT KeyFrameList::Add(const zm::Variant& item, const zm::Variant& key, const
     if (hasBefore && hasAfter) return zm::raise(zm::VBE_INVALID_CALL, kSource);
     KeyFrameSlot slot;
     slot.flags = KeyFrameSlot::Foreign;
+    std::int32_t numericKey = 0;
     QString folded;
     if (!key.isMissing()) {
         QString k;
@@ -299,7 +322,7 @@ HRESULT KeyFrameList::Add(const zm::Variant& item, const zm::Variant& key, const
         if (placeOfText(folded) >= 0) return zm::raise(zm::VBE_KEY_EXISTS, kSource);
         const std::optional<std::int32_t> frame = frameOfKey(folded);
         slot.flags |= KeyFrameSlot::Keyed | (frame ? 0 : KeyFrameSlot::TextKey);
-        slot.key = frame.value_or(0);
+        numericKey = frame.value_or(0);
     }
     qsizetype at = size();
     if (hasBefore || hasAfter) {
@@ -309,15 +332,16 @@ HRESULT KeyFrameList::Add(const zm::Variant& item, const zm::Variant& key, const
     }
     Apart apart{item, slot.has(KeyFrameSlot::TextKey) ? folded : QString()};
     if (freeApart_.empty()) {
-        slot.position = static_cast<std::int32_t>(apart_.size());
+        slot.frame = static_cast<std::int32_t>(apart_.size());
         apart_.push_back(std::move(apart));
     } else {
-        slot.position = freeApart_.back();
+        slot.frame = freeApart_.back();
         freeApart_.pop_back();
-        apart_[static_cast<std::size_t>(slot.position)] = std::move(apart);
+        apart_[static_cast<std::size_t>(slot.frame)] = std::move(apart);
     }
     ++apartCount_;
-    insertSlot(at, slot);
+    keepKeysApart();  // its key is no frame of its own
+    insertSlot(at, slot, numericKey);
     return zm::S_OK;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The KeyFrames collection of an object, stored compactly: one 24-byte entry per key frame and
-// no key text, hash node or automation object for it. An automation object is made when a client
+// The KeyFrames collection of an object, stored compactly: one 20-byte entry per key frame and
+// no key text, hash node or automation object for it. A key is the entry's frame number until
+// a Frame put or an item added through the collection parts them: then the list keeps keys
+// apart, 4 bytes more per entry. An automation object is made when a client
 // asks for an item; while the client holds it, the same object answers for that item and its
 // changes are the entry's. To its clients it is the platform's ordered, keyed, 1-based
 // collection: the same members, results and errors, key frames under the keys of their frame
@@ -51,11 +53,12 @@ public:
     // When framesAscend: the first place whose frame is above `frame`, and the first not below it.
     qsizetype firstAbove(std::int32_t frame) const;
     qsizetype firstNotBelow(std::int32_t frame) const;
-    // Stores `values` at `at` under the key of its frame, which no item holds, and gives its
-    // key frame.
+    // Stores `values` at `at` under the key of its frame, which no item holds, and gives its key
+    // frame.
     ComPtr<KeyFrame> insert(qsizetype at, KeyFrameSlot values);
     void removeAt(qsizetype at);
-    // Fills the empty list with `entries`, each under the key of its frame (keys all different).
+    // Fills the empty list with `entries`, in ascending frame order with no frame twice, each
+    // under the key of its frame.
     void adopt(std::vector<KeyFrameSlot> entries);
     const std::vector<KeyFrameSlot>* storedOnly() const override { return apartCount_ ? nullptr : &slots_; }
 
@@ -72,6 +75,9 @@ private:
 
     KeyFrameSlot& slotAt(std::ptrdiff_t at) { return slots_[static_cast<std::size_t>(at)]; }
     void setFrame(std::ptrdiff_t at, std::int32_t frame);
+    std::int32_t keyAt(qsizetype at) const;
+    // Keeps every key apart from here on.
+    void keepKeysApart();
     void forgetView(KeyFrame& view);
 
     zm::Variant itemAt(qsizetype at);
@@ -80,7 +86,7 @@ private:
     void detachView(qsizetype at);
     HRESULT resolve(const zm::Variant& index, qsizetype& at) const;
     qsizetype placeOfText(const QString& folded) const;
-    void insertSlot(qsizetype at, const KeyFrameSlot& slot);
+    void insertSlot(qsizetype at, const KeyFrameSlot& slot, std::int32_t key);
 
     // Neighbour pairs (at, at + 1) out of order, counted as entries come and go.
     void countPair(qsizetype at, int sign);
@@ -93,6 +99,8 @@ private:
     qsizetype indexed(const QHash<Key, qsizetype>& index, const Key& key) const;
 
     std::vector<KeyFrameSlot> slots_;
+    std::vector<std::int32_t> keys_;  // beside slots_ once keys are kept apart, else empty
+    bool keysApart_ = false;
     std::vector<Apart> apart_;
     std::vector<std::int32_t> freeApart_;
     qsizetype apartCount_ = 0;

@@ -1,8 +1,11 @@
 #include "data/TimeConversion.h"
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zmdata::timing {
 
@@ -13,17 +16,32 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
 
 bool fits(std::int64_t v) { return v >= kMin && v <= kMax; }
 
+bool inRange(double v) { return std::isfinite(v) && v >= double(kMin) - 1.0 && v <= double(kMax) + 1.0; }
+
+// A whole number next to `v` (|v| below 2^32), rounded in whatever mode is set.
+std::int64_t nextWhole(double v)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_si64(_mm_set_sd(v));
+#else
+    return std::llrint(v);
+#endif
+}
+
 }  // namespace
 
 bool roundToLong(double v, std::int32_t& out)
 {
-    if (!std::isfinite(v)) return false;
-    // rint rounds in the current mode, which is to-nearest-even unless someone changed it.
-    const int mode = std::fegetround();
-    if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-    const double r = std::rint(v);
-    if (mode != FE_TONEAREST) std::fesetround(mode);
-    if (r < double(kMin) || r > double(kMax)) return false;
+    if (!inRange(v)) return false;
+    // One rounding in whatever mode is set, put right to half-to-even: exact in any mode, and
+    // without switching modes for each of millions of key-frame times.
+    std::int64_t r = nextWhole(v);
+    const double d = v - double(r);  // exact: r is an integer next to v
+    if (d > 0.5 || (d == 0.5 && (r & 1)))
+        ++r;
+    else if (d < -0.5 || (d == -0.5 && (r & 1)))
+        --r;
+    if (!fits(r)) return false;
     out = static_cast<std::int32_t>(r);
     return true;
 }
@@ -36,8 +54,20 @@ bool timeOfFrame(std::int32_t frame, float rate, std::int32_t& ms)
 
 bool frameOfTime(std::int32_t ms, float rate, std::int32_t& frame)
 {
+    // rate * ms / 1000 as the division in double precision gives it. A multiplication by 0.001
+    // lands within 1e-6 of that quotient (a few units of its last place below 2^32), so it
+    // rounds to the same whole number unless it comes that close to a half; there, and out of
+    // range, the division decides. A read converts millions of times.
+    const double product = double(rate) * double(ms);
+    double v = product * 0.001;
+    if (inRange(v)) {
+        const double fromWhole = std::fabs(v - double(nextWhole(v)));
+        if (std::fabs(fromWhole - 0.5) < 1e-5) v = product / 1000.0;
+    } else {
+        v = product / 1000.0;
+    }
     std::int32_t f = 0;
-    if (!roundToLong(double(rate) * double(ms) / 1000.0, f)) return false;
+    if (!roundToLong(v, f)) return false;
     if (!fits(std::int64_t(f) + 1)) return false;
     frame = f + 1;
     return true;

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 
 namespace zmtest {
 namespace {
@@ -24,11 +26,35 @@ Result run(F f)
 TEST(TimeConversion, RoundToLongHalfToEven)
 {
     const std::pair<double, Result> cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {62.5, 62}, {187.5, 188}, {-0.5, 0}, {-1.5, -2}, {0.49, 0}, {2147483647.4, 2147483647},
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {62.5, 62}, {187.5, 188}, {-0.5, 0}, {-1.5, -2}, {0.49, 0}, {0.7, 1}, {-2.7, -3}, {2147483647.4, 2147483647},
         {2147483647.5, std::nullopt}, {-2147483648.5, -2147483648}, {-2147483649.0, std::nullopt},
         {std::nan(""), std::nullopt}, {std::numeric_limits<double>::infinity(), std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(run([&](auto& o) { return roundToLong(c.first, o); }), c.second) << c.first;
+    // Whatever rounding mode the program set.
+    const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+    for (int mode : modes) {
+        std::fesetround(mode);
+        for (const auto& c : cases) EXPECT_EQ(run([&](auto& o) { return roundToLong(c.first, o); }), c.second) << c.first << " mode " << mode;
+    }
+    std::fesetround(FE_TONEAREST);
+}
+
+TEST(TimeConversion, FramesOfStoredTimesAreThoseOfTheDivision)
+{
+    // Times near every half, and a spread of others, at common and odd rates.
+    std::mt19937 rng(7);
+    for (float rate : {25.0f, 29.97f, 23.976f, 30.0f, 59.94f, 12.5f, 0.3f, 999.9f, 7.77f}) {
+        for (int i = 0; i < 20000; ++i) {
+            const std::int32_t ms = i < 10000 ? i : static_cast<std::int32_t>(rng() % 2000000000u) - 1000000000;
+            std::int32_t expected = 0;
+            const bool fits = roundToLong(double(rate) * double(ms) / 1000.0, expected) && expected < 2147483647;
+            std::int32_t frame = 0;
+            ASSERT_EQ(frameOfTime(ms, rate, frame), fits) << rate << " " << ms;
+            if (fits) {
+                ASSERT_EQ(frame, expected + 1) << rate << " " << ms;
+            }
+        }
+    }
 }
 
 TEST(TimeConversion, StoredTimesAndBack)
