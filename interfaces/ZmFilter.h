@@ -4,6 +4,7 @@
 // answers IElementFilter (platform/media), which gives its GStreamer element to a graph.
 
 #include "platform/automation/Dispatch.h"
+#include "platform/ui/PropertyPage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -73,31 +74,6 @@ struct IIPEffect : IUnknown {
 
 protected:
     ~IIPEffect() = default;
-};
-
-// The class identifiers of an object's property pages.
-struct ISpecifyPropertyPages : IUnknown {
-    static constexpr Guid iid = Guid::parse("{B196B28B-BAB4-101A-B69C-00AA00341D07}");
-    using Base = IUnknown;
-    virtual HRESULT GetPages(std::vector<Guid>* pages) = 0;
-
-protected:
-    ~ISpecifyPropertyPages() = default;
-};
-
-// A property page shown in a host's frame: connected to its object, its widget made on activation.
-struct IPropertyPage : IUnknown {
-    static constexpr Guid iid = Guid::parse("{B196B28D-BAB4-101A-B69C-00AA00341D07}");
-    using Base = IUnknown;
-    // Connects to the object, or disconnects for null.
-    virtual HRESULT SetObject(IUnknown* object) = 0;
-    virtual HRESULT Activate(QWidget* parent, QWidget** page) = 0;
-    virtual HRESULT Deactivate() = 0;
-    virtual HRESULT IsPageDirty() = 0;  // S_OK when dirty, S_FALSE when not
-    virtual HRESULT Apply() = 0;
-
-protected:
-    ~IPropertyPage() = default;
 };
 
 }  // namespace zm
