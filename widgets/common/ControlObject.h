@@ -1,7 +1,7 @@
 #pragma once
 // What every control object of this folder shares: the widget it shows (destroyed with the
 // object; a View has detach(), after which it calls nothing of the object), the ambient user mode, its one event interface and the names of properties put since
-// the last load or save.
+// the last load or save. Extra lists further interfaces the control answers.
 
 #include "platform/automation/Events.h"
 #include "platform/ui/ControlWidget.h"
@@ -11,8 +11,8 @@
 
 namespace zm::controls {
 
-template <class Derived, class Primary, class View>
-class ControlObject : public DispatchObject<Derived, Primary, IConnectionPoints, IControlWidget, IPersistPropertyBag> {
+template <class Derived, class Primary, class View, class... Extra>
+class ControlObject : public DispatchObject<Derived, Primary, IConnectionPoints, IControlWidget, IPersistPropertyBag, Extra...> {
 public:
     explicit ControlObject(const Guid& eventIid) : events_(eventIid) {}
     ~ControlObject() override
