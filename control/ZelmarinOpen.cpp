@@ -1,0 +1,226 @@
+// Opening through FileName and VideoSourceName, and the navigation history.
+
+#include "control/ContentPath.h"
+#include "control/Zelmarin.h"
+#include "platform/ui/WindowHandles.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace zm::control {
+
+namespace M = manager::ManDispId;
+
+namespace {
+// The hourglass over the control while an open runs; the default pointer after it.
+class WaitCursor {
+public:
+    explicit WaitCursor(QWidget* w) : w_(w)
+    {
+        if (w_) w_->setCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() { end(); }
+    void end()
+    {
+        if (w_) w_->unsetCursor();
+        w_ = nullptr;
+    }
+
+private:
+    QWidget* w_;
+};
+}  // namespace
+
+QString Zelmarin::resolveContentPath(const QString& name)
+{
+    QString result = isAbsoluteName(name) ? name : QString();
+    if (!isBrowserPage(containerType_)) return result;
+    readPageLocation(pageLocation_);
+    if (result.isEmpty()) {
+        const QString folder = pageBaseFolder(pageLocation_, containerType_);
+        if (!folder.isEmpty()) result = folder + name;
+    }
+    return result;
+}
+
+void Zelmarin::SetFileName(const QString& name)
+{
+    if (name.isEmpty()) return;
+    ComPtr<Zelmarin> keepAlive(this);  // the host may let the control go while the open runs events
+    if (opening_) {
+        pendingName_ = name;
+        return;
+    }
+    opening_ = true;
+    openName(name);
+    opening_ = false;
+    while (pendingName_ && !closing_) {
+        const QString next = *std::exchange(pendingName_, std::nullopt);
+        opening_ = true;
+        openName(next);
+        opening_ = false;
+    }
+    pendingName_.reset();
+}
+
+void Zelmarin::openName(const QString& given)
+{
+    const QString name = resolveContentPath(given);
+    if (name.isEmpty()) return reportError(2006);
+    if (view()) man_.put(M::VideoWndOwner, Variant(WindowHandles::registerWidget(view()->picVideo)));
+    if (runMode() && mediaState_ != zmocx_unready && !restoring_) saveHistoryEntry(true);
+    if (mediaState_ == zmocx_running) MediaPause();
+    WaitCursor wait(view());
+    extension_ = fileExtension(name);
+    const bool content = extension_ == QLatin1String("zmf");
+    if (content) {
+        man_.put(M::ZMFileName, Variant(name));  // the manager opens the content file
+        if (view()) view()->effectButton->setEnabled(true);
+    } else if (extension_.isEmpty()) {
+        wait.end();
+        return reportError(2006);
+    } else {
+        man_.put(M::VideoFileName, Variant(name));
+        enableHotSpotEffects_ = false;
+        setEffectButton(false);
+        if (view()) view()->effectButton->setEnabled(false);
+    }
+    wait.end();
+    if (!man_.ready()) {
+        reportError(2004);
+        resetControlPanel();
+        fileName_.clear();
+        propertyChanged("FileName");
+        mediaState_ = zmocx_unready;
+        return;
+    }
+    // A refused content file leaves the earlier item loaded: the name stays, the steps below
+    // act on that item.
+    if (!content || !man_.getString(M::ZMFileName).isEmpty()) {
+        fileName_ = name;
+        propertyChanged("FileName");
+    }
+    openLoaded(content);
+}
+
+void Zelmarin::openLoaded(bool content)
+{
+    if (content) {
+        man_.put(M::EnableEffects, Variant(enableHotSpotEffects_));
+    }
+    man_.call(M::MediaPause);
+    man_.put(M::Position, Variant(0));
+    man_.call(M::MediaStop);
+    man_.put(M::EnableAction, Variant(false));
+    if (ZelmarinView* v = view()) {
+        v->mediaButtons[0]->setEnabled(true);
+        ZelmarinView::setButton(v->mediaButtons[0], QStringLiteral("run"), 1, QStringLiteral("Run"));
+        ZelmarinView::setButton(v->mediaButtons[1], QStringLiteral("stop"), 2, QStringLiteral("Stop"));
+        v->mediaButtons[1]->setEnabled(false);
+    }
+    if (loadingFromBag_) {
+        if (selectionEnd_ == -1) selectionEnd_ = roundEven(MovieDuration());
+        loadingFromBag_ = false;
+    } else {
+        selectionStart_ = 0;
+        selectionEnd_ = static_cast<std::int32_t>(MovieDuration());
+    }
+    userControlResize();
+    if (runMode()) {
+        ZelmarinView* v = view();
+        if (v) v->picControl->setEnabled(true);
+        mediaState_ = zmocx_stopped;
+        if (v && showPositionControls_)
+            for (QAction* b : v->positionButtons) b->setEnabled(true);
+        const std::int32_t duration = man_.getLong(M::Duration);
+        if (v) {
+            v->sldTracker->setMinimum(0);
+            v->sldTracker->setMaximum(duration);
+            v->sldTracker->setPageStep(roundEven(duration / 5.0));
+            v->sldTracker->setSingleStep(roundEven(duration / 20.0));
+        }
+        SetMediaPosition(selectionStart_);
+        updateTracker();
+        man_.put(M::EnableAction, Variant(true));
+        if (autoStart_) MediaRun();
+    }
+    raise(ZelmarinEvent::OpenComplete);
+}
+
+HRESULT Zelmarin::SetVideoSourceName(const QString& given)
+{
+    if (given.isEmpty()) return S_OK;
+    const QString name = given.trimmed();
+    QString stored;
+    if (isAbsoluteName(name)) {
+        stored = name;
+    } else if (isBrowserPage(containerType_)) {
+        QString location;
+        if (const HRESULT r = readPageLocation(location); failed(r)) return r;
+        stored = pageBaseFolder(location, containerType_) + name;
+    }
+    videoSourceName_ = stored;
+    propertyChanged("VideoSourceName");
+    man_.put(M::VideoSourceName, Variant(stored));
+    return S_OK;
+}
+
+// ---- navigation history ----------------------------------------------------------------------
+
+void Zelmarin::saveHistoryEntry(bool advance)
+{
+    ZmOcxInfo entry;
+    entry.FileName = fileName_;
+    entry.Status = mediaState_;
+    entry.Position = MediaPosition();
+    entry.EnableEffects = enableHotSpotEffects_;
+    entry.SelectionStart = selectionStart_;
+    entry.SelectionEnd = selectionEnd_;
+    entry.VideoWindowMode = videoWindowMode_;
+    entry.VideoSourceName = VideoSourceName();
+    history_.save(entry, advance);
+}
+
+void Zelmarin::moveInHistory(int target)
+{
+    if (mediaState_ != zmocx_unready) saveHistoryEntry(false);
+    if (target < 1 || target > history_.count()) return;
+    const ZmOcxInfo entry = history_.entry(target);
+    restoring_ = true;
+    SetVideoWindowMode(ZmOcxWndMode(entry.VideoWindowMode));
+    SetVideoSourceName(entry.VideoSourceName);
+    SetFileName(entry.FileName);
+    selectionStart_ = entry.SelectionStart;
+    selectionEnd_ = entry.SelectionEnd;
+    SetMediaPosition(entry.Position);
+    SetEnableHotSpotEffects(entry.EnableEffects);
+    setEffectButton(enableHotSpotEffects_);
+    updateTracker();
+    switch (entry.Status) {
+    case zmocx_running: MediaRun(); break;
+    case zmocx_paused: MediaPause(); break;
+    case zmocx_stopped: MediaStop(); break;
+    default: break;
+    }
+    history_.setIndex(target);
+    restoring_ = false;
+}
+
+void Zelmarin::BackPlay()
+{
+    if (CanBackPlay()) moveInHistory(history_.index() - 1);
+}
+
+void Zelmarin::ForwardPlay()
+{
+    if (CanForwardPlay()) moveInHistory(history_.index() + 1);
+}
+
+bool Zelmarin::GotoRootZmf()
+{
+    if (history_.index() == 1) return false;
+    moveInHistory(1);
+    return true;
+}
+
+}  // namespace zm::control

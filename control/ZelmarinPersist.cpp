@@ -1,0 +1,246 @@
+// Starting new, loading from and saving to the container's property bag.
+
+#include "control/Zelmarin.h"
+
+#include <QLineEdit>
+#include <cmath>
+
+namespace zm::control {
+
+namespace {
+
+template <class T>
+T fromVariant(const Variant& v)
+{
+    if constexpr (std::is_same_v<T, bool>) return v.asBoolean();
+    else if constexpr (std::is_same_v<T, std::int16_t>) return v.asInteger();
+    else if constexpr (std::is_same_v<T, std::int32_t>) return v.asLong();
+    else if constexpr (std::is_same_v<T, double>) return v.asDouble();
+    else return v.asString();
+}
+
+template <class T>
+constexpr VarType typeOf()
+{
+    if constexpr (std::is_same_v<T, bool>) return VarType::Boolean;
+    else if constexpr (std::is_same_v<T, std::int16_t>) return VarType::Integer;
+    else if constexpr (std::is_same_v<T, std::int32_t>) return VarType::Long;
+    else if constexpr (std::is_same_v<T, double>) return VarType::Double;
+    else return VarType::String;
+}
+
+// One entry: the default when it is missing; a stored value that does not convert leaves the
+// field as it was.
+template <class T>
+bool readEntry(PropertyBag& bag, const char* name, T& field, const T& dflt)
+{
+    const Variant stored = bag.read(QString::fromLatin1(name), Variant());
+    if (stored.isEmpty()) {
+        field = dflt;
+        return true;
+    }
+    Variant converted;
+    if (failed(stored.changeType(typeOf<T>(), converted))) return false;
+    field = fromVariant<T>(converted);
+    return true;
+}
+
+template <class T>
+void writeEntry(PropertyBag& bag, const char* name, const T& value, const T& dflt)
+{
+    bag.write(QString::fromLatin1(name), Variant(value), Variant(dflt));
+}
+
+// The font attributes the bag carries, as the standard font object names them.
+struct FontAttributes {
+    bool bold = false;
+    std::int16_t charset = 0;
+    bool italic = false;
+    QString name;
+    double size = 0;
+    bool strikethrough = false;
+    bool underline = false;
+    std::int16_t weight = 400;
+};
+
+FontAttributes attributesOf(const QFont& f, std::int16_t charset)
+{
+    // Point sizes are kept to four decimals, as the bag's fixed-point number holds them.
+    return {f.bold(), charset, f.italic(), f.family(), std::round(f.pointSizeF() * 10000) / 10000, f.strikeOut(), f.underline(),
+            static_cast<std::int16_t>(f.weight())};
+}
+}  // namespace
+
+HRESULT Zelmarin::InitNew()
+{
+    allowChangeEffect_ = true;
+    autoLoadHTML_ = true;
+    autoRewind_ = true;
+    autoStart_ = false;
+    balance_ = 0;
+    canBackPlay_ = false;
+    canForwardPlay_ = false;
+    controlPanelWidth_ = 240;
+    enableContextMenu_ = true;
+    enableHotSpotEffects_ = false;
+    fileName_.clear();
+    frameRate_ = 0;
+    loopPlay_ = false;
+    pauseOnClick_ = false;
+    mediaPosition_ = 0;
+    mediaState_ = zmocx_unready;
+    movieDuration_ = 0;
+    selectionEnd_ = -1;
+    selectionStart_ = 0;
+    showControls_ = true;
+    showDescription_ = true;
+    showEffectBar_ = true;
+    showIndicator_ = true;
+    showPositionControls_ = false;
+    showTracker_ = true;
+    videoOriginalHeight_ = 180;
+    videoOriginalWidth_ = 240;
+    videoSourceName_.clear();
+    videoWindowMode_ = CustomSize;
+    panes_.videoHeight = 180;
+    panes_.videoWidth = 240;
+    volume_ = 0;
+    clearChanged();
+    return S_OK;
+}
+
+HRESULT Zelmarin::Load(PropertyBag& bag)
+{
+    ComPtr<IDispatch> host = hostingObject();
+    containerType_ = host ? host->GetTypeName() : QString();
+    std::int32_t state = 0;
+    std::int32_t mode = 0;
+    readEntry(bag, "AllowChangeEffect", allowChangeEffect_, true);
+    readEntry(bag, "AutoLoadHTML", autoLoadHTML_, true);
+    readEntry(bag, "AutoRewind", autoRewind_, true);
+    readEntry(bag, "AutoStart", autoStart_, false);
+    readEntry<std::int16_t>(bag, "Balance", balance_, 0);
+    readEntry(bag, "CanBackPlay", canBackPlay_, false);
+    readEntry(bag, "CanForwardPlay", canForwardPlay_, false);
+    readEntry(bag, "ControlPanelWidth", controlPanelWidth_, 240);
+    readEntry(bag, "EnableContextMenu", enableContextMenu_, true);
+    readEntry(bag, "EnableHotSpotEffects", enableHotSpotEffects_, false);
+    readEntry(bag, "FileName", fileName_, QString());
+    readEntry<std::int16_t>(bag, "FrameRate", frameRate_, 0);
+    readEntry(bag, "LoopPlay", loopPlay_, false);
+    readEntry(bag, "PauseOnClick", pauseOnClick_, false);
+    readEntry(bag, "MediaPosition", mediaPosition_, 0);
+    if (readEntry(bag, "MediaState", state, 0)) mediaState_ = state;
+    readEntry(bag, "MovieDuration", movieDuration_, 0);
+    readEntry(bag, "SelectionEnd", selectionEnd_, -1);
+    readEntry(bag, "SelectionStart", selectionStart_, 0);
+    readEntry(bag, "ShowControls", showControls_, true);
+    readEntry(bag, "ShowDescription", showDescription_, true);
+    readEntry(bag, "ShowEffectBar", showEffectBar_, true);
+    readEntry(bag, "ShowIndicator", showIndicator_, true);
+    readEntry(bag, "ShowPositionControls", showPositionControls_, false);
+    readEntry(bag, "ShowTracker", showTracker_, true);
+    readEntry(bag, "VideoOriginalHeight", videoOriginalHeight_, 180);
+    readEntry(bag, "VideoOriginalWidth", videoOriginalWidth_, 240);
+    readEntry(bag, "VideoSourceName", videoSourceName_, QString());
+    if (readEntry(bag, "VideoWindowMode", mode, 1)) videoWindowMode_ = mode;
+    readEntry(bag, "VideoWindowHeight", panes_.videoHeight, 180);
+    readEntry(bag, "VideoWindowWidth", panes_.videoWidth, 240);
+    readEntry<std::int16_t>(bag, "Volume", volume_, 0);
+    readEntry(bag, "DescriptionBackColor", descBackColor_, kSysWindow);
+    readEntry(bag, "DescriptionForeColor", descForeColor_, kSysWindowText);
+    applyDescriptionColors();
+    readFontEntries(bag);
+    clearChanged();
+    if (!videoSourceName_.isEmpty()) SetVideoSourceName(videoSourceName_);
+    if (!fileName_.isEmpty()) {
+        loadingFromBag_ = true;
+        const QString name = fileName_;
+        SetFileName(name);
+    }
+    return S_OK;
+}
+
+void Zelmarin::readFontEntries(PropertyBag& bag)
+{
+    if (!view()) return;
+    QLineEdit* box = view()->txtDescription;
+    const FontAttributes ambient = attributesOf(ambientFont(), 0);
+    FontAttributes a = attributesOf(box->font(), descCharset_);
+    QFont f = box->font();
+    if (readEntry(bag, "DescriptionFontBold", a.bold, ambient.bold)) f.setBold(a.bold);
+    if (readEntry(bag, "DescriptionFontCharset", a.charset, ambient.charset)) descCharset_ = a.charset;
+    if (readEntry(bag, "DescriptionFontItalic", a.italic, ambient.italic)) f.setItalic(a.italic);
+    if (readEntry(bag, "DescriptionFontName", a.name, ambient.name)) f.setFamily(a.name);
+    if (readEntry(bag, "DescriptionFontSize", a.size, ambient.size) && a.size > 0) f.setPointSizeF(a.size);
+    if (readEntry(bag, "DescriptionFontStrikethrough", a.strikethrough, ambient.strikethrough)) f.setStrikeOut(a.strikethrough);
+    if (readEntry(bag, "DescriptionFontUnderline", a.underline, ambient.underline)) f.setUnderline(a.underline);
+    if (readEntry(bag, "DescriptionFontWeight", a.weight, ambient.weight) && a.weight >= 1 && a.weight <= 1000)
+        f.setWeight(QFont::Weight(a.weight));
+    box->setFont(f);
+}
+
+void Zelmarin::writeFontEntries(PropertyBag& bag)
+{
+    if (!view()) return;
+    const FontAttributes ambient = attributesOf(ambientFont(), 0);
+    const FontAttributes a = attributesOf(view()->txtDescription->font(), descCharset_);
+    writeEntry(bag, "DescriptionFontBold", a.bold, ambient.bold);
+    writeEntry(bag, "DescriptionFontCharset", a.charset, ambient.charset);
+    writeEntry(bag, "DescriptionFontItalic", a.italic, ambient.italic);
+    writeEntry(bag, "DescriptionFontName", a.name, ambient.name);
+    writeEntry(bag, "DescriptionFontSize", a.size, ambient.size);
+    writeEntry(bag, "DescriptionFontStrikethrough", a.strikethrough, ambient.strikethrough);
+    writeEntry(bag, "DescriptionFontUnderline", a.underline, ambient.underline);
+    writeEntry(bag, "DescriptionFontWeight", a.weight, ambient.weight);
+}
+
+HRESULT Zelmarin::Save(PropertyBag& bag)
+{
+    // A failing bag stops the save: what was written stays, the rest is not written, and both
+    // the user and the container hear of it.
+    try {
+        writeEntry(bag, "AllowChangeEffect", allowChangeEffect_, true);
+        writeEntry(bag, "AutoLoadHTML", autoLoadHTML_, true);
+        writeEntry(bag, "AutoRewind", autoRewind_, true);
+        writeEntry(bag, "AutoStart", autoStart_, false);
+        writeEntry<std::int16_t>(bag, "Balance", balance_, 0);
+        writeEntry(bag, "CanBackPlay", canBackPlay_, false);
+        writeEntry(bag, "CanForwardPlay", canForwardPlay_, false);
+        writeEntry(bag, "VideoSourceName", videoSourceName_, QString());
+        writeEntry(bag, "ControlPanelWidth", controlPanelWidth_, 240);
+        writeEntry(bag, "EnableContextMenu", enableContextMenu_, true);
+        writeEntry(bag, "EnableHotSpotEffects", enableHotSpotEffects_, false);
+        writeEntry(bag, "FileName", fileName_, QString());
+        writeEntry<std::int16_t>(bag, "FrameRate", frameRate_, 0);
+        writeEntry(bag, "LoopPlay", loopPlay_, false);
+        writeEntry(bag, "PauseOnClick", pauseOnClick_, false);
+        writeEntry(bag, "MediaPosition", mediaPosition_, 0);
+        writeEntry(bag, "MediaState", mediaState_, 0);
+        writeEntry(bag, "MovieDuration", movieDuration_, 0);
+        writeEntry(bag, "SelectionEnd", selectionEnd_, -1);
+        writeEntry(bag, "SelectionStart", selectionStart_, 0);
+        writeEntry(bag, "ShowControls", showControls_, true);
+        writeEntry(bag, "ShowDescription", showDescription_, true);
+        writeEntry(bag, "ShowEffectBar", showEffectBar_, true);
+        writeEntry(bag, "ShowIndicator", showIndicator_, true);
+        writeEntry(bag, "ShowPositionControls", showPositionControls_, false);
+        writeEntry(bag, "ShowTracker", showTracker_, true);
+        writeEntry(bag, "VideoOriginalHeight", videoOriginalHeight_, 180);
+        writeEntry(bag, "VideoOriginalWidth", videoOriginalWidth_, 240);
+        writeEntry(bag, "VideoWindowMode", videoWindowMode_, 1);
+        writeEntry(bag, "VideoWindowHeight", panes_.videoHeight, 180);
+        writeEntry(bag, "VideoWindowWidth", panes_.videoWidth, 240);
+        writeEntry<std::int16_t>(bag, "Volume", volume_, 0);
+        writeEntry(bag, "DescriptionBackColor", descBackColor_, kSysWindow);
+        writeEntry(bag, "DescriptionForeColor", descForeColor_, kSysWindowText);
+        writeFontEntries(bag);
+    } catch (...) {
+        reportError(2003);
+        return zm::raise(E_FAIL, typeName(), errorMessage(2003));
+    }
+    clearChanged();
+    return S_OK;
+}
+
+}  // namespace zm::control

@@ -1,0 +1,159 @@
+#include "control/ZelmarinView.h"
+
+#include "control/Artwork.h"
+#include "control/PaneLayout.h"
+#include "widgets/common/UserInput.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace zm::control {
+
+namespace {
+const char* const kMenuCaptions[ZelmarinView::kMenuItems] = {
+    "&Run", "&Pause", "&Stop", "-", "Show &Effects", "&Hide Effects", "-", "&Goto Root", "&Back", "&Forward", "-",
+    "Proper&ties", "&About Zelmarin"};
+}  // namespace
+
+ZelmarinView::ZelmarinView(QWidget* parent) : QWidget(parent)
+{
+    picVideo = new QWidget(this);
+    picVideo->setObjectName(QStringLiteral("picVideo"));
+    picVideo->setFocusPolicy(Qt::StrongFocus);
+    picVideo->installEventFilter(this);
+    picControl = new QWidget(this);
+    picControl->setObjectName(QStringLiteral("picControl"));
+    txtDescription = new QLineEdit(this);
+    txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    txtDescription->setReadOnly(true);
+    txtDescription->installEventFilter(this);
+    buildPanel();
+    buildMenu();
+    timer = new QTimer(this);
+    timer->setInterval(100);
+    connect(timer, &QTimer::timeout, this, [this] { tick(); });
+    menuRunner_ = [](QMenu& menu, const QPoint& pos) { return menu.exec(pos); };
+}
+
+QToolBar* ZelmarinView::makeBar(int width)
+{
+    auto* bar = new QToolBar(picControl);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setGeometry(0, int(Fixed::BarTop), width, int(Fixed::BarHeight));
+    return bar;
+}
+
+void ZelmarinView::buildPanel()
+{
+    imgIndicator = new QLabel(picControl);
+    imgIndicator->setObjectName(QStringLiteral("imgIndicator"));
+    imgIndicator->setToolTip(QStringLiteral("Hotspot Indicator"));
+    imgIndicator->setGeometry(int(Fixed::IndicatorLeft), int(Fixed::IndicatorTop), int(Fixed::IndicatorSize), int(Fixed::IndicatorSize));
+    imgIndicator->setPixmap(lampPicture(false));
+
+    tlbEffectCtrl = makeBar(int(Fixed::EffectBarWidth));
+    tlbEffectCtrl->setObjectName(QStringLiteral("tlbEffectCtrl"));
+    effectButton = tlbEffectCtrl->addAction(QString());
+    effectButton->setCheckable(true);
+    setButton(effectButton, QStringLiteral("Effect"), 8, QStringLiteral("Show Effects"));
+    connect(effectButton, &QAction::triggered, this, [this] {
+        if (client_) client_->effectButtonClicked();
+    });
+
+    tlbMediaCtrl = makeBar(int(Fixed::MediaBarWidth));
+    tlbMediaCtrl->setObjectName(QStringLiteral("tlbMediaCtrl"));
+    mediaButtons[0] = tlbMediaCtrl->addAction(QString());
+    setButton(mediaButtons[0], QStringLiteral("run"), 1, QStringLiteral("Run"));
+    mediaButtons[1] = tlbMediaCtrl->addAction(QString());
+    setButton(mediaButtons[1], QStringLiteral("stop"), 2, QStringLiteral("Stop"));
+    for (QAction* b : mediaButtons) {
+        b->setEnabled(false);
+        connect(b, &QAction::triggered, this, [this, b] {
+            if (client_) client_->mediaButtonClicked(keyOf(b));
+        });
+    }
+
+    tlbPosCtrl = makeBar(int(Fixed::PositionBarWidth));
+    tlbPosCtrl->setObjectName(QStringLiteral("tlbPosCtrl"));
+    const char* const keys[] = {"front", "back", "forward", "end"};
+    const char* const tips[] = {"Skip To Front", "Skip Backwards", "Skip Forwards", "Skip To End"};
+    for (int i = 0; i < 4; ++i) {
+        QAction* b = tlbPosCtrl->addAction(QString());
+        setButton(b, QString::fromLatin1(keys[i]), 4 + i, QString::fromLatin1(tips[i]));
+        b->setEnabled(false);
+        connect(b, &QAction::triggered, this, [this, b] {
+            if (client_) client_->positionButtonClicked(keyOf(b));
+        });
+        positionButtons[std::size_t(i)] = b;
+    }
+
+    sldTracker = new TrackerSlider(picControl);
+    sldTracker->setObjectName(QStringLiteral("sldTracker"));
+    connect(sldTracker, &TrackerSlider::scrolled, this, [this] {
+        if (client_) client_->trackerScrolled();
+    });
+    connect(sldTracker, &TrackerSlider::changed, this, [this] {
+        if (client_) client_->trackerChanged();
+    });
+}
+
+void ZelmarinView::buildMenu()
+{
+    mnuZMControl = new QMenu(QStringLiteral("Zelmarin Control"), this);
+    for (int i = 0; i < kMenuItems; ++i) {
+        const QString caption = QString::fromLatin1(kMenuCaptions[i]);
+        QAction* item = caption == QLatin1String("-") ? mnuZMControl->addSeparator() : mnuZMControl->addAction(caption);
+        item->setData(i);
+        menuItems[std::size_t(i)] = item;
+    }
+}
+
+QString ZelmarinView::keyOf(const QAction* button) { return button ? button->data().toString() : QString(); }
+
+int ZelmarinView::imageOf(const QAction* button) { return button ? button->property("image").toInt() : 0; }
+
+void ZelmarinView::setButton(QAction* button, const QString& key, int image, const QString& toolTip)
+{
+    button->setData(key);
+    button->setProperty("image", image);
+    button->setIcon(toolPicture(image));
+    button->setToolTip(toolTip);
+}
+
+void ZelmarinView::showLamp(bool red)
+{
+    lampRed_ = red;
+    imgIndicator->setPixmap(lampPicture(red));
+}
+
+void ZelmarinView::runMenu(const QPoint& globalPos, int defaultItem)
+{
+    QAction* chosenDefault = defaultItem >= 0 ? menuItems[std::size_t(defaultItem)] : nullptr;
+    mnuZMControl->setDefaultAction(chosenDefault);
+    QAction* chosen = menuRunner_(*mnuZMControl, globalPos);
+    if (chosen && chosen->isEnabled() && !chosen->isSeparator() && client_) client_->menuChosen(chosen->data().toInt());
+}
+
+void ZelmarinView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (client_) client_->viewResized();
+}
+
+bool ZelmarinView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == txtDescription && e->type() == QEvent::FocusIn) {
+        picVideo->setFocus();  // the read-only box never keeps the keyboard focus
+        return false;
+    }
+    if (watched == picVideo && e->type() == QEvent::MouseButtonPress && client_) {
+        const auto* me = static_cast<QMouseEvent*>(e);
+        client_->videoMouseDown(controls::buttonCode(me->button()), controls::shiftCode(me->modifiers()), float(me->position().x()),
+                                float(me->position().y()));
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace zm::control

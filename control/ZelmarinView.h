@@ -1,0 +1,91 @@
+#pragma once
+// The control's window: the video pane, the control panel (indicator lamp, effect, media and
+// position tool bars, tracker) and the read-only description box, the context menu and the
+// watchdog timer. It only shows and reports; the control object decides (ZelmarinViewClient).
+
+#include "control/TrackerSlider.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+namespace zm::control {
+
+class ZelmarinViewClient {
+public:
+    virtual void viewResized() = 0;
+    virtual void videoMouseDown(std::int16_t button, std::int16_t shift, float x, float y) = 0;
+    virtual void effectButtonClicked() = 0;
+    virtual void mediaButtonClicked(const QString& key) = 0;
+    virtual void positionButtonClicked(const QString& key) = 0;
+    virtual void trackerScrolled() = 0;
+    virtual void trackerChanged() = 0;
+    virtual void watchdogTick() = 0;
+    virtual void menuChosen(int index) = 0;
+
+protected:
+    ~ZelmarinViewClient() = default;
+};
+
+class ZelmarinView : public QWidget {
+public:
+    // Shows the context menu at a point and returns the item chosen, or null. Tests replace it:
+    // nothing modal runs there.
+    using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
+    static constexpr int kMenuItems = 13;
+
+    explicit ZelmarinView(QWidget* parent = nullptr);
+
+    void setClient(ZelmarinViewClient* client) { client_ = client; }
+    void detach() { client_ = nullptr; }
+
+    // Tool-bar buttons carry their key (data) and picture index (property "image").
+    static QString keyOf(const QAction* button);
+    static void setButton(QAction* button, const QString& key, int image, const QString& toolTip);
+    static int imageOf(const QAction* button);
+    void showLamp(bool red);
+    bool lampIsRed() const { return lampRed_; }
+    // Runs the context menu (modal) and carries out the chosen item.
+    void runMenu(const QPoint& globalPos, int defaultItem);
+    void setMenuRunner(MenuRunner runner) { menuRunner_ = std::move(runner); }
+    // One tick of the watchdog timer.
+    void tick()
+    {
+        if (client_) client_->watchdogTick();
+    }
+
+    QWidget* picVideo = nullptr;
+    QWidget* picControl = nullptr;
+    QLabel* imgIndicator = nullptr;
+    QToolBar* tlbEffectCtrl = nullptr;
+    QToolBar* tlbMediaCtrl = nullptr;
+    QToolBar* tlbPosCtrl = nullptr;
+    QAction* effectButton = nullptr;
+    std::array<QAction*, 2> mediaButtons{};
+    std::array<QAction*, 4> positionButtons{};
+    TrackerSlider* sldTracker = nullptr;
+    QLineEdit* txtDescription = nullptr;
+    QMenu* mnuZMControl = nullptr;
+    std::array<QAction*, kMenuItems> menuItems{};
+    QTimer* timer = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QToolBar* makeBar(int width);
+    void buildPanel();
+    void buildMenu();
+
+    ZelmarinViewClient* client_ = nullptr;
+    MenuRunner menuRunner_;
+    bool lampRed_ = false;
+};
+
+}  // namespace zm::control
