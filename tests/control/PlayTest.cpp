@@ -1,0 +1,172 @@
+// The control with the real playback manager: a host embeds it from page parameters, it opens a
+// generated content file, plays it, and relays hover, click and link events from real pointer input.
+
+#include "control/ZelmarinView.h"
+#include "interfaces/ZelmarinMan.h"
+#include "platform/system/Pump.h"
+#include "platform/ui/PropertyBagPage.h"
+#include "tests/control/ContentFiles.h"
+#include "tests/control/HostFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zm;
+using namespace zmtest;
+namespace E = ZelmarinEvent;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    WaitLoop loop;
+    loop.setPollInterval(10);
+    return loop.wait(timeoutMs, done);
+}
+
+constexpr int kWidth = 160, kHeight = 120, kFrames = 100;
+
+class PlayTest : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        if (!ClassRegistry::find(QString::fromLatin1(manager::ProgID_ZelmarinMan))) GTEST_SKIP() << "the manager library is not built";
+        const QString clip = controlClip(kWidth, kHeight, kFrames);
+        if (clip.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+        ASSERT_TRUE(QFile::copy(clip, dir.filePath(QStringLiteral("clip.avi"))));
+        ASSERT_TRUE(writeContentFile(dir.filePath(QStringLiteral("c.zmf")), QStringLiteral("clip.avi"), kWidth, kHeight, kFrames,
+                                     {{QStringLiteral("door"), QRect(20, 20, 40, 40), actLinkToHTML, QStringLiteral("http://example.org/door.html"),
+                                       QStringLiteral("The front door")},
+                                      {QStringLiteral("trap"), QRect(100, 20, 40, 40), actLinkToHTML, QStringLiteral("javascript:alert(1)"),
+                                       QStringLiteral("A trap")}}));
+        site->setHostingObject(ComPtr<IDispatch>(page.document.get()));
+        site->setNavigator([this](const QString& target, const QString&, const QString&) {
+            navigated << target;
+            return S_OK;
+        });
+        // The parameters a page writes, with a name relative to the page.
+        PropertyBagPage bag(PropertyBagPage::Parameters{{"FileName", "c.zmf"}, {"VideoWindowMode", "1"}, {"ShowControls", "-1"},
+                                                        {"ShowDescription", "-1"}, {"ShowIndicator", "-1"}, {"ShowTracker", "-1"},
+                                                        {"ShowPositionControls", "-1"}});
+        embed(&bag, 320, 300);
+    }
+    void TearDown() override
+    {
+        release();
+        Pump::run();
+    }
+
+    // A point of a hotspot (video pixels) as a point of the host window.
+    QPoint hostPoint(QPoint video)
+    {
+        QWidget* pane = view()->picVideo;
+        const QPoint inPane(video.x() * pane->width() / kWidth, video.y() * pane->height() / kHeight);
+        return pane->mapTo(&host, inPane);
+    }
+    void moveTo(QPoint p)
+    {
+        QTest::mouseMove(host.windowHandle(), p);
+        Pump::run();
+    }
+    void click(QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(host.windowHandle(), button, Qt::NoModifier, p);
+        Pump::run();
+        QTest::mouseRelease(host.windowHandle(), button, Qt::NoModifier, p);
+        Pump::run();
+    }
+    std::int32_t position() { return get("MediaPosition").asLong(); }
+
+    QTemporaryDir dir;
+    PageDocument page{QStringLiteral("HTMLDocument"), QStringLiteral("file://") + dir.filePath(QStringLiteral("page.html"))};
+    QStringList navigated;
+};
+
+TEST_F(PlayTest, OpensFromPageParametersAndPlays)
+{
+    EXPECT_EQ(eventCount(E::OpenComplete), 1);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+    EXPECT_EQ(get("FileName").asString(), dir.filePath(QStringLiteral("c.zmf")));
+    EXPECT_EQ(get("MediaState").asLong(), zmocx_stopped);
+    EXPECT_EQ(get("SelectionEnd").asLong(), 4000);
+    EXPECT_EQ(get("VideoOriginalWidth").asLong(), kWidth);
+    EXPECT_EQ(view()->sldTracker->maximum(), 4000);
+    EXPECT_TRUE(view()->positionButtons[0]->isEnabled());
+    call("MediaRun");
+    EXPECT_EQ(get("MediaState").asLong(), zmocx_running);
+    EXPECT_TRUE(waitFor([&] { return position() > 200; }));
+    EXPECT_TRUE(waitFor([&] { return view()->sldTracker->value() > 200; }));  // the watchdog moves the tracker
+}
+
+TEST_F(PlayTest, HoverAndClickFromRealPointerEvents)
+{
+    call("MediaRun");
+    ASSERT_TRUE(waitFor([&] { return position() > 100; }));
+    moveTo(hostPoint(QPoint(5, 100)));
+    moveTo(hostPoint(QPoint(40, 40)));
+    ASSERT_TRUE(waitFor([&] { return eventCount(E::MouseOverHotSpot) > 0; }));
+    const Args over = eventArgs(E::MouseOverHotSpot).back();
+    EXPECT_EQ(over[0].asString(), QStringLiteral("door"));
+    EXPECT_EQ(over[2].asLong(), actLinkToHTML);
+    EXPECT_EQ(view()->txtDescription->text(), QStringLiteral("The front door"));
+    EXPECT_EQ(page.status(), QStringLiteral("http://example.org/door.html"));
+
+    click(hostPoint(QPoint(40, 40)));
+    ASSERT_TRUE(waitFor([&] { return eventCount(E::LinkToHTML) > 0; }));
+    EXPECT_EQ(eventArgs(E::HotSpotClicked).back()[0].asString(), QStringLiteral("door"));
+    EXPECT_EQ(eventArgs(E::LinkToHTML).back()[0].asString(), QStringLiteral("http://example.org/door.html"));
+    EXPECT_EQ(navigated, QStringList({"http://example.org/door.html"}));
+
+    // A link with a script scheme is raised to the host but goes nowhere.
+    moveTo(hostPoint(QPoint(120, 40)));
+    click(hostPoint(QPoint(120, 40)));
+    ASSERT_TRUE(waitFor([&] { return eventCount(E::LinkToHTML) > 1; }));
+    EXPECT_EQ(navigated.size(), 1);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("Load the HTML page failed|Zelmarin Control")));
+
+    // Leaving the hotspots empties the description box and the status line.
+    moveTo(hostPoint(QPoint(80, 100)));
+    ASSERT_TRUE(waitFor([&] { return eventCount(E::MouseLeaveHotSpot) > 0; }));
+    EXPECT_EQ(view()->txtDescription->text(), QString());
+    EXPECT_EQ(page.status(), QString());
+}
+
+TEST_F(PlayTest, ContextMenuFromARightClickWhilePlaying)
+{
+    call("MediaRun");
+    ASSERT_TRUE(waitFor([&] { return position() > 100; }));
+    QString enabled;
+    int defaultItem = -2;
+    view()->setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+        for (QAction* a : menu.actions()) enabled += a->isSeparator() ? QLatin1Char('-') : a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        defaultItem = menu.defaultAction() ? menu.defaultAction()->data().toInt() : -1;
+        return menu.actions()[2];  // Stop
+    });
+    click(hostPoint(QPoint(80, 100)), Qt::RightButton);
+    ASSERT_TRUE(waitFor([&] { return !enabled.isEmpty(); }));
+    EXPECT_EQ(enabled, QStringLiteral("011-10-000-11"));
+    EXPECT_EQ(defaultItem, 1);
+    EXPECT_EQ(get("MediaState").asLong(), zmocx_stopped);
+    EXPECT_EQ(position(), 0);
+}
+
+TEST_F(PlayTest, WatchdogLoopsAndRewindsTheSelection)
+{
+    put("SelectionStart", Variant(400));
+    put("SelectionEnd", Variant(1200));
+    put("LoopPlay", Variant(true));
+    call("MediaRun");
+    ASSERT_TRUE(waitFor([&] { return position() >= 1000; }));
+    ASSERT_TRUE(waitFor([&] { return position() < 1000; }));  // back to the start, still playing
+    EXPECT_GE(position(), 400);
+    EXPECT_EQ(get("MediaState").asLong(), zmocx_running);
+    put("LoopPlay", Variant(false));
+    clearLog();
+    ASSERT_TRUE(waitFor([&] { return get("MediaState").asLong() == zmocx_stopped; }));
+    EXPECT_EQ(position(), 400);
+    EXPECT_FALSE(view()->timer->isActive());
+    EXPECT_EQ(eventArgs(E::StateChanged).back()[1].asLong(), zmocx_stopped);
+}
+
+}  // namespace
