@@ -1,6 +1,6 @@
 #pragma once
 // The tracker: a horizontal slider that tells the user moving it (scrolled) from a settled value
-// (changed: the release of a drag, a step, or a value put by the program).
+// (changed: the release of a drag, or a value put by the program). A key or page step does both.
 
 #include <QSlider>
 
@@ -14,6 +14,9 @@ public:
 signals:
     void scrolled();
     void changed();
+
+private:
+    bool stepping_ = false;
 };
 
 }  // namespace zm::control

@@ -24,7 +24,8 @@ void relayFirst(Args& args, std::size_t count, Raise&& raise)
 
 void Zelmarin::managerEvent(DispId id, Args& args)
 {
-    if (closing_) return;  // the control is going: nothing reaches it or its host any more
+    // The control is going (or not yet made): nothing reaches it or its host.
+    if (closing_ || refCount() == 0) return;
     ComPtr<Zelmarin> keepAlive(this);
     switch (id) {
     case E::Click: raise(ZelmarinEvent::Click); break;

@@ -784,6 +784,17 @@ TEST_F(ControlTest, TrackerDragPausesAndResumes)
     EXPECT_EQ(get("MediaState").asLong(), zmocx_running);
 }
 
+TEST_F(ControlTest, TrackerKeyStepSeeksAndSettles)
+{
+    embed();
+    open(QStringLiteral("/m/a.zmf"));
+    control::TrackerSlider* slider = view()->sldTracker;
+    slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(man().position, 2469);
+    EXPECT_EQ(man().log, QStringList({"MediaPause", "Position=2469", "MediaStop"}));
+    EXPECT_EQ(get("MediaState").asLong(), zmocx_stopped);
+}
+
 TEST_F(ControlTest, WatchdogAtTheEndOfTheSelection)
 {
     struct Case {
