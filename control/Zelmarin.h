@@ -231,6 +231,8 @@ private:
     QString extension_;
     PaneState panes_;
     bool resizing_ = false;
+    // Set once the properties have their first values (InitNew or Load): no layout before.
+    bool initialised_ = false;
     bool trackerUpdating_ = false;
     bool dragging_ = false;
     bool closing_ = false;

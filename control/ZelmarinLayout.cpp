@@ -40,7 +40,7 @@ LayoutProps Zelmarin::layoutProps()
 
 void Zelmarin::userControlResize()
 {
-    if (resizing_ || closing_ || !view()) return;
+    if (resizing_ || closing_ || !initialised_ || !view()) return;
     resizing_ = true;
     panes_.outerWidth = view()->width();
     panes_.outerHeight = view()->height();
@@ -51,7 +51,7 @@ void Zelmarin::userControlResize()
 
 void Zelmarin::arrangePanes()
 {
-    if (!view()) return;
+    if (!view() || !initialised_) return;
     control::arrangePanes(layoutProps(), panes_);
     applyPanes();
     if (showControls_) arrangeControlPanel();

@@ -106,6 +106,8 @@ HRESULT Zelmarin::InitNew()
     panes_.videoWidth = 240;
     volume_ = 0;
     clearChanged();
+    initialised_ = true;
+    userControlResize();
     return S_OK;
 }
 
@@ -152,6 +154,8 @@ HRESULT Zelmarin::Load(PropertyBag& bag)
     applyDescriptionColors();
     readFontEntries(bag);
     clearChanged();
+    initialised_ = true;
+    userControlResize();
     if (!videoSourceName_.isEmpty()) SetVideoSourceName(videoSourceName_);
     if (!fileName_.isEmpty()) {
         loadingFromBag_ = true;

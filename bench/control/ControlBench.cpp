@@ -5,6 +5,7 @@
 
 #include "interfaces/Zelmarin.h"
 #include "interfaces/ZelmarinMan.h"
+#include "platform/automation/ClassRegistry.h"
 #include "platform/system/Pump.h"
 #include "platform/system/ScriptedPrompts.h"
 #include "platform/ui/ControlSite.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
