@@ -11,6 +11,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-tools
   libcurl4-openssl-dev
   fonts-dejavu-core
+  ffmpeg
 )
 # clang and its sanitizer runtimes only for the libFuzzer and ThreadSanitizer builds (scripts/fuzz.sh).
 if [ "${ZM_SETUP_CLANG:-0}" = 1 ]; then

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
@@ -77,6 +78,12 @@ bool ClipGenerator::available(Container container)
     case Container::MovH264: return has("openh264enc") && has("h264parse") && has("qtmux");
     case Container::Mpeg:
     case Container::Dat: return has("mpeg2enc") && has("mpegvideoparse") && has("avmux_mpeg");
+    case Container::FfMpeg1:
+    case Container::FfMpeg2:
+    case Container::FfDat: return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
+    case Container::PsMux:
+    case Container::PsMuxUnparsed: return has("mpeg2enc") && has("mpegvideoparse") && has("mpegpsmux") && has("avenc_mp2");
+    case Container::TsH264: return has("openh264enc") && has("h264parse") && has("mpegtsmux") && has("voaacenc");
     }
     return false;
 }
@@ -109,11 +116,13 @@ bool ClipGenerator::generate(const ClipSpec& clipSpec, const QString& path, QStr
         setError(error, QStringLiteral("GStreamer lacks the elements for %1").arg(ClipSpec::containerName(clipSpec.container)));
         return false;
     }
-    if (clipSpec.container != Container::Dat) {
+    if (clipSpec.container != Container::Dat && clipSpec.container != Container::FfDat) {
         // Parallel test programs may make the same clip: each writes its own file and renames it
         // over the output (rename(2) replaces it whole), so the last one wins and nothing older stays.
         const QString temp = path + QStringLiteral(".%1.part").arg(QUuid::createUuid().toString(QUuid::Id128));
-        const bool ok = encode(clipSpec, temp, error) && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+        const bool byFfmpeg = clipSpec.container == Container::FfMpeg1 || clipSpec.container == Container::FfMpeg2;
+        const bool ok = (byFfmpeg ? encodeWithFfmpeg(clipSpec, temp, error) : encode(clipSpec, temp, error))
+                        && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
         if (!ok) {
             QFile::remove(temp);
             if (error && error->isEmpty()) *error = QStringLiteral("Cannot write %1").arg(path);
@@ -121,7 +130,7 @@ bool ClipGenerator::generate(const ClipSpec& clipSpec, const QString& path, QStr
         return ok;
     }
     ClipSpec mpeg = clipSpec;
-    mpeg.container = Container::Mpeg;
+    mpeg.container = clipSpec.container == Container::Dat ? Container::Mpeg : Container::FfMpeg1;
     const QString stream = ensure(mpeg, QFileInfo(path).absolutePath(), error);
     QFile in(stream);
     if (stream.isEmpty() || !in.open(QIODevice::ReadOnly)) {
@@ -163,6 +172,20 @@ QString ClipGenerator::pipelineText(const ClipSpec& clipSpec)
         video += QStringLiteral("mpeg2enc format=0 min-gop-size=%1 max-gop-size=%1 sequence-header-every-gop=true ! mpegvideoparse ! avmux_mpeg name=mux").arg(clipSpec.gop);
         audioEncoder = QStringLiteral("avenc_mp2 ! mpegaudioparse");
         break;
+    case Container::PsMux:
+    case Container::PsMuxUnparsed:
+        video += QStringLiteral("mpeg2enc format=3 b-per-refframe=2 min-gop-size=%1 max-gop-size=%1 sequence-header-every-gop=true ! %2mpegpsmux name=mux")
+                     .arg(clipSpec.gop)
+                     .arg(clipSpec.container == Container::PsMux ? QStringLiteral("mpegvideoparse ! ") : QString());
+        audioEncoder = QStringLiteral("avenc_mp2 ! mpegaudioparse");
+        break;
+    case Container::TsH264:
+        video += QStringLiteral("openh264enc gop-size=%1 complexity=low ! h264parse ! mpegtsmux name=mux").arg(clipSpec.gop);
+        audioEncoder = QStringLiteral("voaacenc ! aacparse");
+        break;
+    case Container::FfMpeg1:
+    case Container::FfMpeg2:
+    case Container::FfDat: break;  // not made by GStreamer
     }
     video += QStringLiteral(" ! filesink name=sink");
     if (!clipSpec.audio) return video;
@@ -174,6 +197,41 @@ QString ClipGenerator::pipelineText(const ClipSpec& clipSpec)
                        .arg(kAudioBlock)
                        .arg(kAudioRate)
                        .arg(audioEncoder);
+}
+
+// ffmpeg reads the raw frames on its standard input and writes MPEG video with two B-frames
+// between references, muxed by its own program-stream writer.
+bool ClipGenerator::encodeWithFfmpeg(const ClipSpec& clipSpec, const QString& path, QString* error)
+{
+    const bool mpeg1 = clipSpec.container == Container::FfMpeg1;
+    const QString rate = QStringLiteral("%1/%2").arg(clipSpec.rateNum).arg(clipSpec.rateDen);
+    QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                     QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("bgra"),
+                     QStringLiteral("-s"), QStringLiteral("%1x%2").arg(clipSpec.width).arg(clipSpec.height),
+                     QStringLiteral("-framerate"), rate, QStringLiteral("-i"), QStringLiteral("pipe:0")};
+    if (clipSpec.audio)
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(kAudioRate).arg(double(clipSpec.duration()) / 1e9);
+    args << QStringLiteral("-c:v") << (mpeg1 ? QStringLiteral("mpeg1video") : QStringLiteral("mpeg2video")) << QStringLiteral("-g")
+         << QString::number(clipSpec.gop) << QStringLiteral("-bf") << QStringLiteral("2") << QStringLiteral("-q:v") << QStringLiteral("4")
+         << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
+    if (clipSpec.audio) args << QStringLiteral("-c:a") << QStringLiteral("mp2");
+    args << QStringLiteral("-f") << (mpeg1 ? QStringLiteral("mpeg") : QStringLiteral("vob")) << path;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), args);
+    bool ok = ffmpeg.waitForStarted();
+    for (int i = 0; ok && i < clipSpec.frames; ++i) {
+        const QImage picture = FrameCode::picture(clipSpec.width, clipSpec.height, i).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; ok && y < clipSpec.height; ++y) {
+            ok = ffmpeg.write(reinterpret_cast<const char*>(picture.constScanLine(y)), qint64(clipSpec.width) * 4) >= 0;
+            while (ok && ffmpeg.bytesToWrite() > (1 << 20)) ok = ffmpeg.waitForBytesWritten(kEncodeTimeout / GST_MSECOND);
+        }
+    }
+    while (ok && ffmpeg.bytesToWrite() > 0) ok = ffmpeg.waitForBytesWritten(kEncodeTimeout / GST_MSECOND);
+    ffmpeg.closeWriteChannel();
+    ok = ffmpeg.waitForFinished(kEncodeTimeout / GST_MSECOND) && ok && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    if (!ok) setError(error, QStringLiteral("ffmpeg failed: %1").arg(QString::fromLocal8Bit(ffmpeg.readAllStandardError()).trimmed()));
+    return ok;
 }
 
 bool ClipGenerator::encode(const ClipSpec& clipSpec, const QString& path, QString* error)

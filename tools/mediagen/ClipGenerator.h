@@ -23,6 +23,7 @@ public:
 private:
     static QString pipelineText(const ClipSpec& clipSpec);
     static bool encode(const ClipSpec& clipSpec, const QString& path, QString* error);
+    static bool encodeWithFfmpeg(const ClipSpec& clipSpec, const QString& path, QString* error);
 };
 
 }  // namespace zm::mediagen

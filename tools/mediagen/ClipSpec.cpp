@@ -6,13 +6,19 @@
 namespace zm::mediagen {
 
 namespace {
-constexpr std::array<std::pair<Container, const char*>, 6> kNames{{
+constexpr std::array<std::pair<Container, const char*>, 12> kNames{{
     {Container::AviMjpeg, "avi-mjpeg"},
     {Container::AviRaw, "avi-raw"},
     {Container::MovMjpeg, "mov-mjpeg"},
     {Container::MovH264, "mov-h264"},
     {Container::Mpeg, "mpg"},
     {Container::Dat, "dat"},
+    {Container::FfMpeg1, "mpg-ffmpeg1"},
+    {Container::FfMpeg2, "mpg-ffmpeg2"},
+    {Container::FfDat, "dat-ffmpeg"},
+    {Container::PsMux, "mpg-psmux"},
+    {Container::PsMuxUnparsed, "mpg-psmux-unparsed"},
+    {Container::TsH264, "ts-h264"},
 }};
 }  // namespace
 
@@ -37,15 +43,21 @@ QString ClipSpec::extension() const
     case Container::AviRaw: return QStringLiteral("avi");
     case Container::MovMjpeg:
     case Container::MovH264: return QStringLiteral("mov");
-    case Container::Mpeg: return QStringLiteral("mpg");
-    case Container::Dat: return QStringLiteral("dat");
+    case Container::Mpeg:
+    case Container::FfMpeg1:
+    case Container::FfMpeg2:
+    case Container::PsMux:
+    case Container::PsMuxUnparsed: return QStringLiteral("mpg");
+    case Container::Dat:
+    case Container::FfDat: return QStringLiteral("dat");
+    case Container::TsH264: return QStringLiteral("ts");
     }
     return {};
 }
 
 QString ClipSpec::fileName() const
 {
-    const bool longGop = container == Container::MovH264 || container == Container::Mpeg || container == Container::Dat;
+    const bool longGop = container != Container::AviMjpeg && container != Container::AviRaw && container != Container::MovMjpeg;
     return QStringLiteral("clip2-%1-%2f-%3x%4-%5_%6%7%8.%9")
         .arg(containerName(container))
         .arg(frames)

@@ -14,6 +14,13 @@ enum class Container {
     MovH264,   // long-GOP H.264 in QuickTime (openh264enc)
     Mpeg,      // MPEG-1 video in an MPEG program stream (.mpg)
     Dat,       // the same program stream in a RIFF CDXA wrapper (.dat)
+    // Written by other muxers and encoders, as files from elsewhere are:
+    FfMpeg1,      // MPEG-1 video with B-frames in a program stream by ffmpeg (.mpg)
+    FfMpeg2,      // MPEG-2 video with B-frames in a DVD-style program stream by ffmpeg (.mpg)
+    FfDat,        // ffmpeg's MPEG-1 program stream in a RIFF CDXA wrapper (.dat)
+    PsMux,        // MPEG-2 video with B-frames, parsed, in GStreamer's mpegpsmux (.mpg)
+    PsMuxUnparsed,  // the same fed straight from the encoder: its first frames carry no usable times
+    TsH264,       // H.264 in GStreamer's mpegtsmux (.ts), no frame rate in the stream
 };
 
 struct ClipSpec {

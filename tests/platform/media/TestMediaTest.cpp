@@ -83,7 +83,9 @@ TEST(ClipSpec, NamesTellEveryProperty)
     EXPECT_NE(a.fileName(), c.fileName());
     EXPECT_TRUE(a.fileName().endsWith(".avi"));
     EXPECT_EQ(4'000'000'000, a.duration());
-    for (Container k : {Container::AviMjpeg, Container::AviRaw, Container::MovMjpeg, Container::MovH264, Container::Mpeg, Container::Dat})
+    for (Container k : {Container::AviMjpeg, Container::AviRaw, Container::MovMjpeg, Container::MovH264, Container::Mpeg, Container::Dat,
+                        Container::FfMpeg1, Container::FfMpeg2, Container::FfDat, Container::PsMux, Container::PsMuxUnparsed,
+                        Container::TsH264})
         EXPECT_EQ(k, ClipSpec::parseContainer(ClipSpec::containerName(k)));
 }
 
