@@ -2,7 +2,9 @@
 
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace zm {
 
@@ -10,23 +12,57 @@ namespace {
 
 struct Run {
     GstElement* pipeline = nullptr;
-    std::atomic<std::int64_t> frames{0};
     std::atomic<bool> videoLinked{false};
+    std::mutex mutex;
+    std::vector<ParsedFrame> frames;
+    std::int64_t groupBase = 0;  // frames before the current group (MPEG video)
+
+    void add(GstPad* pad, GstBuffer* buffer)
+    {
+        ParsedFrame frame;
+        frame.key = !GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DELTA_UNIT);
+        GstMapInfo map;
+        FrameCounter::Picture picture;
+        if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            picture = FrameCounter::mpegPicture(map.data, map.size);
+            gst_buffer_unmap(buffer, &map);
+        }
+        frame.time = streamTime(pad, GST_BUFFER_PTS(buffer));
+        std::lock_guard lock(mutex);
+        if (picture.groupStart) groupBase = std::int64_t(frames.size());
+        if (picture.reference >= 0) frame.number = groupBase + picture.reference;
+        frames.push_back(frame);
+    }
+
+    static std::int64_t streamTime(GstPad* pad, GstClockTime pts)
+    {
+        if (!GST_CLOCK_TIME_IS_VALID(pts)) return -1;
+        std::int64_t t = static_cast<std::int64_t>(pts);
+        if (GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0)) {
+            const GstSegment* segment = nullptr;
+            gst_event_parse_segment(event, &segment);
+            guint64 st = pts;
+            if (gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, pts, &st) > 0) t = static_cast<std::int64_t>(st);
+            gst_event_unref(event);
+        }
+        return t;
+    }
 };
 
-GstPadProbeReturn countBuffer(GstPad*, GstPadProbeInfo* info, gpointer data)
+GstPadProbeReturn indexBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 {
     auto* run = static_cast<Run*>(data);
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
-        ++run->frames;
+        run->add(pad, GST_PAD_PROBE_INFO_BUFFER(info));
     } else if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER_LIST) {
-        run->frames += gst_buffer_list_length(GST_PAD_PROBE_INFO_BUFFER_LIST(info));
+        GstBufferList* list = GST_PAD_PROBE_INFO_BUFFER_LIST(info);
+        for (guint i = 0; i < gst_buffer_list_length(list); ++i) run->add(pad, gst_buffer_list_get(list, i));
     }
     return GST_PAD_PROBE_OK;
 }
 
 // Every stream ends in a fake sink (an unlinked one could stop the demuxer); the parsed video
-// stream's buffers are counted, one per frame.
+// stream's buffers are indexed, one per frame.
 void onPadAdded(GstElement*, GstPad* pad, gpointer data)
 {
     auto* run = static_cast<Run*>(data);
@@ -42,34 +78,96 @@ void onPadAdded(GstElement*, GstPad* pad, gpointer data)
     const bool video = g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "video/");
     gst_caps_unref(caps);
     if (video && !run->videoLinked.exchange(true))
-        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), &countBuffer, run, nullptr);
+        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), &indexBuffer, run, nullptr);
 }
 
 }  // namespace
 
-std::int64_t FrameCounter::count(const QString& uri, int timeoutMs)
+FrameCounter::Picture FrameCounter::mpegPicture(const std::uint8_t* data, std::size_t size)
+{
+    Picture picture;
+    for (std::size_t i = 0; i + 5 < size; ++i) {
+        if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1) continue;
+        if (data[i + 3] == 0xB8) picture.groupStart = true;
+        if (data[i + 3] != 0x00) continue;
+        picture.reference = (data[i + 4] << 2) | (data[i + 5] >> 6);
+        picture.type = (data[i + 5] >> 3) & 7;
+        break;
+    }
+    return picture;
+}
+
+FrameIndex FrameCounter::build(const std::vector<ParsedFrame>& frames)
+{
+    FrameIndex index;
+    index.frames = std::int64_t(frames.size());
+    const bool numbered = !frames.empty() && std::all_of(frames.begin(), frames.end(), [](const ParsedFrame& f) { return f.number >= 0; });
+    // Timed frames in display order: by their numbers where the stream tells them, else by time.
+    std::vector<std::pair<std::int64_t, std::int64_t>> timed;  // (number or time, time)
+    for (const ParsedFrame& f : frames)
+        if (f.time >= 0) timed.emplace_back(numbered ? f.number : f.time, f.time);
+    std::sort(timed.begin(), timed.end());
+    timed.erase(std::unique(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), timed.end());
+    // The frame duration: the median step between successive timed frames, per frame where the
+    // frames are numbered (frames without a time of their own make some steps longer).
+    std::vector<std::int64_t> steps;
+    for (std::size_t i = 1; i < timed.size(); ++i) {
+        const std::int64_t frames = numbered ? timed[i].first - timed[i - 1].first : 1;
+        if (timed[i].second > timed[i - 1].second) steps.push_back((timed[i].second - timed[i - 1].second) / frames);
+    }
+    if (!steps.empty()) {
+        std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+        index.frameDuration = numbered ? steps[steps.size() / 2] : *std::min_element(steps.begin(), steps.end());
+    }
+    if (numbered && index.frameDuration > 0) {
+        // The first frame's time is a timed frame's time less its place (the earliest, as
+        // timestamps only run late).
+        for (const auto& [number, time] : timed) {
+            const std::int64_t start = time - number * index.frameDuration;
+            if (index.firstTime < 0 || start < index.firstTime) index.firstTime = start;
+        }
+    } else if (!timed.empty()) {
+        index.firstTime = timed.front().second;
+    }
+    for (const ParsedFrame& f : frames) {
+        if (!f.key) continue;
+        if (numbered) {
+            index.keyFrames.push_back(f.number);
+        } else if (f.time >= 0 && index.frameDuration > 0) {
+            index.keyFrames.push_back((f.time - index.firstTime + index.frameDuration / 2) / index.frameDuration);
+        }
+    }
+    std::sort(index.keyFrames.begin(), index.keyFrames.end());
+    index.keyFrames.erase(std::unique(index.keyFrames.begin(), index.keyFrames.end()), index.keyFrames.end());
+    return index;
+}
+
+FrameIndex FrameCounter::index(const QString& uri, int timeoutMs)
 {
     Run run;
     run.pipeline = gst_pipeline_new(nullptr);
     GstElement* decode = gst_element_factory_make("uridecodebin", nullptr);
     // Decoding stops at parsed video: the parser gives one buffer per frame.
-    GstCaps* stopAt = gst_caps_from_string("video/mpeg,parsed=true; video/x-h264,parsed=true; audio/x-raw; audio/mpeg");
+    GstCaps* stopAt = gst_caps_from_string("video/mpeg,parsed=true; video/x-h264,parsed=true; video/x-h265,parsed=true;"
+                                           " audio/x-raw; audio/mpeg");
     g_object_set(decode, "uri", uri.toUtf8().constData(), "caps", stopAt, nullptr);
     gst_caps_unref(stopAt);
     g_signal_connect(decode, "pad-added", G_CALLBACK(&onPadAdded), &run);
     gst_bin_add(GST_BIN(run.pipeline), decode);
-    std::int64_t result = -1;
+    bool ended = false;
     if (gst_element_set_state(run.pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
         GstBus* bus = gst_element_get_bus(run.pipeline);
         GstMessage* done = gst_bus_timed_pop_filtered(bus, GstClockTime(timeoutMs) * GST_MSECOND,
                                                       GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-        if (done && GST_MESSAGE_TYPE(done) == GST_MESSAGE_EOS && run.videoLinked) result = run.frames;
+        ended = done && GST_MESSAGE_TYPE(done) == GST_MESSAGE_EOS && run.videoLinked;
         if (done) gst_message_unref(done);
         gst_object_unref(bus);
     }
     gst_element_set_state(run.pipeline, GST_STATE_NULL);
     gst_object_unref(run.pipeline);
-    return result;
+    if (!ended) return {};
+    std::lock_guard lock(run.mutex);
+    return build(run.frames);
 }
 
 }  // namespace zm

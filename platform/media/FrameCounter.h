@@ -1,17 +1,47 @@
 #pragma once
-// Counts the video frames of a file by parsing, without decoding: a run of the demuxer and the
-// stream parser to the end. For containers whose duration cannot be trusted to the frame.
+// Indexes the video frames of a file by parsing, without decoding: a run of the demuxer and the
+// stream parser to the end. For containers whose duration, frame rate or seeks cannot be trusted
+// to the frame (MPEG program and transport streams).
 
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace zm {
 
+// One parsed frame, in decoding order.
+struct ParsedFrame {
+    std::int64_t time = -1;     // stream time of its timestamp (ns); -1 without one
+    std::int64_t number = -1;   // its place in display order, where the stream tells it (MPEG video); else -1
+    bool key = false;
+};
+
+struct FrameIndex {
+    std::int64_t frames = -1;          // parsed video frames; -1 when the run failed
+    std::int64_t firstTime = -1;       // stream time of the first frame in display order (ns); -1 unknown
+    std::int64_t frameDuration = 0;    // the usual distance between successive frame times (ns); 0 unknown
+    std::vector<std::int64_t> keyFrames;  // display numbers of the key frames (group starts), ascending
+
+    bool valid() const { return frames > 0; }
+};
+
 class FrameCounter {
 public:
-    // The number of video frames, or -1 when the run failed or took longer than timeoutMs.
-    static std::int64_t count(const QString& uri, int timeoutMs);
+    // The index of the file's video, or an invalid one when the run failed or took longer than timeoutMs.
+    static FrameIndex index(const QString& uri, int timeoutMs);
+    // The index of parsed frames (pure). Display numbers come from the stream where every frame
+    // has one, else from the timestamps.
+    static FrameIndex build(const std::vector<ParsedFrame>& frames);
+    // The picture header of an MPEG-1/2 frame: its display number in its group (temporal
+    // reference, -1 without a header), its coding type (1 I, 2 P, 3 B) and whether a group
+    // header precedes it.
+    struct Picture {
+        int reference = -1;
+        int type = 0;
+        bool groupStart = false;
+    };
+    static Picture mpegPicture(const std::uint8_t* data, std::size_t size);
 };
 
 }  // namespace zm

@@ -1,6 +1,8 @@
 #include "platform/media/FrameTiming.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace zm {
 
@@ -63,6 +65,18 @@ std::int64_t FrameTiming::stopCut(std::int64_t stop) const
     std::int64_t k = frameAt(stop);
     if (stop > 0 && frameStart(k) < stop) ++k;
     return frameStart(k) - kNudge;
+}
+
+FrameTiming FrameTiming::ofFrameDuration(std::int64_t frameDuration, std::int64_t duration)
+{
+    if (frameDuration <= 0 || frameDuration > kSecond) return FrameTiming(0, 1, duration);
+    constexpr std::pair<int, int> kCommon[] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1},
+                                               {50, 1}, {60000, 1001}, {60, 1}, {15, 1}, {12, 1}, {10, 1}};
+    for (const auto& [num, den] : kCommon) {
+        const std::int64_t nominal = scale(kSecond, den, num, true);
+        if (std::abs(nominal - frameDuration) * 200 <= nominal) return FrameTiming(num, den, duration);
+    }
+    return FrameTiming(static_cast<int>(kSecond), static_cast<int>(frameDuration), duration);
 }
 
 }  // namespace zm

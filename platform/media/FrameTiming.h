@@ -37,6 +37,9 @@ public:
     // the value returned (the start of the first frame at or past the stop, less 1 ms, as
     // timestamps may run a little below a frame's start). Without a rate: `stop` itself.
     std::int64_t stopCut(std::int64_t stop) const;
+    // The frame rate of a stream whose frames lie `frameDuration` ns apart: a common rate when
+    // within 0.5 % of it (timestamps are rounded to the container's clock), else exact in ns.
+    static FrameTiming ofFrameDuration(std::int64_t frameDuration, std::int64_t duration);
 
 private:
     int num_ = 0;

@@ -1,6 +1,10 @@
 #include "platform/media/MediaPipeline.h"
 
 #include "platform/media/FrameCounter.h"
+#include "platform/media/GroupPositioning.h"
+#include "platform/media/KeyFrameGate.h"
+#include "platform/media/PositionEngine.h"
+#include "platform/media/SeekPositioning.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -71,7 +75,7 @@ std::optional<std::int64_t> streamTime(const GstSegment* segment, GstClockTime p
 
 }  // namespace
 
-struct MediaPipeline::Impl {
+struct MediaPipeline::Impl : PositionEngine {
     enum class WaitResult { Done, Error, Timeout };
 
     MediaPipeline* q = nullptr;
@@ -105,9 +109,14 @@ struct MediaPipeline::Impl {
     int flushes = 0;                  // flushes that reached the video sink
     int frameFlushes = 0;             // the flush count when the last frame came
     int eosFlushes = -1;              // the flush count when the video stream last ended
+    int ends = 0;                     // ends of the video stream
+    // After a seek whose frames are badly timed, frames are counted from the one it landed on.
+    std::int64_t countedBase = -1;    // the frame landed on, -1: frames known by their timestamps
+    std::uint64_t countedFrom = 0;    // frames received when it was shown
     bool holding = false;             // a positioning is under way: keep its frames back
     QImage held;
     std::int64_t heldTime = -1;
+    QImage lastImage;                 // the frame shown now, given again when a positioning stays on it
     std::atomic<std::uint64_t> presented{0};
     int queued = 0;  // frames handed over by the event queue and not yet delivered (under the lock)
     // The stop, enforced where each stream enters its branch: buffers whose stream time is at or
@@ -116,9 +125,12 @@ struct MediaPipeline::Impl {
     static constexpr std::int64_t kNoCut = std::numeric_limits<std::int64_t>::max();
     std::atomic<std::int64_t> videoCut{kNoCut};
     std::atomic<std::int64_t> audioCut{kNoCut};
-    // Positioning by steps from the start or the frame shown: for demuxers whose seeks land on
-    // another frame (MPEG program streams land on a later key frame, or nowhere).
-    bool stepOnly = false;
+    // How this stream is positioned (chosen at open from the kind of stream).
+    std::unique_ptr<PositioningStrategy> strategy;
+    // Every wait of one positioning shares its bound.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    bool resumeAfterPositioning = false;  // a running graph paused for steps
+    HRESULT failedPositioning = S_OK;     // the failure of the last positioning, until the next one
 
     ~Impl() { teardown(); }
 
@@ -195,10 +207,15 @@ struct MediaPipeline::Impl {
     WaitResult waitAsync(int seen, int errorsSeen, int timeoutMs)
     {
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                         [&] { return asyncDone > seen || errors > errorsSeen; });
+        changed.wait_until(lock, waitEnd(timeoutMs), [&] { return asyncDone > seen || errors > errorsSeen; });
         if (errors > errorsSeen) return WaitResult::Error;
         return asyncDone > seen ? WaitResult::Done : WaitResult::Timeout;
+    }
+
+    // A wait ends after its own time-out or at the end of the positioning's bound, whichever is first.
+    std::chrono::steady_clock::time_point waitEnd(int timeoutMs) const
+    {
+        return std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
     }
 
     std::pair<int, int> counters()
@@ -212,7 +229,7 @@ struct MediaPipeline::Impl {
     WaitResult waitFor(int errorsSeen, int timeoutMs, F done)
     {
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return done() || errors > errorsSeen; });
+        changed.wait_until(lock, waitEnd(timeoutMs), [&] { return done() || errors > errorsSeen; });
         if (errors > errorsSeen) return WaitResult::Error;
         return done() ? WaitResult::Done : WaitResult::Timeout;
     }
@@ -327,8 +344,17 @@ struct MediaPipeline::Impl {
     {
         auto* d = static_cast<Impl*>(data);
         const GstEventType type = GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info));
-        if (type == GST_EVENT_FLUSH_STOP) d->signal([d] { ++d->flushes; });
-        if (type == GST_EVENT_EOS) d->signal([d] { d->eosFlushes = d->flushes; });
+        if (type == GST_EVENT_FLUSH_STOP) d->signal([d] {
+            ++d->flushes;
+            d->countedBase = -1;
+        });
+        if (type == GST_EVENT_EOS) d->signal([d] {
+            d->eosFlushes = d->flushes;
+            ++d->ends;
+        });
+        // A gap would preroll the sink without a picture (program-stream demuxers send one
+        // after a seek, ahead of the video): the positioning waits for the frame instead.
+        if (type == GST_EVENT_GAP) return GST_PAD_PROBE_DROP;
         return GST_PAD_PROBE_OK;
     }
 
@@ -403,6 +429,7 @@ struct MediaPipeline::Impl {
             std::lock_guard lock(mutex);
             ++received;
             frameFlushes = flushes;
+            lastImage = image;
             if (holding) {
                 held = image;
                 heldTime = shown;
@@ -439,11 +466,16 @@ struct MediaPipeline::Impl {
     // The positioning is over: its last frame is shown, once. Positionings run on the
     // user-interface thread, so the frame is handed over at once unless earlier frames still wait
     // in the event queue (it must not overtake them).
-    void release()
+    // A positioning that stays on the frame shown gives it again.
+    void release(bool moved)
     {
         std::unique_lock lock(mutex);
         holding = false;
         QImage image = std::exchange(held, QImage());
+        if (image.isNull() && moved && !lastImage.isNull()) {
+            image = lastImage;
+            heldTime = shown;
+        }
         if (image.isNull()) return;
         if (queued > 0 || QThread::currentThread() != q->thread()) return present(image, heldTime);
         ++presented;
@@ -491,16 +523,22 @@ struct MediaPipeline::Impl {
         }
         info.timing = FrameTiming(num, den, info.duration);
         firstFrame = std::max<std::int64_t>(shownTime(), 0);
-        if (info.hasVideo && info.timing.valid() && contains("mpegpsdemux")) {
-            // Program streams: their seeks land on other frames, and their duration leaves the
-            // last frame out. Count the frames once, without decoding them.
-            stepOnly = true;
-            const std::int64_t frames = FrameCounter::count(uri, kCountTimeoutMs);
-            if (frames > 0) {
-                info.duration = info.timing.frameStart(frames);
-                info.timing = FrameTiming(num, den, info.duration);
-            }
-        }
+        strategy = std::make_unique<SeekPositioning>();
+        const bool programStream = contains("mpegpsdemux");
+        if (!info.hasVideo || (!programStream && info.timing.valid())) return;
+        // Program streams: their seeks land on other frames and their duration leaves the last
+        // frame out; some streams (H.264 in transport streams) tell no frame rate. The parse
+        // indexes the frames once, without decoding them.
+        const FrameIndex index = FrameCounter::index(uri, kCountTimeoutMs);
+        if (!index.valid()) return;
+        if (!info.timing.valid()) info.timing = FrameTiming::ofFrameDuration(index.frameDuration, info.duration);
+        if (!info.timing.valid()) return;
+        // Frames count from the stream's own start, whether or not its first frames decode.
+        if (index.firstTime >= 0) firstFrame = index.firstTime;
+        if (!programStream) return;
+        info.duration = info.timing.frameStart(index.frames);
+        info.timing = FrameTiming(info.timing.rateNum(), info.timing.rateDen(), info.duration);
+        strategy = std::make_unique<GroupPositioning>(index.keyFrames);
     }
 
     // Whether an element of the factory is in the pipeline (inside the decoding bins too).
@@ -568,38 +606,95 @@ struct MediaPipeline::Impl {
         return S_OK;
     }
 
-    // Moves `count` frames on from the frame prerolled now, waiting for the frame there.
-    HRESULT step(std::int64_t count)
+    // --- PositionEngine: the moves a positioning strategy makes -----------------------------------
+
+    HRESULT seekToFrame(std::int64_t frame, bool accurate) override
     {
+        return seekOnce(firstFrame + (accurate ? info.timing.seekTarget(frame) : info.timing.frameStart(frame)), accurate);
+    }
+
+    // Time 0 rather than the first frame's time: program-stream demuxers land a group or two
+    // late on the latter.
+    HRESULT rewind() override { return seekOnce(0, false); }
+
+    HRESULT step(std::int64_t count) override
+    {
+        if (count <= 0) return S_OK;
+        pauseForSteps();
         std::uint64_t before;
-        int stepsBefore, errorsSeen;
+        int stepsBefore, errorsSeen, endsBefore;
         {
             std::lock_guard lock(mutex);
             before = received;
             stepsBefore = steps;
             errorsSeen = errors;
+            endsBefore = ends;
         }
         if (!gst_element_send_event(pipeline, gst_event_new_step(GST_FORMAT_BUFFERS, guint64(count), 1.0, TRUE, FALSE))) {
             lastError = QStringLiteral("The media cannot step");
             return E_FAIL;
         }
-        const WaitResult r = waitFor(errorsSeen, kSeekWaitMs, [&] { return steps > stepsBefore && received > before; });
-        return r == WaitResult::Done ? S_OK : failure(r, "Stepping timed out");
+        const WaitResult r =
+            waitFor(errorsSeen, kSeekWaitMs, [&] { return (steps > stepsBefore && received > before) || ends > endsBefore; });
+        if (r != WaitResult::Done) return failure(r, "Stepping timed out");
+        std::lock_guard lock(mutex);
+        if (ends == endsBefore) {
+            if (countedBase >= 0) countedBase += count - 1;  // the frames skipped never reach the sink
+            return S_OK;
+        }
+        lastError = QStringLiteral("The media ended before the frame");
+        return E_FAIL;
     }
 
-    // The whole positioning of one request: exactly one frame shown at its end, or an error.
+    std::int64_t currentFrame() override
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (frameFlushes != flushes || eosFlushes == flushes || received == 0) return -1;
+        }
+        return shownFrame();
+    }
+
+    bool paused() const override { return target != State_Running; }
+
+    void correctFrame(std::int64_t frame) override
+    {
+        std::lock_guard lock(mutex);
+        countedBase = frame;
+        countedFrom = received;
+    }
+
+    // Steps are taken in the paused state; a running graph runs on after the positioning.
+    void pauseForSteps()
+    {
+        if (target != State_Running || resumeAfterPositioning) return;
+        resumeAfterPositioning = true;
+        gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        gst_element_get_state(pipeline, nullptr, nullptr, GstClockTime(std::max<std::int64_t>(left.count(), 0)) * GST_MSECOND);
+    }
+
+    // The whole positioning of one request: exactly one frame shown at its end, or an error;
+    // all its waits together within the bound of one.
     template <class F>
     HRESULT positioning(F body)
     {
         events.resetCompletion();
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSeekWaitMs);
         hold();
-        const HRESULT r = body();
-        release();
+        HRESULT r = body();
+        if (failed(r) && lastError.isEmpty()) lastError = QStringLiteral("The media cannot be positioned");
+        if (resumeAfterPositioning) gst_element_set_state(pipeline, GST_STATE_PLAYING);
+        resumeAfterPositioning = false;
+        deadline = std::chrono::steady_clock::time_point::max();
+        failedPositioning = r;
+        release(succeeded(r));
         return r;
     }
 
     HRESULT seek(std::int64_t start)
     {
+        lastError.clear();
         return positioning([&] { return seekOnce(start, true); });
     }
 
@@ -612,45 +707,8 @@ struct MediaPipeline::Impl {
             lastError = QStringLiteral("The media cannot be positioned");
             return E_FAIL;
         }
-        return positioning([&] {
-            if (!stepOnly) {
-                const HRESULT r = seekOnce(firstFrame + info.timing.seekTarget(frame), true);
-                if (failed(r) || (landedOnFrame() && shownFrame() == frame)) return r;
-                stepOnly = true;  // this demuxer lands on another frame: step from here on
-            }
-            return whilePaused([&] { return stepTo(frame, resegment); });
-        });
-    }
-
-    // Steps forward from the frame shown, or from the start when the frame lies behind it.
-    // Timestamps are those of plain playback from the start, so the frame shown is known.
-    HRESULT stepTo(std::int64_t frame, bool fromStart)
-    {
-        std::int64_t shown = landedOnFrame() && !fromStart ? shownFrame() : -1;
-        if (shown < 0 || shown > frame) {
-            const HRESULT r = seekOnce(firstFrame, false);
-            if (failed(r)) return r;
-            if (!landedOnFrame()) {
-                lastError = QStringLiteral("The media has no frame at its start");
-                return E_FAIL;
-            }
-            shown = shownFrame();
-        }
-        return shown < frame ? step(frame - shown) : S_OK;
-    }
-
-    // Steps are taken in the paused state; a running graph runs on afterwards.
-    template <class F>
-    HRESULT whilePaused(F body)
-    {
-        const bool running = target == State_Running;
-        if (running) {
-            gst_element_set_state(pipeline, GST_STATE_PAUSED);
-            gst_element_get_state(pipeline, nullptr, nullptr, kStateWaitMs * GST_MSECOND);
-        }
-        const HRESULT r = body();
-        if (running) gst_element_set_state(pipeline, GST_STATE_PLAYING);
-        return r;
+        lastError.clear();
+        return positioning([&] { return strategy->moveTo(*this, frame, resegment); });
     }
 
     // Whether the last seek brought a frame (else it ran into the end of the stream).
@@ -664,6 +722,10 @@ struct MediaPipeline::Impl {
     // frame's start, or clipped to the seek target inside the frame.
     std::int64_t shownFrame()
     {
+        {
+            std::lock_guard lock(mutex);
+            if (countedBase >= 0) return countedBase + std::int64_t(received - countedFrom);
+        }
         return info.timing.frameAt(std::max<std::int64_t>(shownTime() - firstFrame, 0) + FrameTiming::kNudge);
     }
 
@@ -699,10 +761,12 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
         d_->holding = false;
         d_->held = QImage();
     }
-    d_->stepOnly = false;
+    d_->strategy.reset();
+    d_->failedPositioning = S_OK;
     d_->stopTime = -1;
     d_->applyStop();
     d_->pipeline = gst_pipeline_new(nullptr);
+    KeyFrameGate::attach(d_->pipeline);
     GstElement* decode = make("uridecodebin");
     g_object_set(decode, "uri", uri.toUtf8().constData(), nullptr);
     g_signal_connect(decode, "pad-added", G_CALLBACK(&Impl::onPadAdded), d_.get());
@@ -747,7 +811,11 @@ HRESULT MediaPipeline::run()
 {
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
     d_->events.resetCompletion();
-    return d_->setState(GST_STATE_PLAYING, State_Running);
+    const HRESULT r = d_->setState(GST_STATE_PLAYING, State_Running);
+    // After a failed positioning the stream may stand still where no frame came: playing it
+    // ends in that error rather than in silence.
+    if (succeeded(r) && failed(d_->failedPositioning)) d_->events.complete({EC_ERRORABORT, d_->failedPositioning, 0});
+    return r;
 }
 
 HRESULT MediaPipeline::pause()

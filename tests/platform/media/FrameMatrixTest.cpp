@@ -20,6 +20,7 @@ struct MatrixCase {
     int rateNum;
     int rateDen;
     bool audio;
+    int gop = 12;
 };
 
 std::string caseName(const testing::TestParamInfo<MatrixCase>& info)
@@ -40,6 +41,7 @@ TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
     clipSpec.rateNum = c.rateNum;
     clipSpec.rateDen = c.rateDen;
     clipSpec.audio = c.audio;
+    clipSpec.gop = c.gop;
     OpenGraph g(clipPath(clipSpec));
     ASSERT_TRUE(g.ok()) << std::hex << g.result();
     ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());
@@ -75,6 +77,10 @@ TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
     double position = -1;
     ASSERT_EQ(S_OK, g.as<IMediaPosition>()->get_CurrentPosition(&position));
     EXPECT_NEAR(startOf(17), position, 0.0015);
+    // Asking for the frame shown presents it once more, as every positioning presents one frame.
+    const std::uint64_t presented = g.media()->presentedFrames();
+    EXPECT_EQ(17, g.showAt(startOf(17)));
+    EXPECT_EQ(presented + 1, g.media()->presentedFrames());
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
@@ -87,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
                                          MatrixCase{Container::Mpeg, 25, 1, false},
                                          MatrixCase{Container::Mpeg, 30000, 1001, true},
                                          MatrixCase{Container::Dat, 25, 1, false},
-                                         MatrixCase{Container::Dat, 25, 1, true}),
+                                         MatrixCase{Container::Dat, 25, 1, true},
+                                         MatrixCase{Container::FfMpeg1, 25, 1, false},
+                                         MatrixCase{Container::FfMpeg2, 25, 1, true},
+                                         MatrixCase{Container::FfDat, 25, 1, false},
+                                         MatrixCase{Container::TsH264, 30000, 1001, true, 30}),
                          caseName);
 
 }  // namespace

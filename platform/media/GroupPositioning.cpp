@@ -1,0 +1,76 @@
+#include "platform/media/GroupPositioning.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zm {
+
+namespace {
+constexpr int kSeekTries = 3;  // seeks that land past the frame before going back to the start
+}
+
+GroupPositioning::GroupPositioning(std::vector<std::int64_t> groupStarts) : groupStarts_(std::move(groupStarts))
+{
+    std::sort(groupStarts_.begin(), groupStarts_.end());
+    groupStarts_.erase(std::remove_if(groupStarts_.begin(), groupStarts_.end(), [](std::int64_t g) { return g < 0; }),
+                       groupStarts_.end());
+    if (groupStarts_.empty() || groupStarts_.front() != 0) groupStarts_.insert(groupStarts_.begin(), 0);
+    groupStarts_.erase(std::unique(groupStarts_.begin(), groupStarts_.end()), groupStarts_.end());
+    // Demuxers find a time by the pack clock, which runs ahead of the pictures: start by asking
+    // one group early.
+    if (groupStarts_.size() > 1) lead_ = groupLength_ = groupStarts_[1] - groupStarts_[0];
+}
+
+std::int64_t GroupPositioning::groupOf(std::int64_t frame) const
+{
+    const auto it = std::upper_bound(groupStarts_.begin(), groupStarts_.end(), frame);
+    return it == groupStarts_.begin() ? 0 : *(it - 1);
+}
+
+HRESULT GroupPositioning::moveTo(PositionEngine& engine, std::int64_t frame, bool resegment)
+{
+    HRESULT r = S_OK;
+    // Within the frame's own group, or a short way ahead: decoding forward costs less than a seek.
+    const std::int64_t group = groupOf(frame);
+    if (!resegment && stepForward(engine, frame, std::max(frame - group, kStepReach), r)) return r;
+    const std::int64_t landed = landBefore(engine, group, frame, r);
+    if (failed(r)) return r;
+    if (landed < 0) {
+        r = engine.rewind();
+        if (failed(r)) return r;
+    }
+    const std::int64_t from = engine.currentFrame();
+    if (from < 0 || from > frame) return E_FAIL;  // not even the start lies before it
+    return from < frame ? engine.step(frame - from) : S_OK;
+}
+
+std::int64_t GroupPositioning::landBefore(PositionEngine& engine, std::int64_t group, std::int64_t frame, HRESULT& result)
+{
+    for (int tries = 0; tries < kSeekTries; ++tries) {
+        const std::int64_t request = group - lead_;
+        if (request <= 0) return -1;
+        result = engine.seekToFrame(request, false);
+        if (failed(result)) return -1;
+        const std::int64_t landed = keyFrameNear(engine);
+        if (landed >= 0 && landed <= frame) return landed;
+        // Landed late (or at the end): ask that much earlier from now on.
+        lead_ += landed < 0 ? std::max<std::int64_t>(frame - request, 1) : std::max<std::int64_t>(landed - group, 1);
+    }
+    return -1;
+}
+
+// A seek lands on a key frame (decoders drop the pictures before it): the one nearest to the
+// frame its timestamp tells.
+std::int64_t GroupPositioning::keyFrameNear(PositionEngine& engine) const
+{
+    const std::int64_t timed = engine.currentFrame();
+    if (timed < 0 || groupStarts_.size() < 2) return timed;
+    const auto after = std::lower_bound(groupStarts_.begin(), groupStarts_.end(), timed);
+    std::int64_t key = after == groupStarts_.end() ? groupStarts_.back() : *after;
+    if (after != groupStarts_.begin() && (after == groupStarts_.end() || timed - *(after - 1) < *after - timed)) key = *(after - 1);
+    if (2 * std::abs(key - timed) > groupLength_) return timed;
+    engine.correctFrame(key);
+    return key;
+}
+
+}  // namespace zm

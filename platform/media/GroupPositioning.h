@@ -1,0 +1,32 @@
+#pragma once
+// Positioning by steps from the nearest group start before the frame, for streams whose seeks
+// land on another frame (MPEG program streams land one or two groups late). The group starts
+// come from the index the parse builds at open; without one the only group starts at frame 0.
+
+#include "platform/media/PositioningStrategy.h"
+
+namespace zm {
+
+class GroupPositioning : public PositioningStrategy {
+public:
+    // `groupStarts`: frame numbers of the key frames, ascending (0 is added when missing).
+    explicit GroupPositioning(std::vector<std::int64_t> groupStarts = {});
+
+    HRESULT moveTo(PositionEngine& engine, std::int64_t frame, bool resegment) override;
+
+    // The last group start at or before `frame`.
+    std::int64_t groupOf(std::int64_t frame) const;
+
+private:
+    // Seeks to land at or before the group start and returns the frame it landed on, at most
+    // `frame`; -1 when seeks keep landing past it (or would ask before the start).
+    std::int64_t landBefore(PositionEngine& engine, std::int64_t group, std::int64_t frame, HRESULT& result);
+
+    std::int64_t keyFrameNear(PositionEngine& engine) const;
+
+    std::vector<std::int64_t> groupStarts_;
+    std::int64_t groupLength_ = 0;
+    std::int64_t lead_ = 0;  // frames to ask before a group start so that seeks land at or before it
+};
+
+}  // namespace zm

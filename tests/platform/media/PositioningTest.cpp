@@ -1,0 +1,187 @@
+// The positioning strategies against a simulated stream, the frame index of a parse and the
+// frame rate of streams that tell none.
+
+#include "platform/media/FrameCounter.h"
+#include "platform/media/FrameTiming.h"
+#include "platform/media/GroupPositioning.h"
+#include "platform/media/SeekPositioning.h"
+
+#include <gtest/gtest.h>
+
+namespace zm {
+namespace {
+
+// A stream of `frames` frames with a key frame every `group`: seeks land on the key frame
+// `late` groups after the one before the asked frame, their first picture timed `mistimed`
+// frames early (as program-stream demuxers and decoders do); steps and rewinds are exact.
+class SimulatedStream : public PositionEngine {
+public:
+    SimulatedStream(std::int64_t frames, std::int64_t group, int late, std::int64_t mistimed)
+        : frames_(frames), group_(group), late_(late), mistimed_(mistimed)
+    {
+    }
+
+    HRESULT seekToFrame(std::int64_t frame, bool accurate) override
+    {
+        ++seeks;
+        if (accurate && late_ == 0) return land(frame, 0);
+        return land((frame / group_ + late_) * group_, mistimed_);
+    }
+    HRESULT rewind() override
+    {
+        ++rewinds;
+        return land(0, 0);
+    }
+    HRESULT step(std::int64_t count) override
+    {
+        stepped += count;
+        shown_ += count;
+        if (shown_ < frames_) return S_OK;
+        shown_ = -1;
+        return E_FAIL;
+    }
+    std::int64_t currentFrame() override { return shown_ < 0 ? -1 : shown_ - offset_; }
+    void correctFrame(std::int64_t frame) override { offset_ = shown_ - frame; }
+    bool paused() const override { return true; }
+
+    std::int64_t shown() const { return shown_; }
+    int seeks = 0;
+    int rewinds = 0;
+    std::int64_t stepped = 0;
+
+private:
+    HRESULT land(std::int64_t frame, std::int64_t offset)
+    {
+        shown_ = frame < frames_ ? frame : -1;
+        offset_ = shown_ < 0 ? 0 : offset;
+        return S_OK;
+    }
+
+    std::int64_t frames_, group_;
+    int late_;
+    std::int64_t mistimed_;
+    std::int64_t shown_ = 0;
+    std::int64_t offset_ = 0;
+};
+
+std::vector<std::int64_t> keys(std::int64_t frames, std::int64_t group)
+{
+    std::vector<std::int64_t> k;
+    for (std::int64_t f = 0; f < frames; f += group) k.push_back(f);
+    return k;
+}
+
+TEST(GroupPositioning, ReachesEveryFrameFromTheNearestGroupWhateverTheDistanceFromTheStart)
+{
+    struct Case {
+        int late;
+        std::int64_t mistimed;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 3}, Case{2, 0}}) {
+        SimulatedStream stream(1500, 15, c.late, c.mistimed);
+        GroupPositioning positioning(keys(1500, 15));
+        for (std::int64_t frame : {1400, 91, 90, 1499, 7, 700, 699, 14, 0, 1200}) {
+            const std::int64_t stepsBefore = stream.stepped;
+            ASSERT_EQ(S_OK, positioning.moveTo(stream, frame, false)) << frame;
+            EXPECT_EQ(frame, stream.shown()) << "late " << c.late << ", frame " << frame;
+            EXPECT_LE(stream.stepped - stepsBefore, 3 * 15) << "decoded from far before frame " << frame;
+        }
+        EXPECT_LE(stream.rewinds, 3);  // only for the frames of the first group
+    }
+}
+
+TEST(GroupPositioning, StepsForwardWithinTheGroupAndShortDistances)
+{
+    SimulatedStream stream(300, 50, 0, 0);
+    GroupPositioning positioning(keys(300, 50));
+    ASSERT_EQ(S_OK, positioning.moveTo(stream, 60, false));
+    const int seeks = stream.seeks + stream.rewinds;
+    for (std::int64_t frame = 61; frame < 110; ++frame) ASSERT_EQ(S_OK, positioning.moveTo(stream, frame, false));
+    EXPECT_EQ(109, stream.shown());
+    EXPECT_EQ(seeks, stream.seeks + stream.rewinds);  // one step per frame, no seek
+    // Even the frame shown is sought again when the segment changed.
+    ASSERT_EQ(S_OK, positioning.moveTo(stream, 109, true));
+    EXPECT_GT(stream.seeks + stream.rewinds, seeks);
+    EXPECT_EQ(109, stream.shown());
+}
+
+TEST(SeekPositioning, SeeksAccuratelyStepsAShortWayAndFallsBackWhenASeekMisses)
+{
+    SimulatedStream exact(100, 12, 0, 0);
+    SeekPositioning seeking;
+    ASSERT_EQ(S_OK, seeking.moveTo(exact, 40, false));
+    ASSERT_EQ(S_OK, seeking.moveTo(exact, 41, false));
+    ASSERT_EQ(S_OK, seeking.moveTo(exact, 41 + PositioningStrategy::kStepReach, false));
+    EXPECT_EQ(1, exact.seeks);
+    ASSERT_EQ(S_OK, seeking.moveTo(exact, 10, false));
+    EXPECT_EQ(2, exact.seeks);
+    EXPECT_EQ(10, exact.shown());
+
+    SimulatedStream missing(100, 12, 1, 0);
+    SeekPositioning fallback;
+    for (std::int64_t frame : {30, 5, 77, 99}) {
+        ASSERT_EQ(S_OK, fallback.moveTo(missing, frame, false));
+        EXPECT_EQ(frame, missing.shown());
+    }
+}
+
+TEST(FrameIndex, NumbersFramesByTheirPicturesOrTheirTimes)
+{
+    constexpr std::int64_t ms = 1'000'000;
+    // MPEG video in decoding order, open groups of 6 (I P B B P B B | I ...), times on I-frames only.
+    const std::vector<ParsedFrame> mpeg = {
+        {540 * ms, 2, true}, {-1, 5, false}, {-1, 3, false}, {-1, 4, false}, {-1, 8, false}, {-1, 6, false}, {-1, 7, false},
+        {860 * ms, 10, true}, {-1, 9, false},
+    };
+    FrameIndex index = FrameCounter::build(mpeg);
+    EXPECT_EQ(9, index.frames);
+    EXPECT_EQ(40 * ms, index.frameDuration);  // 320 ms over the 8 frames between the two timed ones
+    EXPECT_EQ((std::vector<std::int64_t>{2, 10}), index.keyFrames);
+    EXPECT_EQ(540 * ms - 2 * 40 * ms, index.firstTime);
+
+    // Without picture numbers: by the times (any order), first key frame late.
+    const std::vector<ParsedFrame> timed = {{200 * ms, -1, true}, {280 * ms, -1, false}, {240 * ms, -1, false}, {320 * ms, -1, true}, {-1, -1, false}};
+    index = FrameCounter::build(timed);
+    EXPECT_EQ(5, index.frames);
+    EXPECT_EQ(40 * ms, index.frameDuration);
+    EXPECT_EQ(200 * ms, index.firstTime);
+    EXPECT_EQ((std::vector<std::int64_t>{0, 3}), index.keyFrames);
+    EXPECT_FALSE(FrameCounter::build({}).valid());
+}
+
+TEST(FrameIndex, ReadsMpegPictureHeaders)
+{
+    const std::uint8_t group[] = {0, 0, 1, 0xB8, 0, 8, 0, 0, 0, 0, 1, 0x00, 0x00, 0x4F, 0xFF, 0xF8};
+    FrameCounter::Picture p = FrameCounter::mpegPicture(group, sizeof group);
+    EXPECT_TRUE(p.groupStart);
+    EXPECT_EQ(1, p.reference);  // 0000000001 in the first ten bits
+    EXPECT_EQ(1, p.type);       // I
+    const std::uint8_t b[] = {0xFF, 0, 0, 1, 0x00, 0x02, 0x98, 0, 0};  // reference 10, type 3
+    p = FrameCounter::mpegPicture(b, sizeof b);
+    EXPECT_FALSE(p.groupStart);
+    EXPECT_EQ(10, p.reference);
+    EXPECT_EQ(3, p.type);
+    EXPECT_EQ(-1, FrameCounter::mpegPicture(b, 5).reference);
+}
+
+TEST(FrameTiming, RateOfStreamsThatTellNone)
+{
+    struct Case {
+        std::int64_t frameDuration;
+        int num, den;
+    };
+    const Case cases[] = {
+        {33'366'667, 30000, 1001}, {33'366'000, 30000, 1001}, {40'000'000, 25, 1}, {41'708'333, 24000, 1001},
+        {20'000'000, 50, 1},       {16'683'333, 60000, 1001}, {37'000'000, 1'000'000'000, 37'000'000},
+    };
+    for (const Case& c : cases) {
+        const FrameTiming t = FrameTiming::ofFrameDuration(c.frameDuration, 4'000'000'000);
+        EXPECT_EQ(c.num, t.rateNum()) << c.frameDuration;
+        EXPECT_EQ(c.den, t.rateDen()) << c.frameDuration;
+    }
+    EXPECT_FALSE(FrameTiming::ofFrameDuration(0, 0).valid());
+    EXPECT_FALSE(FrameTiming::ofFrameDuration(5'000'000'000, 0).valid());
+}
+
+}  // namespace
+}  // namespace zm
