@@ -26,7 +26,7 @@ public:
     virtual HRESULT moveTo(PositionEngine& engine, std::int64_t frame, bool resegment) = 0;
 
 protected:
-    // Steps on from the frame shown when `frame` lies within `reach` ahead of it (or is it).
+    // Steps on from the frame shown when `frame` lies within `reach` ahead of it.
     // Returns whether it moved there; `result` holds the outcome of a step that failed.
     static bool stepForward(PositionEngine& engine, std::int64_t frame, std::int64_t reach, HRESULT& result);
 };
