@@ -105,11 +105,20 @@ void Zelmarin::openName(const QString& given)
 
 void Zelmarin::openLoaded(bool content)
 {
+    // The item is cued at the start of its selection with the control's effects setting. Each
+    // repaint of the manager (an effects switch or a seek) decodes a frame, so only those that
+    // change the picture are asked for: the manager has just shown the item's first frame with
+    // its own effects setting.
     if (content) {
-        man_.put(M::EnableEffects, Variant(enableHotSpotEffects_));
+        Variant effects;
+        if (failed(man_.get(M::EnableEffects, effects)) || effects.asBoolean() != enableHotSpotEffects_)
+            man_.put(M::EnableEffects, Variant(enableHotSpotEffects_));
     }
+    const bool run = runMode();
+    const std::int32_t cue = run && loadingFromBag_ ? selectionStart_ : 0;
     man_.call(M::MediaPause);
-    man_.put(M::Position, Variant(0));
+    HRESULT r = S_OK;
+    if (man_.getLong(M::Position, -1, &r) != cue || failed(r)) man_.put(M::Position, Variant(cue));
     man_.call(M::MediaStop);
     man_.put(M::EnableAction, Variant(false));
     if (ZelmarinView* v = view()) {
@@ -126,7 +135,7 @@ void Zelmarin::openLoaded(bool content)
         selectionEnd_ = static_cast<std::int32_t>(MovieDuration());
     }
     userControlResize();
-    if (runMode()) {
+    if (run) {
         ZelmarinView* v = view();
         if (v) v->picControl->setEnabled(true);
         mediaState_ = zmocx_stopped;
@@ -139,7 +148,9 @@ void Zelmarin::openLoaded(bool content)
             v->sldTracker->setPageStep(roundEven(duration / 5.0));
             v->sldTracker->setSingleStep(roundEven(duration / 20.0));
         }
-        SetMediaPosition(selectionStart_);
+        // The position put of the selection's start: the manager is already cued there.
+        mediaPosition_ = selectionStart_;
+        propertyChanged("MediaPosition");
         updateTracker();
         man_.put(M::EnableAction, Variant(true));
         if (autoStart_) MediaRun();

@@ -52,6 +52,7 @@ const DispatchTable<FakeManager>& FakeManager::dispatchTable()
         FAKE_FLAG(AllowNavigation),
         FAKE_FLAG(EnableMenu),
         FAKE_FLAG(EnableAction),
+        {D::EnableEffects, "EnableEffects", K::PropertyGet, T::Boolean, {}, [](F& f, Args&, Variant& r) { r = Variant(f.effects); return S_OK; }},
         {D::EnableEffects, "EnableEffects", K::PropertyPut, T::Boolean, {}, [](F& f, Args& a, Variant&) { f.effects = a[0].asBoolean(); f.log << QStringLiteral("EnableEffects=") + (f.effects ? "True" : "False"); return S_OK; }},
         {D::Balance, "Balance", K::PropertyGet, T::Integer, {}, [](F& f, Args&, Variant& r) { r = Variant(f.balance); return S_OK; }},
         {D::Balance, "Balance", K::PropertyPut, T::Integer, {}, [](F& f, Args& a, Variant&) { f.balance = a[0].asInteger(); f.log << QStringLiteral("Balance=%1").arg(f.balance); return S_OK; }},

@@ -6,10 +6,9 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/Pump.h"
 #include "platform/ui/PropertyBagPage.h"
-#include "tests/control/ContentFiles.h"
+#include "tests/control/ControlMedia.h"
 #include "tests/control/HostFixture.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,10 +34,10 @@ protected:
         if (!ClassRegistry::find(QString::fromLatin1(manager::ProgID_ZelmarinMan))) GTEST_SKIP() << "the manager library is not built";
         const QString clip = controlClip(kWidth, kHeight, kFrames);
         if (clip.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
-        ASSERT_TRUE(QFile::copy(clip, dir.filePath(QStringLiteral("clip.avi"))));
-        ASSERT_TRUE(writeContentFile(dir.filePath(QStringLiteral("c.zmf")), QStringLiteral("clip.avi"), kWidth, kHeight, kFrames,
-                                     {{QStringLiteral("door"), QRect(20, 20, 40, 40), actLinkToHTML, QStringLiteral("http://example.org/door.html"),
-                                       QStringLiteral("The front door")}}));
+        ContentSpec spec;
+        spec.objects = {{QStringLiteral("door"), QRect(20, 20, 40, 40), actLinkToHTML, QStringLiteral("http://example.org/door.html"),
+                         QStringLiteral("The front door")}};
+        ASSERT_FALSE(contentBeside(dir.path(), clip, QStringLiteral("c.zmf"), spec).isEmpty());
         site->setHostingObject(ComPtr<IDispatch>(page.document.get()));
         site->setNavigator([this](const QString& target, const QString&, const QString&) {
             navigated << target;
