@@ -155,7 +155,10 @@ private:
     void updateIndicator();
     void showLamp(bool red);
     void resetControlPanel();
-    void prepareMenu(bool effectItems, int defaultItem);
+    // Shows the context menu with items 0 to 2 enabled as `playback` says (Run, Pause, Stop) and
+    // carries out the chosen item.
+    void showContextMenu(std::array<bool, 3> playback, bool effectItems, int defaultItem);
+    void menuChosen(int index);
 
     // ZelmarinViewClient
     void viewResized() override { userControlResize(); }
@@ -166,7 +169,6 @@ private:
     void trackerScrolled() override;
     void trackerChanged() override;
     void watchdogTick() override;
-    void menuChosen(int index) override;
 
     // Manager events.
     void managerEvent(DispId id, Args& args);

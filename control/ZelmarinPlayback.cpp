@@ -2,6 +2,7 @@
 
 #include "control/ContentPath.h"
 #include "control/Zelmarin.h"
+#include "platform/ui/PopupMenus.h"
 
 #include <QCursor>
 
@@ -208,18 +209,28 @@ void Zelmarin::watchdogTick()
 
 // ---- context menu ----------------------------------------------------------------------------
 
-void Zelmarin::prepareMenu(bool effectItems, int defaultItem)
+void Zelmarin::showContextMenu(std::array<bool, 3> playback, bool effectItems, int defaultItem)
 {
-    ZelmarinView* v = view();
-    if (!v) return;
-    auto& items = v->menuItems;
-    const bool effectsOn = enableHotSpotEffects_;
-    items[mnShowEffects]->setEnabled(effectItems && !effectsOn);
-    items[mnHideEffects]->setEnabled(effectItems && effectsOn);
-    items[mnRoot]->setEnabled(history_.index() != 1);
-    items[mnBack]->setEnabled(CanBackPlay());
-    items[mnForward]->setEnabled(CanForwardPlay());
-    v->runMenu(QCursor::pos(), defaultItem);
+    static const char* const kCaptions[] = {"&Run", "&Pause", "&Stop", "", "Show &Effects", "&Hide Effects", "", "&Goto Root",
+                                            "&Back", "&Forward", "", "Proper&ties", "&About Zelmarin"};
+    PopupMenuRequest menu;
+    menu.title = QString::fromLatin1(kTitle);
+    for (const char* caption : kCaptions) {
+        PopupMenuItem item;
+        item.caption = QString::fromLatin1(caption);
+        item.separator = item.caption.isEmpty();
+        menu.items.push_back(item);
+    }
+    for (int i = 0; i < 3; ++i) menu.items[std::size_t(i)].enabled = playback[std::size_t(i)];
+    menu.items[mnShowEffects].enabled = effectItems && !enableHotSpotEffects_;
+    menu.items[mnHideEffects].enabled = effectItems && enableHotSpotEffects_;
+    menu.items[mnRoot].enabled = history_.index() != 1;
+    menu.items[mnBack].enabled = CanBackPlay();
+    menu.items[mnForward].enabled = CanForwardPlay();
+    menu.defaultItem = defaultItem;
+    menu.globalPos = QCursor::pos();
+    const int chosen = PopupMenus::current().popup(menu);
+    if (chosen >= 0 && chosen < int(menu.items.size()) && menu.items[std::size_t(chosen)].enabled) menuChosen(chosen);
 }
 
 void Zelmarin::relayMouseDown(Args& args)
@@ -229,38 +240,21 @@ void Zelmarin::relayMouseDown(Args& args)
     Args relayed(args.begin(), args.begin() + std::min<std::size_t>(4, args.size()));
     raise(ZelmarinEvent::MouseDown, relayed);
     std::copy(relayed.begin(), relayed.end(), args.begin());
-    if (button != 2 || onHotSpot || !enableContextMenu_ || !view()) return;
-    auto& items = view()->menuItems;
+    if (button != 2 || onHotSpot || !enableContextMenu_) return;
     const bool effectItems = extension_ == QLatin1String("zmf") && mediaState_ != zmocx_unready;
-    if (mediaState_ == zmocx_unready) {
-        for (int i : {mnRun, mnPause, mnStop}) items[std::size_t(i)]->setEnabled(false);
-        return prepareMenu(effectItems, -1);
-    }
+    if (mediaState_ == zmocx_unready) return showContextMenu({false, false, false}, effectItems, -1);
     switch (man_.status()) {
-    case manager::zmPlaying:
-        items[mnRun]->setEnabled(false);
-        items[mnPause]->setEnabled(true);
-        items[mnStop]->setEnabled(true);
-        return prepareMenu(effectItems, mnPause);
-    case manager::zmPaused:
-        items[mnRun]->setEnabled(true);
-        items[mnPause]->setEnabled(false);
-        items[mnStop]->setEnabled(true);
-        return prepareMenu(effectItems, mnRun);
-    case manager::zmStopped:
-        items[mnRun]->setEnabled(true);
-        items[mnPause]->setEnabled(false);
-        items[mnStop]->setEnabled(false);
-        return prepareMenu(effectItems, mnRun);
+    case manager::zmPlaying: return showContextMenu({false, true, true}, effectItems, mnPause);
+    case manager::zmPaused: return showContextMenu({true, false, true}, effectItems, mnRun);
+    case manager::zmStopped: return showContextMenu({true, false, false}, effectItems, mnRun);
     default: return;  // not ready: no menu
     }
 }
 
 void Zelmarin::videoMouseDown(std::int16_t button, std::int16_t, float, float)
 {
-    if (mediaState_ != zmocx_unready || button != 2 || !enableContextMenu_ || !view()) return;
-    for (int i : {mnRun, mnPause, mnStop}) view()->menuItems[std::size_t(i)]->setEnabled(false);
-    prepareMenu(false, -1);
+    if (mediaState_ != zmocx_unready || button != 2 || !enableContextMenu_) return;
+    showContextMenu({false, false, false}, false, -1);
 }
 
 void Zelmarin::menuChosen(int index)

@@ -10,12 +10,6 @@
 
 namespace zm::control {
 
-namespace {
-const char* const kMenuCaptions[ZelmarinView::kMenuItems] = {
-    "&Run", "&Pause", "&Stop", "-", "Show &Effects", "&Hide Effects", "-", "&Goto Root", "&Back", "&Forward", "-",
-    "Proper&ties", "&About Zelmarin"};
-}  // namespace
-
 ZelmarinView::ZelmarinView(QWidget* parent) : QWidget(parent)
 {
     picVideo = new QWidget(this);
@@ -29,11 +23,9 @@ ZelmarinView::ZelmarinView(QWidget* parent) : QWidget(parent)
     txtDescription->setReadOnly(true);
     txtDescription->installEventFilter(this);
     buildPanel();
-    buildMenu();
     timer = new QTimer(this);
     timer->setInterval(100);
     connect(timer, &QTimer::timeout, this, [this] { tick(); });
-    menuRunner_ = [](QMenu& menu, const QPoint& pos) { return menu.exec(pos); };
 }
 
 QToolBar* ZelmarinView::makeBar(int width)
@@ -99,17 +91,6 @@ void ZelmarinView::buildPanel()
     });
 }
 
-void ZelmarinView::buildMenu()
-{
-    mnuZMControl = new QMenu(QStringLiteral("Zelmarin Control"), this);
-    for (int i = 0; i < kMenuItems; ++i) {
-        const QString caption = QString::fromLatin1(kMenuCaptions[i]);
-        QAction* item = caption == QLatin1String("-") ? mnuZMControl->addSeparator() : mnuZMControl->addAction(caption);
-        item->setData(i);
-        menuItems[std::size_t(i)] = item;
-    }
-}
-
 QString ZelmarinView::keyOf(const QAction* button) { return button ? button->data().toString() : QString(); }
 
 int ZelmarinView::imageOf(const QAction* button) { return button ? button->property("image").toInt() : 0; }
@@ -126,14 +107,6 @@ void ZelmarinView::showLamp(bool red)
 {
     lampRed_ = red;
     imgIndicator->setPixmap(lampPicture(red));
-}
-
-void ZelmarinView::runMenu(const QPoint& globalPos, int defaultItem)
-{
-    QAction* chosenDefault = defaultItem >= 0 ? menuItems[std::size_t(defaultItem)] : nullptr;
-    mnuZMControl->setDefaultAction(chosenDefault);
-    QAction* chosen = menuRunner_(*mnuZMControl, globalPos);
-    if (chosen && chosen->isEnabled() && !chosen->isSeparator() && client_) client_->menuChosen(chosen->data().toInt());
 }
 
 void ZelmarinView::resizeEvent(QResizeEvent* e)

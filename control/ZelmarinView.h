@@ -1,18 +1,15 @@
 #pragma once
 // The control's window: the video pane, the control panel (indicator lamp, effect, media and
-// position tool bars, tracker) and the read-only description box, the context menu and the
-// watchdog timer. It only shows and reports; the control object decides (ZelmarinViewClient).
+// position tool bars, tracker) and the read-only description box, and the watchdog timer. It only shows and reports; the control object decides (ZelmarinViewClient).
 
 #include "control/TrackerSlider.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 namespace zm::control {
 
@@ -26,7 +23,6 @@ public:
     virtual void trackerScrolled() = 0;
     virtual void trackerChanged() = 0;
     virtual void watchdogTick() = 0;
-    virtual void menuChosen(int index) = 0;
 
 protected:
     ~ZelmarinViewClient() = default;
@@ -34,11 +30,6 @@ protected:
 
 class ZelmarinView : public QWidget {
 public:
-    // Shows the context menu at a point and returns the item chosen, or null. Tests replace it:
-    // nothing modal runs there.
-    using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
-    static constexpr int kMenuItems = 13;
-
     explicit ZelmarinView(QWidget* parent = nullptr);
 
     void setClient(ZelmarinViewClient* client) { client_ = client; }
@@ -50,9 +41,6 @@ public:
     static int imageOf(const QAction* button);
     void showLamp(bool red);
     bool lampIsRed() const { return lampRed_; }
-    // Runs the context menu (modal) and carries out the chosen item.
-    void runMenu(const QPoint& globalPos, int defaultItem);
-    void setMenuRunner(MenuRunner runner) { menuRunner_ = std::move(runner); }
     // One tick of the watchdog timer.
     void tick()
     {
@@ -70,8 +58,6 @@ public:
     std::array<QAction*, 4> positionButtons{};
     TrackerSlider* sldTracker = nullptr;
     QLineEdit* txtDescription = nullptr;
-    QMenu* mnuZMControl = nullptr;
-    std::array<QAction*, kMenuItems> menuItems{};
     QTimer* timer = nullptr;
 
 protected:
@@ -81,10 +67,8 @@ protected:
 private:
     QToolBar* makeBar(int width);
     void buildPanel();
-    void buildMenu();
 
     ZelmarinViewClient* client_ = nullptr;
-    MenuRunner menuRunner_;
     bool lampRed_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "control/ZelmarinView.h"
 #include "platform/ui/PropertyBagMemory.h"
 #include "platform/ui/PropertyBagPage.h"
+#include "platform/ui/PopupMenus.h"
 #include "platform/ui/PropertyBagSettings.h"
 #include "platform/ui/WindowHandles.h"
 #include "tests/control/FakeManager.h"
@@ -656,18 +657,20 @@ struct MenuSeen {
     int defaultItem = -2;
 };
 
-MenuSeen rightClick(ControlTest& t, FakeManager& man, bool viaManager, std::function<QAction*(QMenu&)> choose = {})
+MenuSeen rightClick(ControlTest& t, FakeManager& man, bool viaManager, int choose = -1)
 {
-    MenuSeen seen;
-    t.view()->setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
-        for (QAction* a : menu.actions()) seen.enabled += a->isSeparator() ? QLatin1Char('-') : a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-        seen.defaultItem = menu.defaultAction() ? menu.defaultAction()->data().toInt() : -1;
-        return choose ? choose(menu) : nullptr;
-    });
+    ScriptedPopupMenus menus;
+    if (choose >= 0) menus.choose(choose);
     if (viaManager)
         man.raise(ME::MouseDown, {Variant(std::int16_t(2)), Variant(std::int16_t(0)), Variant(5.0f), Variant(6.0f), Variant(false)});
     else
         QTest::mouseClick(t.view()->picVideo, Qt::RightButton, {}, QPoint(5, 5));
+    MenuSeen seen;
+    if (menus.shown().empty()) return seen;
+    const PopupMenuRequest& menu = menus.shown().back();
+    EXPECT_EQ(menu.title, QStringLiteral("Zelmarin Control"));
+    for (const PopupMenuItem& item : menu.items) seen.enabled += item.separator ? QLatin1Char('-') : item.enabled ? QLatin1Char('1') : QLatin1Char('0');
+    seen.defaultItem = menu.defaultItem;
     return seen;
 }
 
@@ -698,12 +701,11 @@ TEST_F(ControlTest, ContextMenuStates)
     EXPECT_EQ(m.defaultItem, 0);
 
     // On a hotspot, or with the menu switched off: no menu.
-    m = MenuSeen();
-    view()->setMenuRunner([&](QMenu&, const QPoint&) -> QAction* { m.defaultItem = 99; return nullptr; });
+    ScriptedPopupMenus menus;
     man().raise(ME::MouseDown, {Variant(std::int16_t(2)), Variant(std::int16_t(0)), Variant(1.0f), Variant(1.0f), Variant(true)});
     put("EnableContextMenu", Variant(false));
     man().raise(ME::MouseDown, {Variant(std::int16_t(2)), Variant(std::int16_t(0)), Variant(1.0f), Variant(1.0f), Variant(false)});
-    EXPECT_EQ(m.defaultItem, -2);
+    EXPECT_TRUE(menus.shown().empty());
 }
 
 TEST_F(ControlTest, MenuCommands)
@@ -711,13 +713,13 @@ TEST_F(ControlTest, MenuCommands)
     embed();
     open(QStringLiteral("/m/a.zmf"));
     put("ShowEffectBar", Variant(false));
-    rightClick(*this, man(), true, [](QMenu& menu) { return menu.actions()[4]; });  // Show Effects
+    rightClick(*this, man(), true, 4);  // Show Effects
     EXPECT_TRUE(get("EnableHotSpotEffects").asBoolean());
     EXPECT_TRUE(view()->effectButton->isChecked());
     EXPECT_EQ(view()->effectButton->toolTip(), QStringLiteral("Hide Effects"));
     put("ShowEffectBar", Variant(true));
     EXPECT_TRUE(view()->effectButton->isChecked());
-    rightClick(*this, man(), true, [](QMenu& menu) { return menu.actions()[0]; });  // Run
+    rightClick(*this, man(), true, 0);  // Run
     EXPECT_EQ(get("MediaState").asLong(), zmocx_running);
 }
 

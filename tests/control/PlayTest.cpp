@@ -5,6 +5,7 @@
 #include "interfaces/ZelmarinMan.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/Pump.h"
+#include "platform/ui/PopupMenus.h"
 #include "platform/ui/PropertyBagPage.h"
 #include "tests/control/ControlMedia.h"
 #include "tests/control/HostFixture.h"
@@ -127,17 +128,15 @@ TEST_F(PlayTest, ContextMenuFromARightClickWhilePlaying)
 {
     call("MediaRun");
     ASSERT_TRUE(waitFor([&] { return position() > 100; }));
-    QString enabled;
-    int defaultItem = -2;
-    view()->setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
-        for (QAction* a : menu.actions()) enabled += a->isSeparator() ? QLatin1Char('-') : a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-        defaultItem = menu.defaultAction() ? menu.defaultAction()->data().toInt() : -1;
-        return menu.actions()[2];  // Stop
-    });
+    ScriptedPopupMenus menus;
+    menus.choose(2);  // Stop
     click(hostPoint(QPoint(80, 100)), Qt::RightButton);
-    ASSERT_TRUE(waitFor([&] { return !enabled.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !menus.shown().empty(); }));
+    QString enabled;
+    for (const PopupMenuItem& item : menus.shown().back().items)
+        enabled += item.separator ? QLatin1Char('-') : item.enabled ? QLatin1Char('1') : QLatin1Char('0');
     EXPECT_EQ(enabled, QStringLiteral("011-10-000-11"));
-    EXPECT_EQ(defaultItem, 1);
+    EXPECT_EQ(menus.shown().back().defaultItem, 1);
     EXPECT_EQ(get("MediaState").asLong(), zmocx_stopped);
     EXPECT_LE(position(), 80);  // rewound (the seek is made while the video still plays)
 }
