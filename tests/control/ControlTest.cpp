@@ -723,6 +723,35 @@ TEST_F(ControlTest, MenuCommands)
     EXPECT_EQ(get("MediaState").asLong(), zmocx_running);
 }
 
+TEST_F(ControlTest, WidgetsTakeTheComputedGeometry)
+{
+    embed(nullptr, 320, 300);
+    put("ShowPositionControls", Variant(true));
+    open(QStringLiteral("/m/a.zmf"));
+    auto* v = view();
+    EXPECT_EQ(v->size(), QSize(320, 300));
+    EXPECT_EQ(v->picVideo->geometry(), QRect(0, 0, 320, 234));
+    EXPECT_EQ(v->picControl->geometry(), QRect(40, 238, 240, 29));
+    EXPECT_EQ(v->txtDescription->geometry(), QRect(42, 269, 236, 27));
+    EXPECT_EQ(v->imgIndicator->geometry(), QRect(2, 4, 24, 24));
+    EXPECT_EQ(v->tlbEffectCtrl->geometry(), QRect(30, 2, 25, 26));
+    EXPECT_EQ(v->tlbMediaCtrl->geometry(), QRect(59, 2, 47, 26));
+    EXPECT_EQ(v->tlbPosCtrl->geometry(), QRect(110, 2, 93, 26));
+    EXPECT_EQ(v->sldTracker->geometry(), QRect(205, 8, 33, 17));
+    EXPECT_EQ(site->height(), 300 * site->twipsPerPixel());
+    // The container narrows the control: it widens itself back to the panel's width.
+    site->setExtent(200 * site->twipsPerPixel(), 300 * site->twipsPerPixel());
+    EXPECT_EQ(v->width(), 240);
+    EXPECT_EQ(site->width(), 240 * site->twipsPerPixel());
+    // Hiding the description shrinks the control around the video and the panel.
+    site->setExtent(320 * site->twipsPerPixel(), 300 * site->twipsPerPixel());
+    put("ShowDescription", Variant(false));
+    EXPECT_EQ(v->size(), QSize(320, 271));
+    EXPECT_EQ(v->picVideo->height(), 234);
+    EXPECT_FALSE(v->txtDescription->isVisible());
+    EXPECT_TRUE(man().log.contains(QStringLiteral("AdjustGraphSize(0,0,320,234)")));
+}
+
 TEST_F(ControlTest, DescriptionBoxGivesTheFocusToTheVideo)
 {
     embed();
