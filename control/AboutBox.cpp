@@ -12,12 +12,12 @@ namespace zm::control {
 AboutBox::AboutBox(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Zelmarin Zelmarin Control"));
+    setWindowTitle(QStringLiteral("About Corvane Zelmarin Control"));
     setModal(true);
     auto* logo = new QLabel(this);
     logo->setPixmap(lampPicture(true).scaled(48, 48));
     auto* name = new QLabel(QStringLiteral("Zelmarin Control\nVersion 1.0"), this);
-    auto* rights = new QLabel(QStringLiteral("Copyright (C) Zelmarin. All rights reserved."), this);
+    auto* rights = new QLabel(QStringLiteral("Copyright (C) Corvane. All rights reserved."), this);
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setDefault(true);
