@@ -929,6 +929,36 @@ TEST_F(ControlTest, BackAndForwardRestoreTheLeftState)
     EXPECT_TRUE(get("CanForwardPlay").asBoolean());
 }
 
+TEST_F(ControlTest, OpeningAfterGoingBackDropsTheLaterEntries)
+{
+    embed();
+    for (const char* n : {"/m/a.zmf", "/m/b.zmf", "/m/c.zmf"}) put("FileName", Variant(QString::fromLatin1(n)));
+    call("BackPlay");
+    call("BackPlay");
+    EXPECT_EQ(get("FileName").asString(), QStringLiteral("/m/a.zmf"));
+    put("FileName", Variant(QStringLiteral("/m/d.zmf")));
+    EXPECT_TRUE(get("CanBackPlay").asBoolean());
+    EXPECT_FALSE(get("CanForwardPlay").asBoolean());
+    call("BackPlay");
+    EXPECT_EQ(get("FileName").asString(), QStringLiteral("/m/a.zmf"));
+    EXPECT_FALSE(get("CanBackPlay").asBoolean());  // a single entry: B and C are gone
+    call("ForwardPlay");
+    EXPECT_EQ(get("FileName").asString(), QStringLiteral("/m/d.zmf"));
+}
+
+TEST_F(ControlTest, OpenInDesignModeLoadsButLeavesTheState)
+{
+    site->setUserMode(false);
+    embed();
+    put("FileName", Variant(QStringLiteral("/m/a.zmf")));
+    EXPECT_EQ(eventCount(E::OpenComplete), 1);
+    EXPECT_EQ(get("MediaState").asLong(), zmocx_unready);
+    EXPECT_EQ(man().status, manager::zmStopped);
+    EXPECT_FALSE(man().log.contains(QStringLiteral("EnableAction=True")));
+    put("FileName", Variant(QStringLiteral("/m/b.zmf")));
+    EXPECT_FALSE(get("CanBackPlay").asBoolean());  // nothing stored in design mode
+}
+
 // ---- destruction -------------------------------------------------------------------------------
 
 TEST_F(ControlTest, DestructionStopsTheManagerBeforeItStopsListening)
