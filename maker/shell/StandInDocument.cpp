@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace zm::maker {
@@ -28,6 +29,8 @@ StandInDocument::StandInDocument(FrameWindow& frame) : frame_(frame)
     layout->addWidget(objects_);
     connect(objects_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { editObject(item->text()); });
     buildMenus();
+    // Every new window shows the property sheet's first tab next time (which loads the sheet).
+    frame_.dialogs().propertySheet().SSTab1->setCurrentIndex(0);
     // A new window can be saved; its shape tools wait for a video.
     frame_.toolButton(2)->setEnabled(true);
     for (int i = 3; i <= 5; ++i) frame_.toolButton(i)->setEnabled(false);
