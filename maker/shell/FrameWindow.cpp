@@ -95,8 +95,7 @@ FrameWindow::~FrameWindow()
     // The documents go with the frame's children, after this body: nothing of the frame may
     // hear of it any more.
     mdi_->disconnect(this);
-    for (const auto& doc : opened_)
-        if (doc) doc->disconnect(this);
+    for (const Opened& o : opened_) o.identity->disconnect(this);
 }
 
 void FrameWindow::buildMenus()
@@ -216,8 +215,7 @@ void FrameWindow::setShapeTool(int index)
 QList<DocumentWindow*> FrameWindow::OpenedForms() const
 {
     QList<DocumentWindow*> list;
-    for (const auto& p : opened_)
-        if (p) list.append(p.data());
+    for (const Opened& o : opened_) list.append(o.window);
     return list;
 }
 
@@ -240,13 +238,13 @@ QMdiSubWindow* FrameWindow::addDocument(DocumentWindow* doc)
     QMdiSubWindow* w = mdi_->addSubWindow(doc);
     w->setAttribute(Qt::WA_DeleteOnClose);
     doc->setAttribute(Qt::WA_DeleteOnClose);
-    opened_.append(doc);
+    opened_.append(Opened{doc, doc});
     return w;
 }
 
 void FrameWindow::forget(QObject* doc)
 {
-    opened_.removeIf([doc](const QPointer<DocumentWindow>& p) { return !p || p.data() == doc; });
+    opened_.removeIf([doc](const Opened& o) { return o.identity == doc; });
     UpdateToolBarState();
     showMenusOf(mdi_->activeSubWindow());
 }
@@ -299,7 +297,7 @@ void FrameWindow::FileOpenProc(const QString& zmFileName)
     if (open.size() == 1 && isUntouchedFirstUntitled(open.front())) {
         QWidget* sub = open.front()->parentWidget();
         if (sub && sub->close()) {
-            opened_.removeAll(open.front());
+            forget(open.front());
             replaced = true;
         }
     }

@@ -107,7 +107,13 @@ private:
     ComPtr<IUnknown> coolBarPanel_;
     QList<QMenu*> ownMenus_;
     RecentMenus* recentMenus_ = nullptr;
-    QList<QPointer<DocumentWindow>> opened_;
+    // Each open window with its QObject identity, by which it is found again as it is destroyed
+    // (it is no longer a DocumentWindow then).
+    struct Opened {
+        DocumentWindow* window;
+        QObject* identity;
+    };
+    QList<Opened> opened_;
     std::int32_t untitledCount_ = 0;  // never reset while the program runs
     QString caption_;
     QString helpFile_;

@@ -275,10 +275,10 @@ void PropertySheet::saveFields()
     if (const auto v = textToLong(txtDisplayTime->text())) action->SetDisplayTime(*v);
     if (const auto v = selectionValue(txtSelection[0]->text(), true)) action->SetSelStart(*v);
     if (const auto v = selectionValue(txtSelection[1]->text(), false)) action->SetSelEnd(*v);
-    void (zmdata::_cAction::*const setters[4])(std::int32_t) = {&zmdata::_cAction::SetWindowLeft, &zmdata::_cAction::SetWindowTop,
-                                                                 &zmdata::_cAction::SetWindowWidth, &zmdata::_cAction::SetWindowHeight};
-    for (int i = 0; i < 4; ++i)
-        if (const auto v = textToLong(txtPosition[i]->text())) (action.get()->*setters[i])(*v);
+    if (const auto v = textToLong(txtPosition[0]->text())) action->SetWindowLeft(*v);
+    if (const auto v = textToLong(txtPosition[1]->text())) action->SetWindowTop(*v);
+    if (const auto v = textToLong(txtPosition[2]->text())) action->SetWindowWidth(*v);
+    if (const auto v = textToLong(txtPosition[3]->text())) action->SetWindowHeight(*v);
     if (action->ActionID() == zmdata::actJump && file_)
         if (const auto ms = jumpMilliseconds(action->Link(), file_->VideoFrameRate())) action->SetJumpTo(*ms);
 }
