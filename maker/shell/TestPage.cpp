@@ -1,5 +1,6 @@
 #include "maker/shell/TestPage.h"
 
+#include "interfaces/Zelmarin.h"
 #include "platform/system/CodePage.h"
 
 #include <QFileInfo>
@@ -7,6 +8,12 @@
 #include <algorithm>
 
 namespace zm::maker {
+
+QString viewingControlClassId()
+{
+    const QString braced = ZelmarinClsid::Zelmarin.toString();
+    return braced.mid(1, braced.size() - 2).toUpper();
+}
 
 QString escapeAttribute(const QString& value)
 {
@@ -27,7 +34,7 @@ QStringList testPageLines(const TestPageOptions& o)
     if (o.activeX) {
         static const char* const hidden[4] = {"ShowControls", "ShowDescription", "ShowIndicator", "ShowTracker"};
         lines << QStringLiteral("<OBJECT ID=\"Zelmarin1\" WIDTH=540 HEIGHT=400")
-              << QStringLiteral("CLASSID=\"CLSID:%1\">").arg(kViewingControlClsid.toUpper())
+              << QStringLiteral("CLASSID=\"CLSID:%1\">").arg(viewingControlClassId())
               << QStringLiteral("<PARAM NAME=\"FileName\" VALUE=%1>").arg(source)
               << QStringLiteral("<PARAM NAME=\"VideoWindowMode\" VALUE=\"0\">");
         for (int i = 0; i < 4; ++i)

@@ -10,8 +10,8 @@
 
 namespace zm::maker {
 
-// The viewing control's fixed class identifier, as a page names it.
-inline const QString kViewingControlClsid = QStringLiteral("6A1F3C52-8D4E-4B07-9E2A-51C7D08B3F64");
+// The viewing control's fixed class identifier as a page names it: upper case, no braces.
+QString viewingControlClassId();
 
 struct TestPageOptions {
     bool activeX = true;
