@@ -6,6 +6,8 @@
 #include "bench/pipeline/BenchFilter.h"
 #include "bench/pipeline/PairedTimes.h"
 #include "pipeline/filter/HotspotEngine.h"
+#include "pipeline/filter/EllipseShape.h"
+#include "pipeline/filter/PolygonShape.h"
 #include "pipeline/filter/RectShape.h"
 
 #include <benchmark/benchmark.h>
@@ -71,6 +73,75 @@ void BM_EffectAgainstMemcpy(benchmark::State& state)
     times.report(state, "effect", "memcpy", 1e6, "us");
 }
 
+// An engine holding one object of one shape, painting negative.
+struct OneShape {
+    explicit OneShape(std::unique_ptr<Shape> shape)
+    {
+        engine.load([&](EngineContent& c) {
+            shape->time = 0, shape->object = 1;
+            c.objects.emplace_back().keys.push_back(std::move(shape));
+            c.defaults.push_back({EffectNegative});
+            return true;
+        });
+    }
+    double paint(const FrameBuffer& frame)
+    {
+        const auto start = Clock::now();
+        engine.paintFrame(frame, 0);
+        benchmark::ClobberMemory();
+        return secondsSince(start);
+    }
+    HotspotEngine engine;
+};
+
+std::unique_ptr<Shape> ellipse(int cx, int cy, int rx, int ry)
+{
+    auto e = std::make_unique<EllipseShape>();
+    e->cx = cx, e->cy = cy, e->rx = rx, e->ry = ry;
+    return e;
+}
+
+// A polygon of `n` vertices zigzagging between (x0, y0) and (x1, y1) and back along the middle.
+std::unique_ptr<Shape> zigzag(int n, int x0, int y0, int x1, int y1)
+{
+    auto p = std::make_unique<PolygonShape>();
+    for (int i = 0; i < n; ++i) {
+        const int x = x0 + (x1 - x0) * i / (n - 1);
+        p->points.push_back({std::int16_t(x), std::int16_t(i % 2 ? y0 : y1)});
+    }
+    return p;
+}
+
+// A shape reaching far beyond the frame (coordinates near the 16-bit limits) against the same kind
+// of shape just covering the frame: with spans clipped to the frame both cost about the same.
+// Arg 0: an ellipse, 1: a polygon of 28 vertices, 2: a polygon of 750 vertices.
+void BM_ShapeBeyondTheFrame(benchmark::State& state)
+{
+    std::unique_ptr<Shape> huge, fitting;
+    switch (state.range(0)) {
+    case 0:
+        huge = ellipse(640, 360, 32000, 32000);
+        fitting = ellipse(640, 360, 640, 360);
+        break;
+    default: {
+        const int n = state.range(0) == 1 ? 28 : 750;
+        huge = zigzag(n, -32000, -32000, 32000, 32000);
+        fitting = zigzag(n, 0, 0, kWidth - 1, kHeight - 1);
+        break;
+    }
+    }
+    OneShape beyond(std::move(huge)), inside(std::move(fitting));
+    auto bytes = frameBytes();
+    const FrameBuffer frame{bytes.data(), bytes.size(), static_cast<std::int32_t>(kStride), kWidth, kHeight};
+    PairedTimes times;
+    for (auto _ : state) {
+        times.reference.push_back(inside.paint(frame));
+        times.measured.push_back(beyond.paint(frame));
+        state.SetIterationTime(times.measured.back());
+    }
+    times.report(state, "beyond", "inside", 1e6, "us");
+}
+
 // One in-place element pushing two writable buffers in turn (the filter keeps the last frame by
 // reference, so the buffer it holds is never the one pushed next).
 void runElement(benchmark::State& state, GstHarness* h)
@@ -110,5 +181,6 @@ void BM_EffectsElement(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_EffectAgainstMemcpy)->DenseRange(1, 8)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_ShapeBeyondTheFrame)->DenseRange(0, 2)->UseManualTime();
 BENCHMARK(BM_EffectsElement)->Arg(0)->Arg(5)->Arg(4);
 BENCHMARK_MAIN();

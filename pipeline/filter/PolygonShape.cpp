@@ -9,22 +9,29 @@ namespace zm::pipeline {
 
 namespace {
 
-// One entry of the merged edge list: a single edge point, or both ends of a horizontal edge,
-// which stay adjacent and sort after the other points of their row.
-struct EdgeItem {
-    std::int32_t y = 0;
-    std::int32_t x = 0;
-    bool horizontal = false;
-    std::size_t edge = 0;
-    std::int32_t x2 = 0;  // second end of a horizontal edge
+// A sloped edge walked from its upper end (xs, ys) to its lower end (xs + dx, ys + dy).
+struct SlopedEdge {
+    std::int32_t ys, ye, xs, dx, dy;
+    std::size_t index;        // the edge's place in the polygon
+    bool dropFirst, dropLast;  // its end points it leaves to the neighbouring edge
 };
 
-bool itemBefore(const EdgeItem& a, const EdgeItem& b)
+// A horizontal edge: both ends, the smaller x first; they sort after the row's other points.
+struct FlatEdge {
+    std::int32_t y, x1, x2;
+    std::size_t index;
+};
+
+// A sloped edge on the current row.
+struct Crossing {
+    std::int32_t x;
+    const SlopedEdge* edge;
+};
+
+// Row order: by x; on equal x the later edge comes first.
+inline bool crossingBefore(const Crossing& a, const Crossing& b)
 {
-    if (a.y != b.y) return a.y < b.y;
-    if (a.horizontal != b.horizontal) return !a.horizontal;
-    if (a.x != b.x) return a.x < b.x;
-    return a.edge > b.edge;  // on equal keys the later edge comes first
+    return a.x != b.x ? a.x < b.x : a.edge->index > b.edge->index;
 }
 
 struct RowPoint {
@@ -32,9 +39,14 @@ struct RowPoint {
     bool start;
 };
 
-void emitRow(std::vector<RowPoint>& row, std::int32_t y, const SpanClip& clip, SpanList& spans)
+// `row` holds the row's plain points, sorted by x, then from `marked` on its horizontal pairs.
+void emitRow(std::vector<RowPoint>& row, std::size_t marked, std::int32_t y, const SpanClip& clip, SpanList& spans)
 {
-    std::stable_sort(row.begin(), row.end(), [](const RowPoint& a, const RowPoint& b) { return a.x < b.x; });
+    // All points by x, equal x keeping their order: the plain run is sorted already.
+    auto byX = [](const RowPoint& a, const RowPoint& b) { return a.x < b.x; };
+    const auto middle = row.begin() + static_cast<std::ptrdiff_t>(marked);
+    std::stable_sort(middle, row.end(), byX);
+    std::inplace_merge(row.begin(), middle, row.end(), byX);
     int open = 0;
     auto emit = [&](std::int32_t x) { spans.points.push_back({static_cast<std::int16_t>(clip.clampX(x)), static_cast<std::int16_t>(y)}); };
     for (const RowPoint& p : row) {
@@ -83,14 +95,13 @@ void PolygonShape::buildSpans(SpanList& spans, const SpanClip& clip) const
     for (const SpanPoint& p : points) top = std::min<std::int32_t>(top, p.y), bottom = std::max<std::int32_t>(bottom, p.y);
     spans.markClipped(top, bottom, clip);
 
-    // Only the clip's rows of each edge are walked.
-    std::vector<EdgeItem> items;
+    std::vector<SlopedEdge> sloped;
+    std::vector<FlatEdge> flat;
     for (std::size_t i = 0; i < n; ++i) {
         const SpanPoint a = points[i];
         const SpanPoint b = points[(i + 1) % n];
         if (a.y == b.y) {
-            if (a.y >= clip.top && a.y <= clip.bottom)
-                items.push_back({a.y, std::min<std::int32_t>(a.x, b.x), true, i, std::max<std::int32_t>(a.x, b.x)});
+            flat.push_back({a.y, std::min<std::int32_t>(a.x, b.x), std::max<std::int32_t>(a.x, b.x), i});
             continue;
         }
         const bool reversed = a.y > b.y;
@@ -99,32 +110,41 @@ void PolygonShape::buildSpans(SpanList& spans, const SpanClip& clip) const
         // At a pass-through vertex only one of its two edges keeps the point on it.
         const bool dropOnA = i >= 1 && passesThrough(i);
         const bool dropOnB = i == n - 1 && passesThrough(0);
-        const bool dropFirst = reversed ? dropOnB : dropOnA;
-        const bool dropLast = reversed ? dropOnA : dropOnB;
-        const std::int32_t dx = e.x - s.x, dy = e.y - s.y;
-        const std::int32_t from = std::max<std::int32_t>(s.y, clip.top), to = std::min<std::int32_t>(e.y, clip.bottom);
-        for (std::int32_t y = from; y <= to; ++y) {
-            if ((y == s.y && dropFirst) || (y == e.y && dropLast)) continue;
-            items.push_back({y, edgeX(s.x, dx, dy, y - s.y), false, i, 0});
-        }
+        sloped.push_back({s.y, e.y, s.x, e.x - s.x, e.y - s.y, i, reversed ? dropOnB : dropOnA, reversed ? dropOnA : dropOnB});
     }
-    std::stable_sort(items.begin(), items.end(), itemBefore);
+    std::stable_sort(sloped.begin(), sloped.end(), [](const SlopedEdge& a, const SlopedEdge& b) { return a.ys < b.ys; });
+    std::sort(flat.begin(), flat.end(), [](const FlatEdge& a, const FlatEdge& b) {
+        if (a.y != b.y) return a.y < b.y;
+        return a.x1 != b.x1 ? a.x1 < b.x1 : a.index > b.index;
+    });
 
+    // Only the clip's rows are walked, with the edges that cross each row; a row's crossings keep
+    // the order of the row above where they can, so ordering them is mostly a pass.
+    std::vector<Crossing> active;
     std::vector<RowPoint> row;
-    bool nextPlainStarts = true, nextMarkedStarts = true;
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        const EdgeItem& it = items[k];
-        if (it.horizontal) {
-            row.push_back({it.x, nextMarkedStarts});
-            row.push_back({it.x2, !nextMarkedStarts});
-        } else {
-            row.push_back({it.x, nextPlainStarts});
-            nextPlainStarts = !nextPlainStarts;
+    std::size_t nextSloped = 0, nextFlat = 0;
+    const std::int32_t last = std::min(bottom, clip.bottom);
+    for (std::int32_t y = std::max(top, clip.top); y <= last; ++y) {
+        std::erase_if(active, [y](const Crossing& c) { return c.edge->ye < y; });
+        for (; nextSloped < sloped.size() && sloped[nextSloped].ys <= y; ++nextSloped)
+            if (sloped[nextSloped].ye >= y) active.push_back({0, &sloped[nextSloped]});
+        for (Crossing& c : active) c.x = edgeX(c.edge->xs, c.edge->dx, c.edge->dy, y - c.edge->ys);
+        if (!std::is_sorted(active.begin(), active.end(), crossingBefore)) std::sort(active.begin(), active.end(), crossingBefore);
+        while (nextFlat < flat.size() && flat[nextFlat].y < y) ++nextFlat;
+
+        // Plain points alternate start and end in row order; each horizontal pair is a start and an end.
+        bool plainStarts = true;
+        for (const Crossing& c : active) {
+            if ((y == c.edge->ys && c.edge->dropFirst) || (y == c.edge->ye && c.edge->dropLast)) continue;
+            row.push_back({c.x, plainStarts});
+            plainStarts = !plainStarts;
         }
-        if (k + 1 == items.size() || items[k + 1].y != it.y) {
-            emitRow(row, it.y, clip, spans);
-            nextPlainStarts = nextMarkedStarts = true;
+        const std::size_t marked = row.size();
+        for (std::size_t f = nextFlat; f < flat.size() && flat[f].y == y; ++f) {
+            row.push_back({flat[f].x1, true});
+            row.push_back({flat[f].x2, false});
         }
+        if (!row.empty()) emitRow(row, marked, y, clip, spans);
     }
 }
 
