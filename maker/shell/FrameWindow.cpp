@@ -252,9 +252,8 @@ void FrameWindow::forget(QObject* doc)
 void FrameWindow::FileNewProc()
 {
     DocumentWindow* doc = newDocument();
-    ++untitledCount_;
     const auto file = doc->zmfile();
-    file->SetFileName(QStringLiteral("Untitled%1.zmf").arg(untitledCount_));
+    file->SetFileName(untitled_.next());
     file->SetChanged(false);
     const int state = DefaultWindowState == 1 ? 0 : DefaultWindowState;
     QMdiSubWindow* w = addDocument(doc);

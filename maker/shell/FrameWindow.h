@@ -5,6 +5,7 @@
 
 #include "maker/shell/DocumentWindow.h"
 #include "maker/shell/ToolBarLayout.h"
+#include "maker/shell/UntitledCounter.h"
 #include "platform/ui/PushpadControl.h"
 #include "platform/ui/RecentFile.h"
 
@@ -114,7 +115,7 @@ private:
         QObject* identity;
     };
     QList<Opened> opened_;
-    std::int32_t untitledCount_ = 0;  // never reset while the program runs
+    UntitledCounter untitled_;  // never reset while the program runs
     QString caption_;
     QString helpFile_;
     QString openDialogFolder_;

@@ -8,6 +8,7 @@
 #include "maker/shell/SheetFields.h"
 #include "maker/shell/SplashWindow.h"
 #include "maker/shell/ToolBarLayout.h"
+#include "maker/shell/UntitledCounter.h"
 #include "maker/shell/ToleranceDialog.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,15 @@ TEST(ComponentMessage, FiveLinesNamingTheLibrary)
               "Can not creat cZelEdit class.\r\nPlease check if the following file exists in Windows System directory:\r\nZELEDIT.DLL\r\n"
               "Try to Reinstall Zelmarin to solve this problem.\r\nMaker Aborts Next.");
     EXPECT_EQ(requiredComponents()[5].fileName, "FAVLIST.DLL");
+}
+
+TEST(Untitled, NumbersGoOnPast16Bits)
+{
+    UntitledCounter fresh;
+    EXPECT_EQ(fresh.next(), "Untitled1.zmf");
+    EXPECT_EQ(fresh.next(), "Untitled2.zmf");
+    UntitledCounter late(32767);
+    EXPECT_EQ(late.next(), "Untitled32768.zmf");
 }
 
 TEST(Splash, ThePanelFramesThePictureByTwoPixels)
