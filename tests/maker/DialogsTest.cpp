@@ -126,6 +126,29 @@ TEST_F(Dialogs, AboutShowsTheTitleAndSystemInformationNeedsAProgram)
     EXPECT_FALSE(AboutDialog::sysInfoPath());
 }
 
+TEST(About, TheSystemInformationProgramStartsByItselfWithoutAShell)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath("ran");
+    const QString machine = KeyStore::sectionName(KeyStore::Root::LocalMachine, QString());
+    struct Case {
+        QString path;
+        QStringList messages;
+    } cases[] = {
+        {"/bin/true; touch " + marker, {"System Information Is Unavailable At This Time"}},
+        {"/bin/true", {}},
+    };
+    for (const Case& c : cases) {
+        zmtest::writeBytes(dir.filePath("keystore.ini"), ("[" + machine + "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\nPATH=" + c.path + "\n").toUtf8());
+        zmtest::ScopedEnv env("ZELMARIN_KEYSTORE", dir.filePath("keystore.ini"));
+        AboutDialog about;
+        ScriptedPrompts prompts;
+        about.StartSysInfo();
+        EXPECT_EQ(prompts.texts(), c.messages) << c.path.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
 TEST(Maker, StartsChecksOpensAContentFileAndWritesItsTestPage)
 {
     if (!zmtest::allComponentsRegistered()) GTEST_SKIP() << "a library of the program is not in this build";
