@@ -18,6 +18,7 @@ constexpr int kAfterTop = 3060;
 constexpr int kLeft = 1248;
 constexpr int kMiddle = 2508;
 constexpr int kRight = 3768;
+constexpr int kOriginTop = 2100;  // the diagram's top in the design
 
 QRect px(int left, int top, int w, int h)
 {
@@ -28,6 +29,37 @@ QPoint px(int x, int y)
     return QPoint(x / kTwipsPerPixel, y / kTwipsPerPixel);
 }
 }  // namespace
+
+// The "Before" and "After" rows, drawn in the dialog's design coordinates shifted to the widget.
+class DiagramView : public QWidget {
+public:
+    DiagramView(const std::int16_t& tolerance, QWidget* parent) : QWidget(parent), tolerance_(tolerance)
+    {
+        setFixedSize(4300 / kTwipsPerPixel, (kAfterTop + kMarker + 120 - kOriginTop) / kTwipsPerPixel);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.translate(0, -kOriginTop / kTwipsPerPixel);
+        p.setPen(palette().color(QPalette::WindowText));
+        const ToleranceDiagram d = toleranceDiagram(tolerance_);
+        p.drawText(px(120, kBeforeTop + 300), QStringLiteral("Before"));
+        p.drawText(px(120, kAfterTop + 300), QStringLiteral("After"));
+        for (int left : {kLeft, kRight}) {
+            p.drawEllipse(px(left, kBeforeTop, kMarker, kMarker));
+            p.drawEllipse(px(left, kAfterTop, kMarker, kMarker));
+        }
+        p.drawEllipse(px(kMiddle, d.middleTop, kMarker, kMarker));
+        p.drawLine(px(1728, 2460), px(2388, d.lineY));
+        p.drawLine(px(2988, d.lineY), px(3708, 2460));
+        p.drawLine(px(1728, 3240), px(3708, 3240));
+    }
+
+private:
+    const std::int16_t& tolerance_;
+};
 
 ToleranceDiagram toleranceDiagram(std::int16_t tolerance)
 {
@@ -40,7 +72,6 @@ ToleranceDiagram toleranceDiagram(std::int16_t tolerance)
 ToleranceDialog::ToleranceDialog(std::int16_t& tolerance, QWidget* parent) : QDialog(parent), tolerance_(tolerance)
 {
     setWindowTitle(QStringLiteral("Tolerance"));
-    setMinimumSize(300, 300);
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Tolerance")), 0, 0);
     Slider1 = new QSlider(Qt::Horizontal, this);
@@ -57,7 +88,8 @@ ToleranceDialog::ToleranceDialog(std::int16_t& tolerance, QWidget* parent) : QDi
         "error less than Tolorance if removed will be deleted from KeyFrames list."));
     text->setWordWrap(true);
     layout->addWidget(text, 1, 0, 1, 3);
-    layout->setRowMinimumHeight(2, 140);
+    diagram_ = new DiagramView(tolerance_, this);
+    layout->addWidget(diagram_, 2, 0, 1, 3);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     layout->addWidget(ok, 3, 2);
@@ -72,25 +104,7 @@ void ToleranceDialog::sliderChanged(int value)
 {
     tolerance_ = static_cast<std::int16_t>(value);
     valueLabel->setText(QString::number(tolerance_) + QStringLiteral(" pixels"));
-    update();
-}
-
-void ToleranceDialog::paintEvent(QPaintEvent* e)
-{
-    QDialog::paintEvent(e);
-    QPainter p(this);
-    p.setPen(Qt::black);
-    const ToleranceDiagram d = toleranceDiagram(tolerance_);
-    p.drawText(px(120, kBeforeTop + 300), QStringLiteral("Before"));
-    p.drawText(px(120, kAfterTop + 300), QStringLiteral("After"));
-    for (int left : {kLeft, kRight}) {
-        p.drawEllipse(px(left, kBeforeTop, kMarker, kMarker));
-        p.drawEllipse(px(left, kAfterTop, kMarker, kMarker));
-    }
-    p.drawEllipse(px(kMiddle, d.middleTop, kMarker, kMarker));
-    p.drawLine(px(1728, 2460), px(2388, d.lineY));
-    p.drawLine(px(2988, d.lineY), px(3708, 2460));
-    p.drawLine(px(1728, 3240), px(3708, 3240));
+    if (diagram_) diagram_->update();
 }
 
 }  // namespace zm::maker

@@ -25,13 +25,11 @@ public:
     QSlider* Slider1 = nullptr;
     QLabel* valueLabel = nullptr;
 
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
 private:
     void sliderChanged(int value);
 
     std::int16_t& tolerance_;
+    QWidget* diagram_ = nullptr;
 };
 
 }  // namespace zm::maker
