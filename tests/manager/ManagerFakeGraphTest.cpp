@@ -1,6 +1,6 @@
-// A graph whose source never finishes pausing: the manager's waits are bounded, so the member
-// fails with a time-out instead of freezing the window. The graph server is replaced by a fake
-// registered in this process.
+// The manager over a fake graph server registered in this process: every render result and the
+// error it becomes, and a graph whose source never finishes pausing (the manager's waits are
+// bounded, so the member fails with a time-out instead of freezing the window).
 
 #include "tests/manager/ManagerTestSupport.h"
 
@@ -47,7 +47,7 @@ public:
     }
     HRESULT RenderFile(const QString&, std::int32_t* code) override
     {
-        *code = Init_Succeeded;
+        *code = renderResult;
         return S_OK;
     }
     HRESULT MakerRenderFile(const QString&, std::int32_t*) override { return E_NOTIMPL; }
@@ -57,9 +57,10 @@ public:
     HRESULT StopWhenReady() override { return E_NOTIMPL; }
 
     static inline std::int32_t lastTimeout = 0;
+    static inline std::int32_t renderResult = Init_Succeeded;
 };
 
-class StallTest : public ManagerHost {
+class FakeGraphTest : public ManagerHost {
 protected:
     void SetUp() override
     {
@@ -69,6 +70,7 @@ protected:
     }
     void TearDown() override
     {
+        StalledGraph::renderResult = Init_Succeeded;
         ManagerHost::TearDown();
         ClassRegistry::unregisterInProcess(CLSID_ZelFilGraph);
     }
@@ -76,7 +78,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StallTest, AStopThatNeverCompletesFailsInsteadOfWaitingForever)
+TEST_F(FakeGraphTest, AStopThatNeverCompletesFailsInsteadOfWaitingForever)
 {
     setOwner();
     openVideo(QStringLiteral("/any/video.avi"));
@@ -87,4 +89,37 @@ TEST_F(StallTest, AStopThatNeverCompletesFailsInsteadOfWaitingForever)
     EXPECT_GT(StalledGraph::lastTimeout, 0);  // never the unbounded -1
     EXPECT_EQ(status(), zmPlaying);
     EXPECT_EQ(count(ManEventId::StateChanged), 0);
+}
+
+TEST_F(FakeGraphTest, RenderResultsBecomeManagerErrors)
+{
+    const struct {
+        std::int32_t result;
+        std::vector<std::int16_t> errors;
+    } cases[] = {
+        {Init_TimeFormatError, {ManError::ContentRead}},       {Init_CantCreateInterface, {ManError::ContentRead}},
+        {Init_CantRead, {ManError::ContentRead}},              {Init_SetDataError, {ManError::ContentRead}},
+        {Init_ErrorFrameRate, {ManError::VideoMismatch}},      {Init_ErrorSourceSize, {ManError::VideoMismatch}},
+        {Init_ErrorSourceDuration, {ManError::VideoMismatch}}, {Init_ErrorGetSourceSize, {ManError::GraphCreate}},
+        {Init_NoGraphBuilder, {ManError::GraphCreate}},        {Init_ErrorGetBasicVideo, {ManError::GraphCreate}},
+        {Init_ErrorGetMediaPosition, {ManError::GraphCreate}}, {Init_ErrorMediaFile, {ManError::NoVideoSource}},
+        {14, {}},                                              {-1, {}},
+    };
+    setOwner();
+    const QString content = contentWithObjects({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        StalledGraph::renderResult = c.result;
+        clearEvents();
+        man_->put_VideoSourceName(QStringLiteral("/any/video.avi"));
+        openContent(content);
+        EXPECT_EQ(errors(), c.errors);
+        // Every one ends the open alike: no item, no content name, no video name.
+        EXPECT_EQ(status(), zmNotReady);
+        QString name, source;
+        man_->get_ZMFileName(&name);
+        man_->get_VideoSourceName(&source);
+        EXPECT_TRUE(name.isEmpty());
+        EXPECT_TRUE(source.isEmpty());
+    }
 }
