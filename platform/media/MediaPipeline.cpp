@@ -610,12 +610,18 @@ struct MediaPipeline::Impl : PositionEngine {
 
     HRESULT seekToFrame(std::int64_t frame, bool accurate) override
     {
+        // A seek that steps follow must not play on before them.
+        if (!accurate) pauseForSteps();
         return seekOnce(firstFrame + (accurate ? info.timing.seekTarget(frame) : info.timing.frameStart(frame)), accurate);
     }
 
     // Time 0 rather than the first frame's time: program-stream demuxers land a group or two
     // late on the latter.
-    HRESULT rewind() override { return seekOnce(0, false); }
+    HRESULT rewind() override
+    {
+        pauseForSteps();
+        return seekOnce(0, false);
+    }
 
     HRESULT step(std::int64_t count) override
     {
@@ -664,7 +670,8 @@ struct MediaPipeline::Impl : PositionEngine {
         countedFrom = received;
     }
 
-    // Steps are taken in the paused state; a running graph runs on after the positioning.
+    // Steps, and the seeks they follow, are taken in the paused state; a running graph runs on
+    // after the positioning.
     void pauseForSteps()
     {
         if (target != State_Running || resumeAfterPositioning) return;

@@ -12,7 +12,8 @@ class PositionEngine {
 public:
     virtual ~PositionEngine() = default;
     // A flushing seek: accurate to the middle of `frame`, or to the key frame the demuxer finds
-    // for the start of `frame`. Waited for until a frame or the end of the stream is there.
+    // for the start of `frame` (a running graph pauses first, for the steps that follow).
+    // Waited for until a frame or the end of the stream is there.
     virtual HRESULT seekToFrame(std::int64_t frame, bool accurate) = 0;
     // Back to the first frame of the stream.
     virtual HRESULT rewind() = 0;
