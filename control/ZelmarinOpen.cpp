@@ -35,7 +35,8 @@ QString Zelmarin::resolveContentPath(const QString& name)
 {
     QString result = isAbsoluteName(name) ? name : QString();
     if (!isBrowserPage(containerType_)) return result;
-    readPageLocation(pageLocation_);
+    // A page that cannot be read leaves the name as it is; the manager then judges it.
+    if (failed(readPageLocation(pageLocation_))) return name;
     if (result.isEmpty()) {
         const QString folder = pageBaseFolder(pageLocation_, containerType_);
         if (!folder.isEmpty()) result = folder + name;

@@ -272,9 +272,12 @@ TEST_F(ControlTest, NamesResolveAgainstTheHostingPage)
     // The video source goes to the manager before the open that uses it.
     EXPECT_LT(man().log.indexOf(QStringLiteral("VideoSourceName=http://host/dir/video.avi")),
               man().log.indexOf(QStringLiteral("ZMFileName=http://host/dir/clip.zmf")));
-    // A page that can no longer be read fails the video-source put to its caller.
+    // A page that can no longer be read fails the video-source put to its caller, and leaves a
+    // file name unresolved for the manager to judge.
     page.document->refuse = true;
     EXPECT_NE(putProperty(control(), QStringLiteral("VideoSourceName"), Variant(QStringLiteral("v.avi"))), S_OK);
+    put("FileName", Variant(QStringLiteral("other.zmf")));
+    EXPECT_EQ(man().log.filter(QStringLiteral("FileName=")).last(), QStringLiteral("ZMFileName=other.zmf"));
 }
 
 TEST_F(ControlTest, NestedOpenDuringAReadRunsAfterIt)
