@@ -56,7 +56,12 @@ TEST(ContentPath, LinksPerScheme)
         EXPECT_FALSE(isNavigableLink(QString::fromLatin1(refused))) << refused;
 }
 
-ZmOcxInfo item(const char* name) { return ZmOcxInfo{QString::fromLatin1(name)}; }
+ZmOcxInfo item(const QString& name)
+{
+    ZmOcxInfo entry;
+    entry.FileName = name;
+    return entry;
+}
 
 QStringList names(const NavigationHistory& h)
 {
@@ -69,25 +74,25 @@ TEST(NavigationHistory, WorkedSequence)
 {
     NavigationHistory h;
     // open B, open C: each stores the item it replaces.
-    h.save(item("A"), true);
-    h.save(item("B"), true);
+    h.save(item(QStringLiteral("A")), true);
+    h.save(item(QStringLiteral("B")), true);
     EXPECT_EQ(names(h), QStringList({"A", "B"}));
     EXPECT_EQ(h.index(), 3);
     EXPECT_TRUE(h.canBack());
     EXPECT_FALSE(h.canForward());
     // BackPlay from C: C takes its slot, the index moves to B.
-    h.save(item("C"), false);
+    h.save(item(QStringLiteral("C")), false);
     h.setIndex(2);
-    h.save(item("B"), false);
+    h.save(item(QStringLiteral("B")), false);
     h.setIndex(1);
     EXPECT_EQ(names(h), QStringList({"A", "B", "C"}));
-    h.save(item("A"), false);
+    h.save(item(QStringLiteral("A")), false);
     h.setIndex(2);  // ForwardPlay
     // open D while B is the current stored entry: B and what follows are dropped, B stored anew.
-    h.save(item("B2"), true);
+    h.save(item(QStringLiteral("B2")), true);
     EXPECT_EQ(names(h), QStringList({"A", "B2"}));
     EXPECT_EQ(h.index(), 3);
-    h.save(item("D"), false);  // GotoRootZmf from D
+    h.save(item(QStringLiteral("D")), false);  // GotoRootZmf from D
     h.setIndex(1);
     EXPECT_EQ(names(h), QStringList({"A", "B2", "D"}));
 }
@@ -95,12 +100,12 @@ TEST(NavigationHistory, WorkedSequence)
 TEST(NavigationHistory, IndexNeverOverflows)
 {
     NavigationHistory h;
-    for (int i = 0; i < 40000; ++i) h.save(ZmOcxInfo{QString::number(i)}, true);
+    for (int i = 0; i < 40000; ++i) h.save(item(QString::number(i)), true);
     EXPECT_EQ(h.count(), NavigationHistory::kMaxEntries);
     EXPECT_EQ(h.index(), NavigationHistory::kMaxEntries + 1);
     EXPECT_LE(h.index(), 32767);
     EXPECT_EQ(h.entry(h.count()).FileName, QStringLiteral("39999"));
-    h.save(ZmOcxInfo{QStringLiteral("current")}, false);  // a move stores the current item too
+    h.save(item(QStringLiteral("current")), false);  // a move stores the current item too
     EXPECT_EQ(h.count(), NavigationHistory::kMaxEntries);
     EXPECT_EQ(h.index(), h.count());
     EXPECT_EQ(h.entry(h.index()).FileName, QStringLiteral("current"));

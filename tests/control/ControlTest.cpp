@@ -466,7 +466,9 @@ TEST_F(ControlTest, PlaybackStateMachine)
         EXPECT_EQ(eventArgs(E::StateChanged)[0][1].asLong(), k.to);
         EXPECT_EQ(get("MediaState").asLong(), k.to);
         EXPECT_TRUE(man().log.contains(QString::fromLatin1(k.call)));
-        if (k.to != 2) EXPECT_EQ(view()->timer->isActive(), k.to == 1);  // a pause leaves the watchdog as it was
+        if (k.to != 2) {
+            EXPECT_EQ(view()->timer->isActive(), k.to == 1);  // a pause leaves the watchdog as it was
+        }
         EXPECT_EQ(control::ZelmarinView::keyOf(view()->mediaButtons[0]), k.to == 1 ? QStringLiteral("pause") : QStringLiteral("run"));
         EXPECT_EQ(view()->mediaButtons[1]->isEnabled(), k.to != 3);
     }

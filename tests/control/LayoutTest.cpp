@@ -185,7 +185,9 @@ TEST(PanelLayout, LeftEdgesByShownParts)
         EXPECT_EQ(l.effectBar.shown, k.effect);
         EXPECT_EQ(l.mediaBar.left, k.mediaLeft);
         EXPECT_EQ(l.positionBar.shown, k.position);
-        if (k.position) EXPECT_EQ(l.positionBar.left, k.positionLeft);
+        if (k.position) {
+            EXPECT_EQ(l.positionBar.left, k.positionLeft);
+        }
         EXPECT_EQ(l.tracker.left, k.trackerLeft);
         EXPECT_EQ(l.tracker.width, k.trackerWidth);
     }
