@@ -24,7 +24,8 @@ std::int64_t pixelCount(const SearchInput& in)
 
 // The distance when no difference and no sum can leave 32 bits: narrow lanes, and wide ones
 // where the processor has them (scoring is a good part of a search).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+// Not under the sanitizers: the clones' resolver runs before their run-time is set up.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 std::uint32_t narrowDistance(const HistBins& a, const HistBins& b)
