@@ -86,7 +86,7 @@ void Zelmarin::arrangeControlPanel()
     const PanelLayout l = control::arrangeControlPanel(layoutProps(), v->picControl->width());
     place(v->imgIndicator, l.indicator);
     place(v->tlbEffectCtrl, l.effectBar);
-    setEffectButton(enableHotSpotEffects_);
+    if (showEffectBar_) v->effectButton->setChecked(enableHotSpotEffects_);  // its tool tip stays
     place(v->tlbMediaCtrl, l.mediaBar);
     place(v->tlbPosCtrl, l.positionBar);
     if (showPositionControls_)

@@ -206,7 +206,7 @@ void Zelmarin::moveInHistory(int target)
     selectionEnd_ = entry.SelectionEnd;
     SetMediaPosition(entry.Position);
     SetEnableHotSpotEffects(entry.EnableEffects);
-    setEffectButton(enableHotSpotEffects_);
+    if (view()) view()->effectButton->setChecked(enableHotSpotEffects_);
     updateTracker();
     switch (entry.Status) {
     case zmocx_running: MediaRun(); break;
