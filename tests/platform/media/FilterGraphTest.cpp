@@ -187,6 +187,67 @@ TEST_P(Playback, StopTimeEndsPlaybackThere)
 
 INSTANTIATE_TEST_SUITE_P(Containers, Playback, testing::Values(Container::AviMjpeg, Container::Mpeg));
 
+// Every play ends in an end of the stream, also after playing to the end, going back to the last
+// frame and running again.
+class EndOfEveryPlay : public testing::TestWithParam<Container> {};
+
+TEST_P(EndOfEveryPlay, RunningAgainFromTheLastFrameEndsAgain)
+{
+    if (!mediagen::ClipGenerator::available(GetParam())) GTEST_SKIP() << "no encoder for this container";
+    OpenGraph g(clipPath(clip(GetParam(), 25, 1, false, 25)));
+    ASSERT_TRUE(g.ok());
+    auto events = g.as<IMediaEvent>();
+    auto pos = g.as<IMediaPosition>();
+    std::int32_t code = -1;
+    ASSERT_EQ(20, g.showAt(0.8));
+    for (int play = 0; play < 2; ++play) {
+        ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+        ASSERT_EQ(S_OK, events->WaitForCompletion(5000, &code)) << "play " << play;
+        EXPECT_EQ(EC_COMPLETE, code);
+        ASSERT_TRUE(g.waitPresented());
+        EXPECT_EQ(24, g.shownNumber());
+        ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());
+        ASSERT_EQ(S_OK, pos->put_CurrentPosition(0.96));  // the last frame
+        ASSERT_TRUE(g.waitPresented());
+        EXPECT_EQ(24, g.shownNumber());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, EndOfEveryPlay,
+                         testing::Values(Container::AviMjpeg, Container::MovH264, Container::Mpeg, Container::FfDat,
+                                         Container::FfMpeg2));
+
+// A damaged file (an AVI cut short, its index lost): positionings end within their bound, and
+// playing after a failed one still ends in an end or an error.
+TEST(FilterGraph, DamagedFileBoundsEveryPositioningAndStillEndsWhenPlayed)
+{
+    const QString whole = clipPath(clip(Container::AviMjpeg, 25, 1, false, 100));
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray cut = in.read(in.size() / 10);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cut.avi");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(cut);
+    out.close();
+    OpenGraph g(path);
+    if (!g.ok()) GTEST_SKIP() << "the cut file does not open here";
+    auto pos = g.as<IMediaPosition>();
+    REFTIME duration = 0;
+    ASSERT_EQ(S_OK, pos->get_Duration(&duration));
+    QElapsedTimer timer;
+    for (double at : {duration * 0.9, 0.04, duration / 2}) {
+        timer.start();
+        pos->put_CurrentPosition(at);  // may fail: the frame is not in the file
+        EXPECT_LT(timer.elapsed(), 10500) << "positioning at " << at;
+    }
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+    std::int32_t code = -1;
+    EXPECT_EQ(S_OK, g.as<IMediaEvent>()->WaitForCompletion(10000, &code));
+    EXPECT_TRUE(code == EC_COMPLETE || code == EC_ERRORABORT) << code;
+}
+
 TEST(FilterGraph, FilesThatAreNoMediaFailWithAnErrorEvent)
 {
     QTemporaryDir dir;
