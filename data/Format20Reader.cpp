@@ -269,40 +269,36 @@ ReadEnd Format20Reader::readKeyFrames(ZmObject* object, KeyFrameBatch* keyFrames
     std::int16_t count = 0;
     ZM_READ_STEP(length());
     ZM_READ_STEP(integer(count));
-    if (count > 0 && keyFrames) keyFrames->expect(count);
-    for (std::int16_t i = 0; i < count; ++i) {
-        pump_.run();
-        if (!object || !keyFrames) return ReadEnd::Fault;
-        ZM_READ_STEP(readKeyFrame(*object, *keyFrames));
-    }
-    return ReadEnd::Complete;
-}
-
-ReadEnd Format20Reader::readKeyFrame(ZmObject& object, KeyFrameBatch& keyFrames)
-{
-    // The entry's size follows the shape read earlier in the record.
-    const bool parallelogram = object.Shape() == shpParallelogram;
-    const char* e = in_.take(parallelogram ? 16 : 14);
-    if (!e) return ReadEnd::Truncated;
-    const std::int32_t t = ByteReader::int32At(e);
-    const bool isEnd = ByteReader::int16At(e + (parallelogram ? 14 : 12)) != 0;
-
+    if (count <= 0) return ReadEnd::Complete;
+    pump_.run();
+    if (!object || !keyFrames) return ReadEnd::Fault;
+    keyFrames->expect(count);
+    // The entry's size follows the shape read earlier in the record; the shape, the time format
+    // and the rate stay as they are through the item.
+    const bool parallelogram = object->Shape() == shpParallelogram;
+    const qsizetype entrySize = parallelogram ? 16 : 14;
     const VideoFacts& f = doc_.facts();
-    std::int32_t frame = t;
-    std::int32_t position = 0;
-    if (f.timeFormat == zmtfTime) {
-        position = t;
-        if (!timing::frameOfTime(t, f.frameRate, frame)) return ReadEnd::Fault;
-    } else if (f.timeFormat == zmtfFrames) {
-        if (!timing::frameOfFrameNumber(t, frame) || !timing::positionOfFrameNumber(t, f.frameRate, position)) return ReadEnd::Fault;
+    for (std::int16_t i = 0; i < count; ++i) {
+        if (i > 0) pump_.run();
+        const char* e = in_.take(entrySize);
+        if (!e) return ReadEnd::Truncated;
+        const std::int32_t t = ByteReader::int32At(e);
+        std::int32_t frame = t;
+        std::int32_t position = 0;
+        if (f.timeFormat == zmtfTime) {
+            position = t;
+            if (!timing::frameOfTime(t, f.frameRate, frame)) return ReadEnd::Fault;
+        } else if (f.timeFormat == zmtfFrames) {
+            if (!timing::frameOfFrameNumber(t, frame) || !timing::positionOfFrameNumber(t, f.frameRate, position)) return ReadEnd::Fault;
+        }
+        // A frame number the object has already is refused, and the key frame it leaves out is the fault.
+        if (keyFrames->add(frame, ByteReader::int16At(e + 4), ByteReader::int16At(e + 6), ByteReader::int16At(e + 8),
+                           ByteReader::int16At(e + 10), ByteReader::int16At(e + entrySize - 2) != 0) != KeyFrameBatch::Result::Added)
+            return ReadEnd::Fault;
+        KeyFrameSlot& k = keyFrames->last();
+        k.position = position;
+        if (parallelogram) k.offset = ByteReader::int16At(e + 12);
     }
-    // A frame number the object has already is refused, and the key frame it leaves out is the fault.
-    if (keyFrames.add(frame, ByteReader::int16At(e + 4), ByteReader::int16At(e + 6), ByteReader::int16At(e + 8),
-                      ByteReader::int16At(e + 10), isEnd) != KeyFrameBatch::Result::Added)
-        return ReadEnd::Fault;
-    KeyFrameSlot& k = keyFrames.last();
-    k.position = position;
-    if (parallelogram) k.offset = ByteReader::int16At(e + 12);
     return ReadEnd::Complete;
 }
 

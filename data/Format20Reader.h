@@ -28,7 +28,6 @@ private:
     ReadEnd readObjectLong(std::int16_t tag, ZmObject* object);
     ReadEnd readWindow(ZmObject* object);
     ReadEnd readKeyFrames(ZmObject* object, KeyFrameBatch* keyFrames);
-    ReadEnd readKeyFrame(ZmObject& object, KeyFrameBatch& keyFrames);
     ReadEnd skipItem();
 
     ReadEnd tag(std::int16_t& out);

@@ -4,10 +4,9 @@
 
 namespace zmdata {
 
-void ReadPump::run()
+void ReadPump::runIfDue()
 {
-    constexpr unsigned kCallsPerLook = 32;
-    if (last_.isValid() && (++calls_ % kCallsPerLook != 0 || last_.elapsed() < intervalMs_)) return;
+    if (last_.isValid() && last_.elapsed() < intervalMs_) return;
     zm::Pump::run();
     last_.start();
 }

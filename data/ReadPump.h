@@ -11,9 +11,16 @@ namespace zmdata {
 class ReadPump {
 public:
     explicit ReadPump(int intervalMs = 10) : intervalMs_(intervalMs) {}
-    void run();
+    void run()
+    {
+        // The clock is looked at after every few dozen calls.
+        if (++calls_ % kCallsPerLook == 0 || !last_.isValid()) runIfDue();
+    }
 
 private:
+    static constexpr unsigned kCallsPerLook = 32;
+    void runIfDue();
+
     QElapsedTimer last_;
     int intervalMs_;
     unsigned calls_ = 0;

@@ -59,17 +59,18 @@ bool frameOfTime(std::int32_t ms, float rate, std::int32_t& frame)
     // rounds to the same whole number unless it comes that close to a half; there, and out of
     // range, the division decides. A read converts millions of times.
     const double product = double(rate) * double(ms);
-    double v = product * 0.001;
-    if (inRange(v)) {
-        const double fromWhole = std::fabs(v - double(nextWhole(v)));
-        if (std::fabs(fromWhole - 0.5) < 1e-5) v = product / 1000.0;
+    const double v = product * 0.001;
+    std::int64_t f = 0;
+    const double d = inRange(v) ? v - double(f = nextWhole(v)) : 0.5;
+    if (std::fabs(std::fabs(d) - 0.5) < 1e-5) {
+        std::int32_t exact = 0;
+        if (!roundToLong(product / 1000.0, exact)) return false;
+        f = exact;
     } else {
-        v = product / 1000.0;
+        f += d > 0.5 ? 1 : d < -0.5 ? -1 : 0;
     }
-    std::int32_t f = 0;
-    if (!roundToLong(v, f)) return false;
-    if (!fits(std::int64_t(f) + 1)) return false;
-    frame = f + 1;
+    if (!fits(f) || !fits(f + 1)) return false;
+    frame = static_cast<std::int32_t>(f + 1);
     return true;
 }
 
