@@ -36,13 +36,14 @@ struct Run {
 
     static std::int64_t streamTime(GstPad* pad, GstClockTime pts)
     {
-        if (!GST_CLOCK_TIME_IS_VALID(pts)) return -1;
+        if (!GST_CLOCK_TIME_IS_VALID(pts)) return kNoTime;
         std::int64_t t = static_cast<std::int64_t>(pts);
         if (GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0)) {
             const GstSegment* segment = nullptr;
             gst_event_parse_segment(event, &segment);
             guint64 st = pts;
-            if (gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, pts, &st) > 0) t = static_cast<std::int64_t>(st);
+            const int sign = gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, pts, &st);
+            if (sign != 0) t = sign > 0 ? static_cast<std::int64_t>(st) : -static_cast<std::int64_t>(st);
             gst_event_unref(event);
         }
         return t;
@@ -105,7 +106,7 @@ FrameIndex FrameCounter::build(const std::vector<ParsedFrame>& frames)
     // Timed frames in display order: by their numbers where the stream tells them, else by time.
     std::vector<std::pair<std::int64_t, std::int64_t>> timed;  // (number or time, time)
     for (const ParsedFrame& f : frames)
-        if (f.time >= 0) timed.emplace_back(numbered ? f.number : f.time, f.time);
+        if (f.time != kNoTime) timed.emplace_back(numbered ? f.number : f.time, f.time);
     std::sort(timed.begin(), timed.end());
     timed.erase(std::unique(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), timed.end());
     // The frame duration: the median step between successive timed frames, per frame where the
@@ -119,21 +120,23 @@ FrameIndex FrameCounter::build(const std::vector<ParsedFrame>& frames)
         std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
         index.frameDuration = numbered ? steps[steps.size() / 2] : *std::min_element(steps.begin(), steps.end());
     }
-    if (numbered && index.frameDuration > 0) {
+    for (std::size_t i = 1; numbered && i < timed.size(); ++i)
+        if (timed[i].second <= timed[i - 1].second) index.timedInOrder = false;
+    if (numbered && index.timedInOrder && index.frameDuration > 0) {
         // The first frame's time is a timed frame's time less its place (the earliest, as
         // timestamps only run late).
-        for (const auto& [number, time] : timed) {
-            const std::int64_t start = time - number * index.frameDuration;
-            if (index.firstTime < 0 || start < index.firstTime) index.firstTime = start;
-        }
+        for (const auto& [number, time] : timed)
+            index.firstTime = std::min(index.firstTime == kNoTime ? time : index.firstTime, time - number * index.frameDuration);
     } else if (!timed.empty()) {
-        index.firstTime = timed.front().second;
+        // Times in decoding order (some muxers write them so): decoders give the frames the
+        // times in rising order, the first frame the earliest.
+        index.firstTime = std::min_element(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->second;
     }
     for (const ParsedFrame& f : frames) {
         if (!f.key) continue;
         if (numbered) {
             index.keyFrames.push_back(f.number);
-        } else if (f.time >= 0 && index.frameDuration > 0) {
+        } else if (f.time != kNoTime && index.frameDuration > 0) {
             index.keyFrames.push_back((f.time - index.firstTime + index.frameDuration / 2) / index.frameDuration);
         }
     }

@@ -6,22 +6,28 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace zm {
 
+// Stream times may lie before the stream's start (negative): muxers write such times for the
+// first frames, which then do not show.
+constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
+
 // One parsed frame, in decoding order.
 struct ParsedFrame {
-    std::int64_t time = -1;     // stream time of its timestamp (ns); -1 without one
+    std::int64_t time = kNoTime;  // stream time of its timestamp (ns)
     std::int64_t number = -1;   // its place in display order, where the stream tells it (MPEG video); else -1
     bool key = false;
 };
 
 struct FrameIndex {
     std::int64_t frames = -1;          // parsed video frames; -1 when the run failed
-    std::int64_t firstTime = -1;       // stream time of the first frame in display order (ns); -1 unknown
+    std::int64_t firstTime = kNoTime;  // stream time of the first frame in display order (ns)
     std::int64_t frameDuration = 0;    // the usual distance between successive frame times (ns); 0 unknown
     std::vector<std::int64_t> keyFrames;  // display numbers of the key frames (group starts), ascending
+    bool timedInOrder = true;          // the frames' times rise with their display numbers
 
     bool valid() const { return frames > 0; }
 };

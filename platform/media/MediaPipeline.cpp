@@ -534,7 +534,7 @@ struct MediaPipeline::Impl : PositionEngine {
         if (!info.timing.valid()) info.timing = FrameTiming::ofFrameDuration(index.frameDuration, info.duration);
         if (!info.timing.valid()) return;
         // Frames count from the stream's own start, whether or not its first frames decode.
-        if (index.firstTime >= 0) firstFrame = index.firstTime;
+        if (index.firstTime != kNoTime) firstFrame = index.firstTime;
         if (!programStream) return;
         info.duration = info.timing.frameStart(index.frames);
         info.timing = FrameTiming(info.timing.rateNum(), info.timing.rateDen(), info.duration);

@@ -21,6 +21,9 @@ struct MatrixCase {
     int rateDen;
     bool audio;
     int gop = 12;
+    // Frames the muxer timed before the stream's start: no player shows them, positioning on
+    // them fails at once.
+    int firstShown = 0;
 };
 
 std::string caseName(const testing::TestParamInfo<MatrixCase>& info)
@@ -59,6 +62,10 @@ TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
 
     std::vector<std::string> misses;
     for (int frame : frames) {
+        if (frame < c.firstShown) {
+            EXPECT_TRUE(failed(g.as<IMediaPosition>()->put_CurrentPosition(startOf(frame)))) << frame;
+            continue;
+        }
         const int shown = g.showAt(startOf(frame));
         if (shown != frame) misses.push_back(std::to_string(frame) + "->" + std::to_string(shown));
     }
@@ -97,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
                                          MatrixCase{Container::FfMpeg1, 25, 1, false},
                                          MatrixCase{Container::FfMpeg2, 25, 1, true},
                                          MatrixCase{Container::FfDat, 25, 1, false},
+                                         MatrixCase{Container::PsMux, 25, 1, true, 15, 11},
                                          MatrixCase{Container::TsH264, 30000, 1001, true, 30}),
                          caseName);
 

@@ -130,8 +130,8 @@ TEST(FrameIndex, NumbersFramesByTheirPicturesOrTheirTimes)
     constexpr std::int64_t ms = 1'000'000;
     // MPEG video in decoding order, open groups of 6 (I P B B P B B | I ...), times on I-frames only.
     const std::vector<ParsedFrame> mpeg = {
-        {540 * ms, 2, true}, {-1, 5, false}, {-1, 3, false}, {-1, 4, false}, {-1, 8, false}, {-1, 6, false}, {-1, 7, false},
-        {860 * ms, 10, true}, {-1, 9, false},
+        {540 * ms, 2, true}, {kNoTime, 5, false}, {kNoTime, 3, false}, {kNoTime, 4, false}, {kNoTime, 8, false}, {kNoTime, 6, false}, {kNoTime, 7, false},
+        {860 * ms, 10, true}, {kNoTime, 9, false},
     };
     FrameIndex index = FrameCounter::build(mpeg);
     EXPECT_EQ(9, index.frames);
@@ -140,7 +140,7 @@ TEST(FrameIndex, NumbersFramesByTheirPicturesOrTheirTimes)
     EXPECT_EQ(540 * ms - 2 * 40 * ms, index.firstTime);
 
     // Without picture numbers: by the times (any order), first key frame late.
-    const std::vector<ParsedFrame> timed = {{200 * ms, -1, true}, {280 * ms, -1, false}, {240 * ms, -1, false}, {320 * ms, -1, true}, {-1, -1, false}};
+    const std::vector<ParsedFrame> timed = {{200 * ms, -1, true}, {280 * ms, -1, false}, {240 * ms, -1, false}, {320 * ms, -1, true}, {kNoTime, -1, false}};
     index = FrameCounter::build(timed);
     EXPECT_EQ(5, index.frames);
     EXPECT_EQ(40 * ms, index.frameDuration);
