@@ -302,3 +302,16 @@ TEST(ShapeTest, SpansAreBuiltOnlyForTheFramesRows)
         EXPECT_EQ(painted(clipped, w, h), painted(whole, w, h)) << what;
     }
 }
+
+TEST(ShapeTest, ShapesBeyondSixteenBitsPaintWhereTheyLie)
+{
+    // Centre plus radius passes 32767: cut to 16 bits the row's right end would wrap to a
+    // negative x and the row would paint nothing; clipped to the frame first, the row covers it.
+    EllipseShape wide;
+    wide.cx = 30000, wide.cy = 10, wide.rx = 30000, wide.ry = 0;
+    SpanList spans;
+    wide.buildSpans(spans, SpanClip::frame(64, 48));
+    ASSERT_EQ(spans.pairCount(), 1u);
+    EXPECT_EQ(spans.points[0], (SpanPoint{0, 10}));
+    EXPECT_EQ(spans.points[1], (SpanPoint{64, 10}));
+}
