@@ -817,10 +817,11 @@ QString MediaPipeline::lastError() const { return d_->lastError; }
 HRESULT MediaPipeline::run()
 {
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
+    // After a failed positioning the stream may stand still where no frame came: it plays from
+    // its start again, and when even that fails, playing ends in that error rather than in silence.
+    if (failed(d_->failedPositioning)) d_->positioning([this] { return d_->seekOnce(0, false); });
     d_->events.resetCompletion();
     const HRESULT r = d_->setState(GST_STATE_PLAYING, State_Running);
-    // After a failed positioning the stream may stand still where no frame came: playing it
-    // ends in that error rather than in silence.
     if (succeeded(r) && failed(d_->failedPositioning)) d_->events.complete({EC_ERRORABORT, d_->failedPositioning, 0});
     return r;
 }

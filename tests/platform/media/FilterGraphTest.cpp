@@ -217,6 +217,27 @@ INSTANTIATE_TEST_SUITE_P(Containers, EndOfEveryPlay,
                          testing::Values(Container::AviMjpeg, Container::MovH264, Container::Mpeg, Container::FfDat,
                                          Container::FfMpeg2));
 
+TEST(FilterGraph, PlayingAfterAFailedPositioningStillEnds)
+{
+    // The first frames of this stream are timed before its start: positioning on them fails.
+    ClipSpec clipSpec = clip(Container::PsMux, 25, 1, false, 25);
+    clipSpec.gop = 15;
+    if (!mediagen::ClipGenerator::available(clipSpec.container)) GTEST_SKIP() << "no encoder for this container";
+    OpenGraph g(clipPath(clipSpec));
+    ASSERT_TRUE(g.ok());
+    ASSERT_EQ(20, g.showAt(0.8));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(failed(g.as<IMediaPosition>()->put_CurrentPosition(0.0)));
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+    std::int32_t code = -1;
+    EXPECT_EQ(S_OK, g.as<IMediaEvent>()->WaitForCompletion(5000, &code));
+    EXPECT_EQ(EC_COMPLETE, code);
+    ASSERT_TRUE(g.waitPresented());
+    EXPECT_EQ(24, g.shownNumber());
+}
+
 // A damaged file (an AVI cut short, its index lost): positionings end within their bound, and
 // playing after a failed one still ends in an end or an error.
 TEST(FilterGraph, DamagedFileBoundsEveryPositioningAndStillEndsWhenPlayed)
