@@ -40,6 +40,7 @@ ContainerWindow::ContainerWindow(ZelmarinMan* manager) : manager_(manager)
     setWindowTitle(QStringLiteral("Zelmarin Manager Window"));
     setAttribute(Qt::WA_DontShowOnScreen);
     box_ = new VideoBox(this, this);
+    box_->resize(0, 0);  // takes no room in the owner until an open or the host sizes it
     linked_ = new LinkedMedia(this, box_);
     linked_->setManager(manager);
     hoverTimer_.setInterval(kHoverMs);
