@@ -203,6 +203,7 @@ HRESULT ZelmarinMan::HasHotSpot(bool* result)
 
 HRESULT ZelmarinMan::MediaPlay()
 {
+    const ComPtr<ZelmarinMan> keepAlive(this);  // a StateChanged handler may release us
     if (!readyTest()) return S_OK;
     if (!control_) return notSet();
     // The video window needs no activation message here: it paints as soon as frames come.
@@ -214,6 +215,7 @@ HRESULT ZelmarinMan::MediaPlay()
 
 HRESULT ZelmarinMan::MediaPause()
 {
+    const ComPtr<ZelmarinMan> keepAlive(this);  // a StateChanged handler may release us
     if (!readyTest()) return S_OK;
     if (!control_) return notSet();
     if (const HRESULT r = control_->Pause(); failed(r)) return r;
@@ -236,6 +238,7 @@ HRESULT ZelmarinMan::pauseAndWait()
 
 HRESULT ZelmarinMan::MediaStop()
 {
+    const ComPtr<ZelmarinMan> keepAlive(this);  // a StateChanged handler may release us
     if (!readyTest()) return S_OK;
     if (!control_) return notSet();
     if (const HRESULT r = pauseAndWait(); failed(r)) return r;
@@ -247,6 +250,7 @@ HRESULT ZelmarinMan::MediaStop()
 
 HRESULT ZelmarinMan::MediaClear()
 {
+    const ComPtr<ZelmarinMan> keepAlive(this);  // a StateChanged handler may release us
     const ZmStatus old = status_;
     releaseManagerGraph();
     if (container_) container_->closeSubWindow();
@@ -260,6 +264,7 @@ HRESULT ZelmarinMan::MediaClear()
 HRESULT ZelmarinMan::MediaStep(std::int16_t* stepType)
 {
     if (!stepType) return E_POINTER;
+    const ComPtr<ZelmarinMan> keepAlive(this);
     if (!readyTest()) return S_OK;
     if (!control_) return notSet();
     const bool stopped = status_ == zmStopped;
@@ -284,6 +289,7 @@ HRESULT ZelmarinMan::MediaStep(std::int16_t* stepType)
 HRESULT ZelmarinMan::put_EnableEffects(bool* v)
 {
     if (!v) return E_POINTER;
+    const ComPtr<ZelmarinMan> keepAlive(this);
     if (!readyTest()) return S_OK;
     enableEffects_ = *v;
     if (!graph_) return notSet();
