@@ -251,6 +251,20 @@ TEST(DispatchTables, ResultsOfLateBoundCalls)
     EXPECT_TRUE(zm::call(a.get(), "GetKeyFrameByTime", {Variant(6)}).isNothing());
     EXPECT_EQ(zm::get(a.get(), "KeyframeNum").asLong(), 1);
 
+    // The key-frame collection answers as the platform collection does, by identifier and name.
+    ComPtr<zm::IDispatch> keys = zm::get(a.get(), "KeyFrames").asObject();
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys->GetTypeName(), QStringLiteral("Collection"));
+    Variant r;
+    Args none;
+    EXPECT_EQ(keys->Invoke(zm::CollectionDispId::Count, zm::InvokeKind::Method, none, &r), zm::S_OK);
+    EXPECT_EQ(r.asLong(), 1);
+    Args byKey{Variant("00005")};
+    EXPECT_EQ(keys->Invoke(zm::CollectionDispId::Item, zm::InvokeKind::Method, byKey, &r), zm::S_OK);
+    EXPECT_TRUE(zm::sameObject(r.asUnknown(), k));
+    EXPECT_TRUE(zm::sameObject(zm::call(keys.get(), "Item", {Variant(1)}).asUnknown(), k));
+    EXPECT_TRUE(zm::call(keys.get(), "_NewEnum").asUnknown().query<zm::IEnumVariant>());
+
     // The put of Action refuses what is not an action, by name as well.
     EXPECT_EQ(zm::putProperty(a.get(), "Action", Variant(k)), zm::VBE_TYPE_MISMATCH);
     // The undescribed put entries are not callable.
