@@ -276,11 +276,13 @@ ZM_SEEK_BENCH(RandomPositioning, ts_h264, clipOf(Container::TsH264, 320, 240, 25
 // The long program stream beside the same clip in MP4 (QuickTime) with the same group length.
 ZM_SEEK_BENCH(RandomPositioning, long_mpg_ffmpeg2_720x576, clipOf(Container::FfMpeg2, 720, 576, 1500, 15));
 ZM_SEEK_BENCH(RandomPositioning, long_mov_h264_720x576, clipOf(Container::MovH264, 720, 576, 1500, 15));
+ZM_SEEK_BENCH(RandomPositioning, long_mpg_psmux_720x576, clipOf(Container::PsMux, 720, 576, 1500, 15));
 ZM_SEEK_BENCH(NextFrame, avi_mjpeg, clipOf(Container::AviMjpeg, 320, 240, 250, 12));
 ZM_SEEK_BENCH(NextFrame, mov_h264, clipOf(Container::MovH264, 320, 240, 250, 12));
 ZM_SEEK_BENCH(NextFrame, mpg, clipOf(Container::Mpeg, 320, 240, 250, 12));
 ZM_SEEK_BENCH(NextFrame, mpg_ffmpeg2, clipOf(Container::FfMpeg2, 320, 240, 250, 12));
 ZM_SEEK_BENCH(NextFrame, ts_h264, clipOf(Container::TsH264, 320, 240, 250, 30));
+ZM_SEEK_BENCH(NextFrame, long_mpg_psmux_720x576, clipOf(Container::PsMux, 720, 576, 1500, 15));
 ZM_SEEK_BENCH(TrackingLoop, h264_1080p_g50, clipOf(Container::MovH264, 1920, 1080, 150, 50));
 ZM_SEEK_BENCH(TrackingLoop, mpeg2_720x576_g15, clipOf(Container::FfMpeg2, 720, 576, 300, 15));
 BENCHMARK_CAPTURE(Decode720p, avi_mjpeg, Container::AviMjpeg)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
