@@ -235,11 +235,11 @@ void Zelmarin::showContextMenu(std::array<bool, 3> playback, bool effectItems, i
 
 void Zelmarin::relayMouseDown(Args& args)
 {
-    const std::int16_t button = args.size() > 0 ? args[0].asInteger() : 0;
     const bool onHotSpot = args.size() > 4 && args[4].asBoolean();
     Args relayed(args.begin(), args.begin() + std::min<std::size_t>(4, args.size()));
     raise(ZelmarinEvent::MouseDown, relayed);
     std::copy(relayed.begin(), relayed.end(), args.begin());
+    const std::int16_t button = args.size() > 0 ? args[0].asInteger() : 0;  // as the host's handler left it
     if (button != 2 || onHotSpot || !enableContextMenu_) return;
     const bool effectItems = extension_ == QLatin1String("zmf") && mediaState_ != zmocx_unready;
     if (mediaState_ == zmocx_unready) return showContextMenu({false, false, false}, effectItems, -1);

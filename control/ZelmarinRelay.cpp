@@ -60,11 +60,11 @@ void Zelmarin::managerEvent(DispId id, Args& args)
 void Zelmarin::relayHotSpotClicked(Args& args)
 {
     if (args.size() < 5) return;
-    const bool pauseVideo = args[4].asBoolean();
-    const std::int16_t actionType = args[2].asInteger();
+    // The arguments go to the host by reference: what its handler leaves in them is what the
+    // control acts on afterwards.
     relayFirst(args, 4, [this](Args& a) { raiseEvent(ZelmarinEvent::HotSpotClicked, a); });
-    if ((pauseVideo || pauseOnClick_) && mediaState_ == zmocx_running) MediaPause();
-    if (actionType == actLinkToAudio) man_.call(M::MediaStop);
+    if ((args[4].asBoolean() || pauseOnClick_) && mediaState_ == zmocx_running) MediaPause();
+    if (args[2].asInteger() == actLinkToAudio) man_.call(M::MediaStop);
 }
 
 void Zelmarin::relayJump(std::int32_t position)
@@ -79,10 +79,8 @@ void Zelmarin::relayJump(std::int32_t position)
 void Zelmarin::relayLinkToHTML(Args& args)
 {
     if (args.size() < 2) return;
-    const QString url = args[0].asString();
-    const QString frame = args[1].asString();
     raiseEvent(ZelmarinEvent::LinkToHTML, args);
-    if (autoLoadHTML_ && failed(navigate(url, frame))) reportError(2007);
+    if (autoLoadHTML_ && failed(navigate(args[0].asString(), args[1].asString()))) reportError(2007);
 }
 
 void Zelmarin::relayLinkToZMF(const QString& name, std::int32_t selStart, std::int32_t selEnd)
@@ -108,11 +106,9 @@ void Zelmarin::relayLinkToZMF(const QString& name, std::int32_t selStart, std::i
 void Zelmarin::relayHover(Args& args)
 {
     if (args.size() < 4) return;
-    const QString description = args[1].asString();
-    const QString link = args[3].asString();
     raiseEvent(ZelmarinEvent::MouseOverHotSpot, args);
-    if (view()) view()->txtDescription->setText(description);
-    setStatusLine(link);
+    if (view()) view()->txtDescription->setText(args[1].asString());
+    setStatusLine(args[3].asString());
 }
 
 }  // namespace zm::control

@@ -546,6 +546,63 @@ TEST_F(ControlTest, HotSpotClickOnAudioWhileRunning)
     EXPECT_TRUE(man().log.isEmpty());
 }
 
+TEST_F(ControlTest, HostHandlersChangeTheRelayedArgumentsByReference)
+{
+    // What the host's handler leaves in an argument is what the control acts on afterwards.
+    QStringList navigated;
+    site->setNavigator([&](const QString& target, const QString&, const QString& frame) {
+        navigated << target + QLatin1Char('|') + frame;
+        return S_OK;
+    });
+    PageDocument page(QStringLiteral("HTMLDocument"), QStringLiteral("http://host/page.html"));
+    site->setHostingObject(ComPtr<IDispatch>(page.document.get()));
+    PropertyBagPage bag;
+    embed(&bag);
+    open(QStringLiteral("http://host/a.zmf"));
+    call("MediaRun");
+    struct Case {
+        DispId managerEvent;
+        Args managerArgs;
+        DispId event;
+        int index;
+        Variant rewritten;
+    };
+    const Variant text = Variant(QStringLiteral("x"));
+    const Case cases[] = {
+        {ME::LinkToHTML, {Variant(QStringLiteral("http://h/a.html")), Variant(QStringLiteral("main"))}, E::LinkToHTML, 0,
+         Variant(QStringLiteral("http://h/b.html"))},
+        {ME::LinkToHTML, {Variant(QStringLiteral("http://h/a.html")), Variant(QStringLiteral("main"))}, E::LinkToHTML, 0,
+         Variant(QStringLiteral("javascript:alert(1)"))},
+        {ME::MouseOverHotSpot, {text, Variant(QStringLiteral("old text")), Variant(std::int16_t(1)), Variant(QStringLiteral("http://h/old"))},
+         E::MouseOverHotSpot, 1, Variant(QStringLiteral("new text"))},
+        {ME::MouseOverHotSpot, {text, text, Variant(std::int16_t(1)), Variant(QStringLiteral("http://h/old"))}, E::MouseOverHotSpot, 3,
+         Variant(QStringLiteral("http://h/new"))},
+        {ME::HotSpotClicked, {text, text, Variant(std::int16_t(1)), text, Variant(false)}, E::HotSpotClicked, 2,
+         Variant(std::int16_t(actLinkToAudio))},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.rewritten.asString().toStdString());
+        navigated.clear();
+        man().log.clear();
+        clearLog();
+        onEvent = [&](DispId id, Args& args) {
+            if (id == k.event) args[std::size_t(k.index)] = k.rewritten;
+        };
+        man().raise(k.managerEvent, k.managerArgs);
+        onEvent = nullptr;
+        if (k.event == E::LinkToHTML) {
+            const bool safe = k.rewritten.asString().startsWith(QLatin1String("http"));
+            EXPECT_EQ(navigated, safe ? QStringList({k.rewritten.asString() + "|main"}) : QStringList());
+            EXPECT_EQ(boxes(), safe ? QStringList() : QStringList({box(2007)}));
+        } else if (k.event == E::MouseOverHotSpot) {
+            const QString shown = k.index == 1 ? view()->txtDescription->text() : page.status();
+            EXPECT_EQ(shown, k.rewritten.asString());
+        } else {
+            EXPECT_TRUE(man().log.contains(QStringLiteral("MediaStop"))) << man().log.join(',').toStdString();
+        }
+    }
+}
+
 TEST_F(ControlTest, JumpWhileStoppedShowsTheFrameAndStaysStopped)
 {
     embed();

@@ -69,6 +69,7 @@ void HostFixture::embed(PropertyBag* bag, int w, int h)
             log << QStringLiteral("box:%1|%2").arg(prompts.shown()[boxesSeen_].text, prompts.shown()[boxesSeen_].title);
         log << QStringLiteral("event:%1").arg(id);
         events_.push_back({id, args});
+        if (onEvent) onEvent(id, args);
     });
     // Listen before the properties load: loading may open and raise OpenComplete.
     ASSERT_EQ(site->create(QString::fromLatin1(kZelmarinProgId)), S_OK);

@@ -9,6 +9,7 @@
 #include "platform/ui/PropertyBag.h"
 
 #include <QMap>
+#include <functional>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,9 @@ public:
     std::vector<zm::Args> eventArgs(zm::DispId id) const;
     int eventCount(zm::DispId id) const { return static_cast<int>(eventArgs(id).size()); }
     void clearLog();
+    // Runs inside the host's handler after the event is logged; it may change the arguments,
+    // which the host receives by reference.
+    std::function<void(zm::DispId, zm::Args&)> onEvent;
     // Stops listening and lets the control go (its last reference).
     void release();
 
