@@ -70,6 +70,14 @@ std::optional<QString> localFileOf(const QString& name)
     }
 }
 
+QString trimSpaces(const QString& name)
+{
+    qsizetype first = 0, last = name.size();
+    while (first < last && name[first] == QLatin1Char(' ')) ++first;
+    while (last > first && name[last - 1] == QLatin1Char(' ')) --last;
+    return name.mid(first, last - first);
+}
+
 QString renderName(const QString& name)
 {
     const NameKind kind = classifyName(name);

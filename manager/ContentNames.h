@@ -38,6 +38,9 @@ bool isDownloadName(const QString& name);
 // web names and anything not found here give nothing.
 std::optional<QString> localFileOf(const QString& name);
 
+// The name without leading and trailing spaces; other blanks (tabs, line ends) stay.
+QString trimSpaces(const QString& name);
+
 // What a graph renders for a video name: the local file for drive and share names, the name
 // itself otherwise (addresses are the media layer's to judge).
 QString renderName(const QString& name);

@@ -210,12 +210,15 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
     }
 
     bool ok = false;
-    if (!unwritable) {
+    // A host may have dropped the document (zmContent set to nothing): nothing can be read.
+    if (!unwritable && zmContent_) {
+        const ComPtr<zmdata::_cZmFile> document = zmContent_;  // a handler run by the read may drop it
         readingContent_ = true;
-        zmContent_->SetFileName(zmFileName_);
-        if (failed(zmContent_->Read(&ok))) ok = false;
+        document->SetFileName(zmFileName_);
+        if (failed(document->Read(&ok))) ok = false;
         readingContent_ = false;
         ++documentGeneration_;
+        ok = ok && zmContent_ == document;
     }
     if (!ok) {
         zmFileName_.clear();
@@ -228,7 +231,7 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
         video = videoSourceName_;
         sourceOverride_ = false;
     } else {
-        video = zmContent_->VideoURL().trimmed();
+        video = trimSpaces(zmContent_->VideoURL());
         if (!video.isEmpty() && classifyName(video) == NameKind::Other) video = resolved.base + video;
     }
     if (video.isEmpty()) {
@@ -287,7 +290,7 @@ HRESULT ZelmarinMan::put_VideoFileName(QString* name)
     recordLeaving(zmFileName_, videoFileName_);
     releaseManagerGraph();
     createManagerGraph();
-    videoFileName_ = hostName.trimmed();
+    videoFileName_ = trimSpaces(hostName);
     std::int32_t result = Init_ErrorMediaFile;
     if (control_) control_->RenderFile(renderName(videoFileName_), &result);
     if (result != Init_Succeeded) {

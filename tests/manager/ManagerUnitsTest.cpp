@@ -65,6 +65,17 @@ TEST(ContentNamesTest, LinkRule)
     for (const auto& c : cases) EXPECT_EQ(actionLink(c.kind, QString::fromLatin1(c.link), *c.base), QString::fromLatin1(c.expected)) << c.link;
 }
 
+TEST(ContentNamesTest, OnlySpacesAreTrimmed)
+{
+    const struct {
+        const char* name;
+        const char* trimmed;
+    } cases[] = {
+        {"  a.avi  ", "a.avi"}, {"   ", ""}, {"", ""}, {"a b.avi", "a b.avi"}, {"\ta.avi\n", "\ta.avi\n"}, {" \ta.avi \r ", "\ta.avi \r"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(trimSpaces(QString::fromLatin1(c.name)), QString::fromLatin1(c.trimmed)) << c.name;
+}
+
 TEST(ContentNamesTest, Extensions)
 {
     EXPECT_EQ(fileExtensionLower("a.ZMF"), "zmf");
