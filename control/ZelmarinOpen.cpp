@@ -69,8 +69,11 @@ void Zelmarin::openName(const QString& given)
     const QString name = resolveContentPath(given);
     if (name.isEmpty()) return reportError(2006);
     if (view()) man_.put(M::VideoWndOwner, Variant(WindowHandles::registerWidget(view()->picVideo)));
-    if (runMode() && mediaState_ != zmocx_unready && !restoring_) saveHistoryEntry(true);
-    if (mediaState_ == zmocx_running) MediaPause();
+    // The item now shown is stored and paused. A state read from the bag describes an item this
+    // control never showed (the manager holds nothing yet): there is nothing to store or pause.
+    const bool shown = mediaState_ != zmocx_unready && man_.ready();
+    if (runMode() && shown && !restoring_) saveHistoryEntry(true);
+    if (shown && mediaState_ == zmocx_running) MediaPause();
     WaitCursor wait(view());
     extension_ = fileExtension(name);
     const bool content = extension_ == QLatin1String("zmf");

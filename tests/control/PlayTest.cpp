@@ -6,6 +6,7 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/Pump.h"
 #include "platform/ui/PopupMenus.h"
+#include "platform/ui/PropertyBagMemory.h"
 #include "platform/ui/PropertyBagPage.h"
 #include "tests/control/ControlMedia.h"
 #include "tests/control/HostFixture.h"
@@ -159,6 +160,26 @@ TEST_F(PlayTest, WatchdogLoopsAndRewindsTheSelection)
     EXPECT_LE(position(), 480);
     EXPECT_FALSE(view()->timer->isActive());
     EXPECT_EQ(eventArgs(E::StateChanged).back()[1].asLong(), zmocx_stopped);
+}
+
+TEST_F(PlayTest, RestoringStateSavedWhilePlayingLoadsQuietly)
+{
+    // A bag saved while playing carries the state of that moment; the restore opens the item anew:
+    // no error, no history entry for an item that was never shown in this control.
+    call("MediaRun");
+    ASSERT_TRUE(waitFor([&] { return position() > 100; }));
+    PropertyBagMemory saved;
+    ASSERT_EQ(site->control().query<IPersistPropertyBag>()->Save(saved), S_OK);
+    EXPECT_EQ(saved.read(QStringLiteral("MediaState"), Variant()).asLong(), zmocx_running);
+    release();
+    Pump::run();
+    clearLog();
+    embed(&saved, 320, 300);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+    EXPECT_EQ(eventCount(E::OpenComplete), 1);
+    EXPECT_EQ(eventCount(E::StateChanged), 0);
+    EXPECT_EQ(get("MediaState").asLong(), zmocx_stopped);
+    EXPECT_FALSE(get("CanBackPlay").asBoolean());
 }
 
 }  // namespace
