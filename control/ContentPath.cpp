@@ -18,6 +18,14 @@ bool isAbsoluteName(const QString& name)
            || name.left(2) == QLatin1String("\\\\") || PathModel::classify(name) == PathModel::Kind::Local;
 }
 
+QString trimBlanks(const QString& name)
+{
+    const auto blank = [](QChar c) { return c == QLatin1Char(' '); };
+    const auto first = std::find_if_not(name.begin(), name.end(), blank);
+    const auto end = std::find_if_not(name.rbegin(), std::make_reverse_iterator(first), blank).base();
+    return QString(first, end - first);
+}
+
 bool isBrowserPage(const QString& containerType)
 {
     return containerType == QLatin1String("IHTMLDocument") || containerType == QLatin1String("HTMLDocument");

@@ -15,6 +15,9 @@ bool isAbsoluteName(const QString& name);
 // system's disks, "/"), or empty. `containerType` is the
 // hosting document's type name ("IHTMLDocument" or "HTMLDocument").
 QString pageBaseFolder(const QString& location, const QString& containerType);
+// The name without its leading and trailing blanks (spaces only: a tab or a line end is part of
+// the name).
+QString trimBlanks(const QString& name);
 // Whether the container type is a browser page whose location can be read.
 bool isBrowserPage(const QString& containerType);
 // Links go to a browser only with the schemes http, https, ftp, file and mailto, or without a

@@ -165,7 +165,7 @@ void Zelmarin::openLoaded(bool content)
 HRESULT Zelmarin::SetVideoSourceName(const QString& given)
 {
     if (given.isEmpty()) return S_OK;
-    const QString name = given.trimmed();
+    const QString name = trimBlanks(given);
     QString stored;
     if (isAbsoluteName(name)) {
         stored = name;

@@ -25,6 +25,14 @@ TEST(ContentPath, AbsoluteNames)
         EXPECT_FALSE(isAbsoluteName(QString::fromLatin1(n))) << n;
 }
 
+TEST(ContentPath, TrimBlanksTakesSpacesOnly)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"  video.avi ", "video.avi"}, {"\tvideo.avi\n", "\tvideo.avi\n"}, {" \tv.avi\t ", "\tv.avi\t"},
+        {"   ", ""}, {"a b", "a b"}, {"", ""}};
+    for (const auto& [given, trimmed] : cases) EXPECT_EQ(trimBlanks(given), trimmed) << given.toStdString();
+}
+
 TEST(ContentPath, PageBaseFolder)
 {
     struct Case {

@@ -278,6 +278,9 @@ TEST_F(ControlTest, NamesResolveAgainstTheHostingPage)
     EXPECT_NE(putProperty(control(), QStringLiteral("VideoSourceName"), Variant(QStringLiteral("v.avi"))), S_OK);
     put("FileName", Variant(QStringLiteral("other.zmf")));
     EXPECT_EQ(man().log.filter(QStringLiteral("FileName=")).last(), QStringLiteral("ZMFileName=other.zmf"));
+    // Only spaces are blanks: a tab stays part of the name.
+    put("VideoSourceName", Variant(QStringLiteral(" /m/v.avi\t ")));
+    EXPECT_EQ(man().log.last(), QStringLiteral("VideoSourceName=/m/v.avi\t"));
 }
 
 TEST_F(ControlTest, NestedOpenDuringAReadRunsAfterIt)
