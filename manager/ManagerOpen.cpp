@@ -135,18 +135,21 @@ void ZelmarinMan::releaseManagerGraph()
 
 void ZelmarinMan::placeVideoWindow()
 {
-    if (videoWindow_ && container_) {
+    const bool attach = videoWindow_ && container_;
+    if (attach) {
         videoWindow_->put_Left(0);
         videoWindow_->put_Top(0);
         videoWindow_->put_WindowStyle(kClipStyles);
         videoWindow_->put_Owner(container_->videoBoxHandle());
         videoWindow_->put_MessageDrain(container_->videoBoxHandle());
-        videoWindow_->put_Visible(-1);
     }
     get_OriginalVideoWidth(&videoWidth_);
     get_OriginalVideoHeight(&videoHeight_);
     std::int32_t l = 0, t = 0, w = 0, h = 0;
     AdjustGraphSize(&l, &t, &w, &h);
+    // Shown once it has its final size: a window shown first repaints its whole surface for
+    // every size it passes through on the way.
+    if (attach) videoWindow_->put_Visible(-1);
 }
 
 bool ZelmarinMan::checkVideoMatchesContent()

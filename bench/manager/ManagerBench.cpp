@@ -10,6 +10,7 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/net/DownloadFolder.h"
 #include "platform/system/Pump.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/WindowHandles.h"
 #include "tests/manager/ContentWriter.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -97,9 +98,9 @@ std::vector<zmtest::ObjectSpec> grid()
 
 // A host window with a manager in it; MouseOverHotSpot counts its events.
 struct Host {
-    Host()
+    explicit Host(QSize size = QSize(1280, 720))
     {
-        window.resize(1280, 720);
+        window.resize(size);
         window.show();
         handle = WindowHandles::registerWidget(&window);
         man = ClassRegistry::create<_ZelmarinMan>(QString::fromLatin1(ProgID_ZelmarinMan));
@@ -116,11 +117,15 @@ struct Host {
         connection.disconnect();
         man.reset();
     }
+    // A frame of the video has reached the shown video window (its surface exists before).
     bool frameShown()
     {
         WaitLoop loop;
         loop.setPollInterval(1);
-        return loop.wait(10000, [&] { return !WindowHandles::frameOf(handle).isNull(); });
+        return loop.wait(10000, [&] {
+            const auto* canvas = window.findChild<Canvas*>();
+            return canvas && canvas->isVisible() && canvas->frameSerial() > 0;
+        });
     }
     QWidget window;
     int handle = 0;
@@ -161,10 +166,11 @@ void bareFirstFrame(const QString& clip)
     gst_object_unref(pipeline);
 }
 
+// The argument is the owner window's width; its height keeps the video's shape.
 void OpenToFirstFrame(benchmark::State& state)
 {
     Content content;
-    Host host;
+    Host host(QSize(int(state.range(0)), int(state.range(0)) * 9 / 16));
     if (content.path.isEmpty() || !host.man) return state.SkipWithError("no clip or no manager");
     paired(
         state,
@@ -255,7 +261,7 @@ void Download50MB(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(OpenToFirstFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenToFirstFrame)->Arg(1280)->Arg(640)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(HoverToEvent)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(Download50MB)->Iterations(6)->Unit(benchmark::kMillisecond);
 
