@@ -84,9 +84,9 @@ bool ZelmarinMan::readyTest()
     return false;
 }
 
-void ZelmarinMan::setState(ZmStatus next)
+void ZelmarinMan::setState(ZmStatus old, ZmStatus next)
 {
-    raiseEvent(ManEventId::StateChanged, {Variant(std::int16_t(status_)), Variant(std::int16_t(next))});
+    raiseEvent(ManEventId::StateChanged, {Variant(std::int16_t(old)), Variant(std::int16_t(next))});
     status_ = next;
 }
 
@@ -209,7 +209,7 @@ HRESULT ZelmarinMan::MediaPlay()
     // The video window needs no activation message here: it paints as soon as frames come.
     if (const HRESULT r = control_->Run(); failed(r)) return r;
     if (container_) container_->setHoverTimer(true);
-    setState(zmPlaying);
+    setState(status_, zmPlaying);
     return S_OK;
 }
 
@@ -220,7 +220,7 @@ HRESULT ZelmarinMan::MediaPause()
     if (!control_) return notSet();
     if (const HRESULT r = control_->Pause(); failed(r)) return r;
     if (container_) container_->setHoverTimer(false);
-    setState(zmPaused);
+    setState(status_, zmPaused);
     return S_OK;
 }
 
@@ -244,7 +244,7 @@ HRESULT ZelmarinMan::MediaStop()
     if (const HRESULT r = pauseAndWait(); failed(r)) return r;
     if (const HRESULT r = control_->Stop(); failed(r)) return r;
     if (container_) container_->setHoverTimer(false);
-    setState(zmStopped);
+    setState(status_, zmStopped);
     return S_OK;
 }
 
@@ -254,9 +254,8 @@ HRESULT ZelmarinMan::MediaClear()
     const ZmStatus old = status_;
     releaseManagerGraph();
     if (container_) container_->closeSubWindow();
-    status_ = old;
-    setState(zmNotReady);
-    status_ = zmNotReady;
+    // The item is gone while the handlers run: they see zmNotReady.
+    setState(old, zmNotReady);
     deleteShareCopy();
     return S_OK;
 }

@@ -122,7 +122,8 @@ private:
         return S_OK;
     }
     bool readyTest();
-    void setState(ZmStatus next);
+    // Raises StateChanged(old, next), then stores next.
+    void setState(ZmStatus old, ZmStatus next);
     HRESULT pauseAndWait();
     HRESULT putAudio(std::int16_t v, std::int16_t low, std::int16_t high, HRESULT (IBasicAudio::*put)(std::int32_t));
     HRESULT getMilliseconds(std::int32_t* ms, HRESULT (IMediaPosition::*get)(REFTIME*));

@@ -85,6 +85,29 @@ TEST_F(MembersTest, PlayStatesAndTheirEvents)
     for (QWidget* w : videoBox()->findChildren<QWidget*>()) EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(MembersTest, HandlersOfStateChangedSeeTheStatusBeforeTheChangeExceptAfterAClear)
+{
+    open();
+    std::vector<std::pair<int, int>> seen;  // (newState, Status inside the handler)
+    std::vector<std::int16_t> inside;       // errors raised by a position read inside
+    onEvent_ = [&](const RaisedEvent& e) {
+        if (e.id != ManEventId::StateChanged) return;
+        seen.emplace_back(e.args[1].asInteger(), int(status()));
+        const auto before = errors().size();
+        std::int32_t p = -1;
+        EXPECT_EQ(man_->get_Position(&p), S_OK);  // never a failure of the read itself
+        inside.push_back(errors().size() > before ? errors().back() : 0);
+    };
+    man_->MediaPlay();
+    man_->MediaPause();
+    man_->MediaClear();
+    onEvent_ = nullptr;
+    // A play or pause raises its event before it stores the new state; a clear has already
+    // released the item, so the handler finds nothing open.
+    EXPECT_EQ(seen, (std::vector<State>{{1, zmStopped}, {2, zmPlaying}, {0, zmNotReady}}));
+    EXPECT_EQ(inside, (std::vector<std::int16_t>{0, 0, ManError::NotReady}));
+}
+
 TEST_F(MembersTest, StepsOnAStoppedItem)
 {
     open();
