@@ -14,10 +14,19 @@ namespace zm::maker {
 
 namespace {
 
-// "00.00": at least two whole digits, two decimals.
+// The current locale with or without its thousands separator, whatever its own default.
+QLocale numberLocale(bool grouped)
+{
+    QLocale locale;
+    locale.setNumberOptions(grouped ? locale.numberOptions() & ~QLocale::OmitGroupSeparator
+                                    : locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+// "00.00": at least two whole digits, two decimals, no thousands separator.
 QString durationText(double seconds)
 {
-    QString text = QLocale().toString(seconds, 'f', 2);
+    QString text = numberLocale(false).toString(seconds, 'f', 2);
     const qsizetype point = text.size() - 3;
     if (point < 2) text.prepend(QString(2 - point, QLatin1Char('0')));
     return text;
@@ -29,8 +38,8 @@ std::vector<InfoRow> videoInfoRows(const VideoFacts& facts)
 {
     if (facts.currentState == -1) return {{QString(), QStringLiteral("Video information not available")}};
     const QFileInfo file(facts.fileName);
-    // A missing video shows no size instead of ending the program.
-    const QString size = file.exists() ? QLocale().toString(qlonglong(file.size())) + QStringLiteral(" Byte") : QString();
+    // "#,##0"; a missing video shows no size instead of ending the program.
+    const QString size = file.exists() ? numberLocale(true).toString(qlonglong(file.size())) + QStringLiteral(" Byte") : QString();
     return {
         {QStringLiteral("File Name"), facts.fileName},
         {QStringLiteral("File Size"), size},
@@ -70,7 +79,16 @@ VideoInfoDialog::VideoInfoDialog(DocumentWindow* window, QWidget* parent) : QDia
 
     if (window_)
         for (const InfoRow& row : videoInfoRows(window_->videoFacts())) new QTreeWidgetItem(ListView1, {row.attribute, row.value});
-    ListView1->header()->resizeSection(0, std::max(60, width() / 5));
+}
+
+void VideoInfoDialog::showEvent(QShowEvent* event)
+{
+    // "Attribute" takes a fifth of the list, "Value" the list's whole width.
+    QHeaderView* header = ListView1->header();
+    header->setStretchLastSection(false);
+    header->resizeSection(0, ListView1->width() / 5);
+    header->resizeSection(1, ListView1->width());
+    QDialog::showEvent(event);
 }
 
 void VideoInfoDialog::ReadProperties()

@@ -31,6 +31,9 @@ public:
     QTreeWidget* ListView1 = nullptr;
     QLineEdit* txtURL = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QPointer<DocumentWindow> window_;
 };

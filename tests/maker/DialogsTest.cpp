@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
 #include <QSlider>
@@ -71,6 +72,11 @@ TEST(VideoInfo, RowsOfAVideoAndOfNone)
     EXPECT_EQ(rows[6], (InfoRow{"Video Height", "288 Pixels"}));
     facts.duration = 123.456;
     EXPECT_EQ(videoInfoRows(facts)[3].value, "123.46 Secends");
+    facts.duration = 1234.5;  // a duration has no thousands separator
+    EXPECT_EQ(videoInfoRows(facts)[3].value, "1234.50 Secends");
+    QLocale::setDefault(QLocale::c());  // a size always has one, even where the locale leaves it out by default
+    EXPECT_EQ(videoInfoRows(facts)[1].value, "1,500,000 Byte");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     facts.fileName = dir.filePath("gone.avi");
     EXPECT_EQ(videoInfoRows(facts)[1], (InfoRow{"File Size", ""}));
     EXPECT_EQ(videoInfoRows(VideoFacts{}), (std::vector<InfoRow>{{"", "Video information not available"}}));
@@ -89,6 +95,10 @@ TEST_F(Dialogs, TheVideoUrlIsShownAndOnlyOKWritesIt)
         EXPECT_EQ(info.txtURL->selectedText(), "http://v/clip.avi");
         EXPECT_EQ(info.ListView1->topLevelItemCount(), 1);
         EXPECT_EQ(info.ListView1->topLevelItem(0)->text(1), "Video information not available");
+        info.show();  // "Attribute" a fifth of the list, "Value" its whole width
+        EXPECT_EQ(info.ListView1->header()->sectionSize(0), info.ListView1->width() / 5);
+        EXPECT_EQ(info.ListView1->header()->sectionSize(1), info.ListView1->width());
+        info.hide();
         info.txtURL->setText("ignored");
         return int(QDialog::Rejected);
     });
