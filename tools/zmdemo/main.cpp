@@ -1,16 +1,19 @@
-// zmdemo: writes a small content file through the content data model, reads it back into a
-// fresh document and prints what it holds. Everything goes through the class registry and
-// late binding, as any other program of the system would use the library.
+// zmdemo: writes a demo clip of moving objects (demo.avi beside the content file) and a content
+// file whose hotspots follow them, through the content data model; reads it back into a fresh
+// document and prints what it holds. Everything goes through the class registry and late
+// binding, as any other program of the system would use the library.
 
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
+#include "tools/zmdemo/DemoClip.h"
+#include "tools/zmdemo/DemoScene.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <array>
+#include <algorithm>
 
 #include <cstdio>
 
@@ -31,17 +34,24 @@ ComPtr<IDispatch> newDocument()
     return doc;
 }
 
-void addObject(IDispatch* doc, const QString& name, const QString& link, const QString& description, int shape, int effect,
-               const std::vector<std::array<int, 6>>& keys)
+void addObject(IDispatch* doc, int index)
 {
-    ComPtr<IDispatch> obj = call(doc, QStringLiteral("AddObject"), {Variant(name), Variant(link), Variant(description)}).asObject();
-    put(obj.get(), QStringLiteral("Shape"), Variant(shape));
-    put(obj.get(), QStringLiteral("Effect"), Variant(effect));
-    for (const auto& k : keys) {
+    const demo::SceneObject& o = demo::DemoScene::objects()[index];
+    ComPtr<IDispatch> obj = call(doc, QStringLiteral("AddObject"), {Variant(o.name), Variant(o.link), Variant(o.description)}).asObject();
+    put(obj.get(), QStringLiteral("Shape"), Variant(short(o.shape)));
+    put(obj.get(), QStringLiteral("Effect"), Variant(short(o.effect)));
+    ComPtr<IDispatch> action = get(obj.get(), QStringLiteral("Action")).asObject();
+    put(action.get(), QStringLiteral("ActionID"), Variant(short(o.action)));
+    put(action.get(), QStringLiteral("Link"), Variant(o.link));
+    put(action.get(), QStringLiteral("JumpTo"), Variant(o.jumpTo));
+    // Key frames at a fixed step follow the object; the last one ends the hotspot.
+    for (int f = 1; f <= demo::DemoScene::kFrames; f = f == demo::DemoScene::kFrames ? f + 1 : std::min(f + demo::DemoScene::kKeyStep, int(demo::DemoScene::kFrames))) {
+        const QRect b = demo::DemoScene::box(index, f);
         ComPtr<IDispatch> kf = call(obj.get(), QStringLiteral("AddKeyFrame"),
-                                    {Variant(k[0]), Variant(short(k[1])), Variant(short(k[2])), Variant(short(k[3])), Variant(short(k[4])), Variant(k[5] != 0)})
+                                    {Variant(f), Variant(short(b.left())), Variant(short(b.top())), Variant(short(b.right())),
+                                     Variant(short(b.bottom())), Variant(f == demo::DemoScene::kFrames)})
                                    .asObject();
-        if (shape == 3) put(kf.get(), QStringLiteral("Offset"), Variant(short(12)));
+        if (o.shape == 3) put(kf.get(), QStringLiteral("Offset"), Variant(short(demo::DemoScene::kShear)));
     }
 }
 
@@ -49,15 +59,11 @@ void build(IDispatch* doc, const QString& path)
 {
     put(doc, QStringLiteral("FileName"), Variant(path));
     put(doc, QStringLiteral("VideoURL"), Variant(QStringLiteral("demo.avi")));
-    put(doc, QStringLiteral("VideoFrameRate"), Variant(25.0f));
-    put(doc, QStringLiteral("VideoWidth"), Variant(short(320)));
-    put(doc, QStringLiteral("VideoHeight"), Variant(short(240)));
-    put(doc, QStringLiteral("VideoDuration"), Variant(4.0f));
-    addObject(doc, QStringLiteral("Ball"), QStringLiteral("https://example.org/ball"), QStringLiteral("A red ball"), 2, 2,
-              {{1, 20, 20, 80, 80, 0}, {50, 200, 120, 260, 180, 0}, {100, 240, 160, 300, 220, 1}});
-    addObject(doc, QStringLiteral("Sign"), QStringLiteral("sign.zmf"), QStringLiteral("Another content file"), 1, 5,
-              {{10, 100, 10, 180, 60, 0}, {90, 110, 20, 190, 70, 1}});
-    addObject(doc, QStringLiteral("Ramp"), QString(), QStringLiteral("A sheared box"), 3, 6, {{1, 10, 150, 120, 230, 1}});
+    put(doc, QStringLiteral("VideoFrameRate"), Variant(float(demo::DemoScene::kRate)));
+    put(doc, QStringLiteral("VideoWidth"), Variant(short(demo::DemoScene::kWidth)));
+    put(doc, QStringLiteral("VideoHeight"), Variant(short(demo::DemoScene::kHeight)));
+    put(doc, QStringLiteral("VideoDuration"), Variant(float(demo::DemoScene::kFrames) / demo::DemoScene::kRate));
+    for (int i = 0; i < int(demo::DemoScene::objects().size()); ++i) addObject(doc, i);
 }
 
 void print(IDispatch* doc)
@@ -98,6 +104,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    QString error;
+    if (!demo::DemoClip::write(QFileInfo(path).absolutePath() + QStringLiteral("/demo.avi"), &error)) {
+        std::fprintf(stderr, "zmdemo: %s\n", qPrintable(error));
+        return 1;
+    }
     try {
         ComPtr<IDispatch> doc = newDocument();
         build(doc.get(), path);

@@ -1,0 +1,179 @@
+#include "player/shell/BrowserHandoff.h"
+
+#include "platform/system/PathModel.h"
+#include "platform/system/Prompts.h"
+#include "player/shell/DdeClient.h"
+#include "player/shell/PlayerTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace zm::player {
+
+namespace {
+
+BrowserHandoff::Launcher& launcher()
+{
+    static BrowserHandoff::Launcher l;
+    return l;
+}
+
+QStringList splitDirs(const char* variable, const QString& fallback)
+{
+    const QString value = QString::fromLocal8Bit(qgetenv(variable));
+    return (value.isEmpty() ? fallback : value).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+QString xdgHome(const char* variable, const QString& underHome)
+{
+    const QString value = QString::fromLocal8Bit(qgetenv(variable));
+    return value.isEmpty() ? QDir::homePath() + underHome : value;
+}
+
+// The application folders, most important first.
+QStringList applicationDirs()
+{
+    QStringList dirs{xdgHome("XDG_DATA_HOME", QStringLiteral("/.local/share")) + QStringLiteral("/applications")};
+    for (const QString& d : splitDirs("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"))) dirs << d + QStringLiteral("/applications");
+    return dirs;
+}
+
+// The desktop entries named as default for `mime`, in the order the XDG lookup tries them.
+QStringList defaultEntries(const QString& mime)
+{
+    QStringList lists{xdgHome("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/mimeapps.list")};
+    for (const QString& d : splitDirs("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"))) lists << d + QStringLiteral("/mimeapps.list");
+    for (const QString& d : applicationDirs()) lists << d + QStringLiteral("/mimeapps.list") << d + QStringLiteral("/defaults.list");
+    QStringList entries;
+    for (const QString& file : lists) {
+        if (!QFile::exists(file)) continue;
+        QSettings ini(file, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Default Applications"));
+        const QVariant value = ini.value(mime);
+        entries << (value.userType() == QMetaType::QStringList ? value.toStringList() : value.toString().split(QLatin1Char(';')));
+    }
+    entries.removeAll(QString());
+    return entries;
+}
+
+std::optional<ProgramLauncher::Command> commandOfEntry(const QString& entry)
+{
+    for (const QString& dir : applicationDirs()) {
+        const QString file = dir + QLatin1Char('/') + entry;
+        if (entry.contains(QLatin1Char('/')) || !QFile::exists(file)) continue;
+        QSettings desktop(file, QSettings::IniFormat);
+        desktop.beginGroup(QStringLiteral("Desktop Entry"));
+        const QVariant exec = desktop.value(QStringLiteral("Exec"));
+        const QString line = exec.userType() == QMetaType::QStringList ? exec.toStringList().join(QLatin1Char(',')) : exec.toString();
+        ProgramLauncher::Command command = ProgramLauncher::split(line);
+        if (command.program.isEmpty() || command.program.contains(QLatin1Char('='))) continue;  // "env VAR=..." forms need a shell
+        QStringList kept;
+        for (const QString& a : command.arguments)
+            if (!(a.size() == 2 && a.startsWith(QLatin1Char('%')))) kept << a;
+        command.arguments = kept;
+        return command;
+    }
+    return std::nullopt;
+}
+
+bool startCommand(const ProgramLauncher::Command& command, QString* error)
+{
+    if (launcher()) return launcher()(command, error);
+    return ProgramLauncher::start(command, error);
+}
+
+}  // namespace
+
+BrowserHandoff::BrowserHandoff(StatusLine status) : status_(std::move(status)) {}
+
+void BrowserHandoff::status(const QString& text, bool repaint)
+{
+    if (status_) status_(text, repaint);
+}
+
+QString BrowserHandoff::pathToFileUrl(const QString& path)
+{
+    const PathModel::Kind kind = PathModel::classify(path);
+    if (kind == PathModel::Kind::Local) return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    if (kind == PathModel::Kind::Drive || kind == PathModel::Kind::Share) {
+        if (const auto local = PathModel::toLocal(path)) return QUrl::fromLocalFile(*local).toString(QUrl::FullyEncoded);
+        if (kind == PathModel::Kind::Share) return QStringLiteral("file:///") + path;
+        if (path.size() >= 3 && (path.mid(1, 2) == QLatin1String(":\\") || path.mid(1, 2) == QLatin1String("|\\")))
+            return QStringLiteral("file:///") + path.at(0) + QLatin1Char('|') + path.mid(2);
+    }
+    return path;
+}
+
+bool BrowserHandoff::acceptable(const QString& url)
+{
+    if (url.trimmed().isEmpty() || url.startsWith(QLatin1Char('-'))) return false;
+    const QString scheme = PathModel::scheme(url);
+    return scheme.isEmpty() || scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")
+           || scheme == QLatin1String("file");
+}
+
+QString BrowserHandoff::handOff(const QString& urlName)
+{
+    const QString url = pathToFileUrl(urlName);
+    status(QString::fromLatin1(kOpeningUrl), true);
+    QString outcome = QStringLiteral("no browser");
+    if (!acceptable(url)) {
+        outcome = QStringLiteral("refused");
+    } else if (sendUrlByDde(QStringLiteral("Netscape"), url)) {
+        outcome = QStringLiteral("dde:Netscape");
+    } else if (sendUrlByDde(QStringLiteral("IExplore"), url)) {
+        outcome = QStringLiteral("dde:IExplore");
+    } else {
+        status(QString::fromLatin1(kLaunchingBrowser), true);
+        if (openInDefaultBrowser(url)) outcome = QStringLiteral("browser:") + defaultBrowser().value_or(ProgramLauncher::Command{}).program;
+    }
+    status(QString(), false);
+    return outcome;
+}
+
+bool BrowserHandoff::sendUrlByDde(const QString& service, const QString& url)
+{
+    DdeClient& dde = DdeClient::current();
+    int error = 0;
+    QString description;
+    const auto activated = dde.request(service, QStringLiteral("WWW_Activate"), QStringLiteral("0xffffffff,0"), &error, &description);
+    if (activated == DdeClient::Result::Done) {
+        int ignored = 0;
+        QString ignoredText;
+        dde.request(service, QStringLiteral("WWW_OpenURL"), url + QStringLiteral(",,4294967295,0,,,,"), &ignored, &ignoredText);
+        return true;
+    }
+    if (activated == DdeClient::Result::NoServer || error == DdeClient::kNoConversation) return false;
+    Prompts::current().messageBox(QString::fromLatin1(kBrowserBusy) + QStringLiteral("\r\n%1:%2").arg(error).arg(description), vbOKOnly,
+                                  QString::fromLatin1(kPlayerTitle));
+    return false;
+}
+
+bool BrowserHandoff::openInDefaultBrowser(const QString& target)
+{
+    auto command = defaultBrowser();
+    QString error;
+    if (command) {
+        command->arguments << target;  // one argument, whatever it holds
+        if (startCommand(*command, &error)) return true;
+    }
+    Prompts::current().messageBox(QString::fromLatin1(kNoDefaultBrowser), vbCritical | vbOKOnly, QString::fromLatin1(kBrowserErrorTitle));
+    return false;
+}
+
+std::optional<ProgramLauncher::Command> BrowserHandoff::defaultBrowser()
+{
+    for (const char* mime : {"x-scheme-handler/http", "text/html"})
+        for (const QString& entry : defaultEntries(QString::fromLatin1(mime)))
+            if (auto command = commandOfEntry(entry)) return command;
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty()) return ProgramLauncher::Command{xdgOpen, {}};
+    return std::nullopt;
+}
+
+void BrowserHandoff::setLauncher(Launcher l) { launcher() = std::move(l); }
+
+}  // namespace zm::player

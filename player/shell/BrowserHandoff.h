@@ -1,0 +1,47 @@
+#pragma once
+// Hands a clicked web link to a browser: a running one by DDE ("Netscape", then "IExplore"),
+// else the desktop's default browser, started directly with the link as its one argument.
+
+#include "platform/system/ProgramLauncher.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace zm::player {
+
+class BrowserHandoff {
+public:
+    using Launcher = std::function<bool(const ProgramLauncher::Command&, QString* error)>;
+    using StatusLine = std::function<void(const QString& text, bool repaint)>;
+
+    explicit BrowserHandoff(StatusLine status = {});
+
+    // The road for one link (the main window has dealt with its option and window state). Answers
+    // what became of it: "dde:<service>", "browser:<program>", "refused" or "no browser".
+    QString handOff(const QString& urlName);
+
+    // A drive path becomes "file:///C|\..." and a share "file:///\\..." unless this machine maps it,
+    // an absolute local path becomes a file URL; anything else comes back unchanged.
+    static QString pathToFileUrl(const QString& path);
+    // A link goes to a browser only as a web or file address or a name without a scheme, and never
+    // when it begins with "-" (a browser would take it as an option).
+    static bool acceptable(const QString& url);
+    // True when the service took the activation (the URL was then sent).
+    bool sendUrlByDde(const QString& service, const QString& url);
+    // Starts the default browser with `target`; a message when there is none. True when started.
+    bool openInDefaultBrowser(const QString& target);
+
+    // The desktop's default browser from the XDG defaults (mimeapps.list and the desktop entry of
+    // the http handler), else xdg-open; nothing when neither exists. Field codes are dropped.
+    static std::optional<ProgramLauncher::Command> defaultBrowser();
+    // The process-wide launcher (tests record instead of starting); empty restores the real one.
+    static void setLauncher(Launcher launcher);
+
+private:
+    void status(const QString& text, bool repaint);
+
+    StatusLine status_;
+};
+
+}  // namespace zm::player
