@@ -97,6 +97,7 @@ int DemoTour::run()
 
     // The ball's centre in that frame, as a point of the player's window.
     QWidget* pane = window.controlWidget()->findChild<QWidget*>(QStringLiteral("picVideo"));
+    if (QWidget* shown = pane->childAt(pane->rect().center())) pane = shown;  // the manager's video canvas
     const QPoint ball = demo::DemoScene::box(0, frame).center();
     const QPoint inPane(ball.x() * pane->width() / demo::DemoScene::kWidth, ball.y() * pane->height() / demo::DemoScene::kHeight);
     const QPoint at = pane->mapTo(&window, inPane);

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -19,6 +18,25 @@ BrowserHandoff::Launcher& launcher()
 {
     static BrowserHandoff::Launcher l;
     return l;
+}
+
+// One value of a desktop-entry style file (mimeapps.list, *.desktop): "[Section]" lines and
+// "key=value" lines, read literally (QSettings would take "/" in keys and "%" in values as its own).
+QString entryValue(const QString& path, const QString& section, const QString& key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    bool inSection = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection = line == QLatin1Char('[') + section + QLatin1Char(']');
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (inSection && eq > 0 && line.left(eq).trimmed() == key) return line.mid(eq + 1).trimmed();
+    }
+    return {};
 }
 
 QStringList splitDirs(const char* variable, const QString& fallback)
@@ -48,14 +66,8 @@ QStringList defaultEntries(const QString& mime)
     for (const QString& d : splitDirs("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"))) lists << d + QStringLiteral("/mimeapps.list");
     for (const QString& d : applicationDirs()) lists << d + QStringLiteral("/mimeapps.list") << d + QStringLiteral("/defaults.list");
     QStringList entries;
-    for (const QString& file : lists) {
-        if (!QFile::exists(file)) continue;
-        QSettings ini(file, QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("Default Applications"));
-        const QVariant value = ini.value(mime);
-        entries << (value.userType() == QMetaType::QStringList ? value.toStringList() : value.toString().split(QLatin1Char(';')));
-    }
-    entries.removeAll(QString());
+    for (const QString& file : lists)
+        entries << entryValue(file, QStringLiteral("Default Applications"), mime).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     return entries;
 }
 
@@ -64,11 +76,7 @@ std::optional<ProgramLauncher::Command> commandOfEntry(const QString& entry)
     for (const QString& dir : applicationDirs()) {
         const QString file = dir + QLatin1Char('/') + entry;
         if (entry.contains(QLatin1Char('/')) || !QFile::exists(file)) continue;
-        QSettings desktop(file, QSettings::IniFormat);
-        desktop.beginGroup(QStringLiteral("Desktop Entry"));
-        const QVariant exec = desktop.value(QStringLiteral("Exec"));
-        const QString line = exec.userType() == QMetaType::QStringList ? exec.toStringList().join(QLatin1Char(',')) : exec.toString();
-        ProgramLauncher::Command command = ProgramLauncher::split(line);
+        ProgramLauncher::Command command = ProgramLauncher::split(entryValue(file, QStringLiteral("Desktop Entry"), QStringLiteral("Exec")));
         if (command.program.isEmpty() || command.program.contains(QLatin1Char('='))) continue;  // "env VAR=..." forms need a shell
         QStringList kept;
         for (const QString& a : command.arguments)

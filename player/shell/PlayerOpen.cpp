@@ -22,14 +22,8 @@ void PlayerWindow::openContentFile(QString& name)
     setStatus(QString::fromLatin1(kLoading), true);
     toolBar_->repaint();
     name = OpenRoad::absoluteName(name, programFolder());
-    const int waitBefore = openWaitState_;
-    openWaitState_ = -1;  // neither event yet
+    firstOutcome_ = 0;
     controlPut(ZelmarinDispId::FileName, Variant(name));
-    // The control raises OpenComplete or Error inside the put; a put that raised neither failed.
-    if (openWaitState_ == -1) {
-        openWaitState_ = waitBefore == 0 ? 2 : waitBefore;
-        pendingPath_.clear();
-    }
     setStatus(QString(), true);
     toolItems_.value(QStringLiteral("Restore"))->setEnabled(true);
     QApplication::restoreOverrideCursor();
@@ -46,6 +40,7 @@ void PlayerWindow::onOpenComplete()
     }
     pendingPath_.clear();
     openWaitState_ = 1;
+    if (firstOutcome_ == 0) firstOutcome_ = 1;
     if (!windowSizable_) makeWindowSizable();
     if (isMinimized()) showNormal();
     if (firstOpenPending_) {
@@ -62,6 +57,7 @@ void PlayerWindow::onOpenComplete()
 void PlayerWindow::onError()
 {
     openWaitState_ = 2;
+    if (firstOutcome_ == 0) firstOutcome_ = 2;
     // A failed open records nothing: a later unrelated OpenComplete must not take this path.
     pendingPath_.clear();
     updateHistoryButtons();
@@ -115,9 +111,10 @@ void PlayerWindow::onGoToBookmark(_cPlayBmkItem* mark)
     openContentFile(name);
     WaitLoop wait;
     wait.setPollInterval(10);
-    wait.wait(kBookmarkOpenTimeoutMs, [this] { return openWaitState_ != 0; });
+    // Bounded: a control that never reports would otherwise hold the player here for ever.
+    wait.wait(kBookmarkOpenTimeoutMs, [this] { return firstOutcome_ != 0; });
     waitingForBookmark_ = false;
-    if (openWaitState_ == 1) controlPut(ZelmarinDispId::MediaPosition, Variant(position));
+    if (firstOutcome_ == 1) controlPut(ZelmarinDispId::MediaPosition, Variant(position));
 }
 
 void PlayerWindow::openFileCommand()

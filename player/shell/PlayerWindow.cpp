@@ -4,6 +4,7 @@
 #include "maker/shell/PathText.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/Prompts.h"
+#include "player/shell/BookmarkKeys.h"
 #include "player/shell/PlayerTexts.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -214,6 +216,8 @@ void PlayerWindow::readBookmarks()
     ComPtr<_cPlayBmkFolder> root;
     if (succeeded(bookmarks_->ReadFromBookmarkFile(bookmarkFilePath(), Variant(QString::fromLatin1(kBookmarksRoot)), root)) && root)
         bookmarks_->SetBmkFolder(root.get());
+    bookmarks_->SetCurrentFolderKey(stored_.folderKey);
+    if (!stored_.folderKey.isEmpty()) bookmarks_->SetCurrentFolder(BookmarkKeys::folderOfKey(bookmarks_->BmkFolder().get(), stored_.folderKey).get());
     if (!bookmarks_->CurrentFolder()) {
         bookmarks_->SetCurrentFolder(bookmarks_->BmkFolder().get());
         bookmarks_->SetCurrentFolderKey(QStringLiteral("Root"));
@@ -224,6 +228,9 @@ bool PlayerWindow::load()
 {
     makeWindowFixed();
     if (!createControl()) return false;
+    metrics_.tppX = metrics_.tppY = int(std::lround(site_->twipsPerPixel()));
+    stored_ = PlayerOptions::restore(control(), screenTwips());
+    toolItems_.value(QStringLiteral("PauseOnClick"))->setChecked(controlGet(ZelmarinDispId::PauseOnClick).asBoolean());
     readBookmarks();
     recentFiles_.setKey(QString::fromLatin1(kSettingsApp));
     recentFiles_.setSubKey(QStringLiteral("RecentFiles"));
@@ -233,7 +240,6 @@ bool PlayerWindow::load()
     recentDirs_.ReadFromRegister();
     rebuildRecentMenus();
 
-    metrics_.tppX = metrics_.tppY = int(std::lround(site_->twipsPerPixel()));
     metrics_.menuHeight = menuBar()->sizeHint().height();
     picLogo_->move(0, strip_->height());
     site_->move(0, stripHeight());
@@ -245,7 +251,11 @@ bool PlayerWindow::load()
     controlPut(ZelmarinDispId::AllowChangeEffect, Variant(true));
     controlPut(ZelmarinDispId::EnableContextMenu, Variant(false));
     site_->setVisible(false);
+    if (stored_.positions["MainLeft"] != WindowLayout::kNotSet) move(stored_.positions["MainLeft"] / metrics_.tppX, y());
+    if (stored_.positions["MainTop"] != WindowLayout::kNotSet) move(x(), stored_.positions["MainTop"] / metrics_.tppY);
     formResize();
+    toolItems_.value(QStringLiteral("BookInsert"))->setChecked(stored_.bookInsert != 0);
+    toolItems_.value(QStringLiteral("AwOnTop"))->setChecked(stored_.awOnTop != 0);
     toolBarClick(QStringLiteral("AwOnTop"));
     return true;
 }
@@ -269,8 +279,24 @@ void PlayerWindow::unload()
             Prompts::current().messageBox(QStringLiteral("The bookmark file %1 could not be saved.").arg(file), vbExclamation,
                                           QString::fromLatin1(kPlayerTitle));
     }
+    if (windowState() == Qt::WindowNoState) {
+        stored_.positions["MainLeft"] = x() * metrics_.tppX;
+        stored_.positions["MainTop"] = y() * metrics_.tppY;
+    }
+    stored_.bookInsert = toolItems_.value(QStringLiteral("BookInsert"))->isChecked() ? 1 : 0;
+    stored_.awOnTop = toolItems_.value(QStringLiteral("AwOnTop"))->isChecked() ? 1 : 0;
+    if (bookmarks_) stored_.folderKey = bookmarks_->CurrentFolderKey();
+    if (control() && !PlayerOptions::save(control(), stored_))
+        Prompts::current().messageBox(QStringLiteral("The player's settings could not be saved."), vbExclamation, QString::fromLatin1(kPlayerTitle));
     bookmarkEvents_.reset();
     bookmarks_.reset();
+}
+
+QSize PlayerWindow::screenTwips() const
+{
+    const QScreen* s = screen();
+    const QSize size = s ? s->geometry().size() : QSize(1024, 768);
+    return QSize(size.width() * metrics_.tppX, size.height() * metrics_.tppY);
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* e)

@@ -8,6 +8,7 @@
 #include "platform/ui/ControlSite.h"
 #include "platform/ui/RecentFile.h"
 #include "player/shell/BrowserHandoff.h"
+#include "player/shell/PlayerOptions.h"
 #include "player/shell/WindowLayout.h"
 
 #include <QMainWindow>
@@ -73,6 +74,8 @@ public:
     int minWidth() const { return minWidth_; }
     int minHeight() const { return minHeight_; }
     bool windowSizable() const { return windowSizable_; }
+    // The stored state read at start-up and written at exit (toggles, folder key, positions).
+    StoredOptions& stored() { return stored_; }
 
     // The bookmark window's AddBookmark(file, object, description, link, position): true when added.
     using BookmarkAdder = std::function<bool(const QString&, const QString&, const QString&, const QString&, std::int32_t)>;
@@ -117,6 +120,7 @@ private:
     int stripHeight() const;
     int statusHeight() const;
     void applyTopmost(bool on);
+    QSize screenTwips() const;
     Variant controlGet(DispId id) const;
     void controlPut(DispId id, const Variant& value);
     void controlCall(DispId id);
@@ -129,6 +133,7 @@ private:
     RecentFile recentDirs_;
     BrowserHandoff handoff_;
     WindowMetrics metrics_;
+    StoredOptions stored_;
 
     QWidget* client_ = nullptr;
     QWidget* strip_ = nullptr;
@@ -144,6 +149,9 @@ private:
 
     bool firstOpenPending_ = true;
     int openWaitState_ = 0;
+    // The first outcome of the open in progress (0 none yet, 1 opened, 2 failed): a control that
+    // reloads what it had after a failure raises OpenComplete after the Error.
+    int firstOutcome_ = 0;
     bool waitingForBookmark_ = false;
     bool unloaded_ = false;
     bool inLayout_ = false;
