@@ -86,8 +86,10 @@ void Zelmarin::openName(const QString& given)
     } else {
         man_.put(M::VideoFileName, Variant(name));
         enableHotSpotEffects_ = false;
-        setEffectButton(false);
-        if (view()) view()->effectButton->setEnabled(false);
+        if (ZelmarinView* v = view()) {  // released and disabled; its tool tip stays
+            v->effectButton->setChecked(false);
+            v->effectButton->setEnabled(false);
+        }
     }
     wait.end();
     if (!man_.ready()) {

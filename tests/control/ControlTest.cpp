@@ -255,11 +255,17 @@ TEST_F(ControlTest, PlainVideoTurnsEffectsOffQuietly)
 {
     embed();
     put("EnableHotSpotEffects", Variant(true));
+    open(QStringLiteral("/m/a.zmf"));
+    view()->effectButton->trigger();  // released: effects off, "Show Effects"
+    view()->effectButton->trigger();  // pressed: effects on, "Hide Effects"
     site->clearChangeNotices();
     put("FileName", Variant(QStringLiteral("/m/clip.avi")));
     EXPECT_FALSE(get("EnableHotSpotEffects").asBoolean());
     EXPECT_EQ(site->changeNotices(), QStringList({"FileName", "MediaPosition"}));
+    // The button is released and disabled; its tool tip is left as it was.
     EXPECT_FALSE(view()->effectButton->isEnabled());
+    EXPECT_FALSE(view()->effectButton->isChecked());
+    EXPECT_EQ(view()->effectButton->toolTip(), QStringLiteral("Hide Effects"));
 }
 
 TEST_F(ControlTest, NamesResolveAgainstTheHostingPage)
