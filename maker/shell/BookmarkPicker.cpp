@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -72,9 +73,17 @@ BookmarkPicker::BookmarkPicker(QWidget* parent) : QDialog(parent)
         reject();
     });
     connect(Command3, &QPushButton::clicked, this, &BookmarkPicker::RefreshList);
-    connect(tvTreeView, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* node) { tvTreeView_MouseDown(node); });
+    // Every press on the tree, over a node or not, says what is chosen.
+    tvTreeView->viewport()->installEventFilter(this);
     connect(tvTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { tvTreeView_NodeClick(node); });
     connect(tvTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { tvTreeView_DblClick(); });
+}
+
+bool BookmarkPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tvTreeView->viewport() && event->type() == QEvent::MouseButtonPress)
+        tvTreeView_MouseDown(tvTreeView->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+    return QDialog::eventFilter(watched, event);
 }
 
 void BookmarkPicker::prepare()

@@ -53,6 +53,9 @@ public:
     QTreeWidgetItem* SelectedNode() const { return selected_; }
     QTreeWidgetItem* nodeByKey(const QString& key) const { return keys_.value(key); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, int picture);
     QTreeWidgetItem* FillTreeView(_cBmkFolder* folder, const QString& text, QTreeWidgetItem* parent);

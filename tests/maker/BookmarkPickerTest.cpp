@@ -5,6 +5,7 @@
 #include "tests/maker/MakerTestSupport.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -93,6 +94,25 @@ TEST_F(Picker, OnlyABookmarkClosedWithOKIsAChoice)
     ASSERT_TRUE(picker.choice());
     EXPECT_EQ(picker.choice()->title, "Top");
     EXPECT_EQ(picker.choice()->link, "http://top/");
+}
+
+TEST_F(Picker, APressBesideEveryNodeChoosesNothing)
+{
+    zmtest::ScopedEnv env("ZELMARIN_KEYSTORE", dir.filePath("keystore.ini"));
+    BookmarkPicker picker;
+    picker.resize(400, 600);
+    picker.prepare();
+    picker.show();
+    QWidget* viewport = picker.tvTreeView->viewport();
+    QTreeWidgetItem* top = picker.tvTreeView->topLevelItem(0)->child(1)->child(2);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, picker.tvTreeView->visualItemRect(top).center());
+    EXPECT_EQ(picker.SelectedNode(), top);
+    const QPoint below(5, viewport->height() - 5);
+    ASSERT_EQ(picker.tvTreeView->itemAt(below), nullptr);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, below);
+    EXPECT_EQ(picker.SelectedNode(), nullptr);
+    picker.Command1->click();
+    EXPECT_FALSE(picker.choice());
 }
 
 TEST_F(Picker, ASecondShowingKeepsTheTreeUntilRefresh)
