@@ -132,16 +132,21 @@ FrameIndex FrameCounter::build(const std::vector<ParsedFrame>& frames)
         // times in rising order, the first frame the earliest.
         index.firstTime = std::min_element(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->second;
     }
+    std::vector<std::pair<std::int64_t, std::int64_t>> keys;  // (display number, time)
     for (const ParsedFrame& f : frames) {
         if (!f.key) continue;
         if (numbered) {
-            index.keyFrames.push_back(f.number);
+            keys.emplace_back(f.number, f.time);
         } else if (f.time != kNoTime && index.frameDuration > 0) {
-            index.keyFrames.push_back((f.time - index.firstTime + index.frameDuration / 2) / index.frameDuration);
+            keys.emplace_back((f.time - index.firstTime + index.frameDuration / 2) / index.frameDuration, f.time);
         }
     }
-    std::sort(index.keyFrames.begin(), index.keyFrames.end());
-    index.keyFrames.erase(std::unique(index.keyFrames.begin(), index.keyFrames.end()), index.keyFrames.end());
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), keys.end());
+    for (const auto& [number, time] : keys) {
+        index.keyFrames.push_back(number);
+        index.keyTimes.push_back(time);
+    }
     return index;
 }
 

@@ -27,6 +27,7 @@ struct FrameIndex {
     std::int64_t firstTime = kNoTime;  // stream time of the first frame in display order (ns)
     std::int64_t frameDuration = 0;    // the usual distance between successive frame times (ns); 0 unknown
     std::vector<std::int64_t> keyFrames;  // display numbers of the key frames (group starts), ascending
+    std::vector<std::int64_t> keyTimes;   // the times their buffers carry (kNoTime: none), in the same order
     bool timedInOrder = true;          // the frames' times rise with their display numbers
 
     bool valid() const { return frames > 0; }

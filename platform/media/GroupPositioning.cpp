@@ -1,5 +1,7 @@
 #include "platform/media/GroupPositioning.h"
 
+#include "platform/media/FrameCounter.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -7,10 +9,15 @@ namespace zm {
 
 namespace {
 constexpr int kSeekTries = 3;  // seeks that land past the frame before going back to the start
+constexpr std::int64_t kLeadingPictures = 2;  // B-pictures an MPEG group shows before its key frame
 }
 
-GroupPositioning::GroupPositioning(std::vector<std::int64_t> groupStarts) : groupStarts_(std::move(groupStarts))
+GroupPositioning::GroupPositioning(std::vector<std::int64_t> groupStarts, std::vector<std::int64_t> keyTimes)
+    : groupStarts_(std::move(groupStarts))
 {
+    for (std::size_t i = 0; i < keyTimes.size() && i < groupStarts_.size(); ++i)
+        if (keyTimes[i] != kNoTime) keyTimes_.emplace_back(keyTimes[i], groupStarts_[i]);
+    std::sort(keyTimes_.begin(), keyTimes_.end());
     std::sort(groupStarts_.begin(), groupStarts_.end());
     groupStarts_.erase(std::remove_if(groupStarts_.begin(), groupStarts_.end(), [](std::int64_t g) { return g < 0; }),
                        groupStarts_.end());
@@ -46,15 +53,24 @@ HRESULT GroupPositioning::moveTo(PositionEngine& engine, std::int64_t frame, boo
 
 std::int64_t GroupPositioning::landBefore(PositionEngine& engine, std::int64_t group, std::int64_t frame, HRESULT& result)
 {
+    std::int64_t request = group - lead_;
     for (int tries = 0; tries < kSeekTries; ++tries) {
-        const std::int64_t request = group - lead_;
         if (request <= 0) return -1;
         result = engine.seekToFrame(request, false);
         if (failed(result)) return -1;
-        const std::int64_t landed = keyFrameNear(engine);
+        std::int64_t landed = keyFrameNear(engine);
+        if (landed >= 0 && landed < request) {
+            // Landed before the time asked: the frames between would fall before the segment
+            // and be dropped unseen. Asked again just before the key frame (before the
+            // B-pictures shown ahead of it), the seek lands there with nothing dropped.
+            result = engine.seekToFrame(std::max<std::int64_t>(landed - kLeadingPictures, 0), false);
+            if (failed(result)) return -1;
+            landed = keyFrameNear(engine);
+        }
         if (landed >= 0 && landed <= frame) return landed;
         // Landed late (or at the end): ask that much earlier from now on.
         lead_ += landed < 0 ? std::max<std::int64_t>(frame - request, 1) : std::max<std::int64_t>(landed - group, 1);
+        request = group - lead_;
     }
     return -1;
 }
@@ -64,6 +80,15 @@ std::int64_t GroupPositioning::landBefore(PositionEngine& engine, std::int64_t g
 std::int64_t GroupPositioning::keyFrameNear(PositionEngine& engine) const
 {
     const std::int64_t timed = engine.currentFrame();
+    // Best, by the time the key frame's buffer carried into the decoder: the index has it.
+    const std::int64_t keyTime = engine.landedKeyTime();
+    if (timed >= 0 && keyTime != kNoTime && !keyTimes_.empty()) {
+        const auto after = std::lower_bound(keyTimes_.begin(), keyTimes_.end(), std::make_pair(keyTime, std::int64_t(0)));
+        auto nearest = after == keyTimes_.end() ? after - 1 : after;
+        if (after != keyTimes_.begin() && after != keyTimes_.end() && keyTime - (after - 1)->first < after->first - keyTime) nearest = after - 1;
+        engine.correctFrame(nearest->second);
+        return nearest->second;
+    }
     if (timed < 0 || groupStarts_.size() < 2) return timed;
     const auto after = std::lower_bound(groupStarts_.begin(), groupStarts_.end(), timed);
     std::int64_t key = after == groupStarts_.end() ? groupStarts_.back() : *after;

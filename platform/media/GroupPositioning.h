@@ -9,8 +9,9 @@ namespace zm {
 
 class GroupPositioning : public PositioningStrategy {
 public:
-    // `groupStarts`: frame numbers of the key frames, ascending (0 is added when missing).
-    explicit GroupPositioning(std::vector<std::int64_t> groupStarts = {});
+    // `groupStarts`: frame numbers of the key frames, ascending (0 is added when missing);
+    // `keyTimes`: the times their buffers carry in the stream, in the same order (may be empty).
+    explicit GroupPositioning(std::vector<std::int64_t> groupStarts = {}, std::vector<std::int64_t> keyTimes = {});
 
     HRESULT moveTo(PositionEngine& engine, std::int64_t frame, bool resegment) override;
 
@@ -25,6 +26,7 @@ private:
     std::int64_t keyFrameNear(PositionEngine& engine) const;
 
     std::vector<std::int64_t> groupStarts_;
+    std::vector<std::pair<std::int64_t, std::int64_t>> keyTimes_;  // (time, frame), ascending
     std::int64_t groupLength_ = 0;
     std::int64_t lead_ = 0;  // frames to ask before a group start so that seeks land at or before it
 };

@@ -11,6 +11,7 @@ namespace zm {
 namespace {
 
 struct Gate {
+    std::shared_ptr<std::atomic<std::int64_t>> keyTime;  // shared with the pipeline's gate
     bool mpeg = false;        // the decoder takes MPEG-1/2 video
     bool waiting = false;     // flushed: no key frame passed yet
     bool afterKey = false;    // a key frame passed, no P-picture since
@@ -20,7 +21,10 @@ struct Gate {
 GstPadProbeReturn onEvent(GstPadProbeInfo* info, Gate& gate)
 {
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) gate.waiting = true;
+    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+        gate.waiting = true;
+        *gate.keyTime = kNoTime;
+    }
     if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
         GstCaps* caps = nullptr;
         gst_event_parse_caps(event, &caps);
@@ -34,7 +38,24 @@ GstPadProbeReturn onEvent(GstPadProbeInfo* info, Gate& gate)
     return GST_PAD_PROBE_OK;
 }
 
-GstPadProbeReturn onData(GstPad*, GstPadProbeInfo* info, gpointer data)
+// The buffer's stream time, negative before the segment's start (as the frame index has it).
+std::int64_t streamTimeOf(GstPad* pad, GstBuffer* buffer)
+{
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    if (!GST_CLOCK_TIME_IS_VALID(pts)) return kNoTime;
+    std::int64_t t = std::int64_t(pts);
+    if (GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0)) {
+        const GstSegment* segment = nullptr;
+        gst_event_parse_segment(event, &segment);
+        guint64 st = pts;
+        const int sign = gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, pts, &st);
+        if (sign != 0) t = sign > 0 ? std::int64_t(st) : -std::int64_t(st);
+        gst_event_unref(event);
+    }
+    return t;
+}
+
+GstPadProbeReturn onData(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 {
     auto& gate = *static_cast<Gate*>(data);
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_BOTH) return onEvent(info, gate);
@@ -50,6 +71,7 @@ GstPadProbeReturn onData(GstPad*, GstPadProbeInfo* info, gpointer data)
         gate.waiting = false;
         gate.afterKey = true;
         gate.keyReference = picture.reference;
+        *gate.keyTime = streamTimeOf(pad, buffer);
         return GST_PAD_PROBE_OK;
     }
     if (picture.type == 3 && !picture.groupStart && picture.reference < gate.keyReference) return GST_PAD_PROBE_DROP;
@@ -57,7 +79,7 @@ GstPadProbeReturn onData(GstPad*, GstPadProbeInfo* info, gpointer data)
     return GST_PAD_PROBE_OK;
 }
 
-void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
+void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
 {
     GstElementFactory* factory = gst_element_get_factory(element);
     const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
@@ -65,15 +87,22 @@ void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
     GstPad* pad = gst_element_get_static_pad(element, "sink");
     if (!pad) return;
     gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
-                      &onData, new Gate, [](gpointer data) { delete static_cast<Gate*>(data); });
+                      &onData, new Gate{*static_cast<std::shared_ptr<std::atomic<std::int64_t>>*>(data)},
+                      [](gpointer gate) { delete static_cast<Gate*>(gate); });
     gst_object_unref(pad);
 }
 
 }  // namespace
 
-void KeyFrameGate::attach(GstElement* pipeline)
+KeyFrameGate::KeyFrameGate(GstElement* pipeline) : lastKeyTime_(std::make_shared<std::atomic<std::int64_t>>(kNoTime))
 {
-    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(&onElementAdded), nullptr);
+    // The signal's data lives as long as the pipeline's connection.
+    g_signal_connect_data(pipeline, "deep-element-added", G_CALLBACK(&onElementAdded),
+                          new std::shared_ptr<std::atomic<std::int64_t>>(lastKeyTime_),
+                          [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<std::atomic<std::int64_t>>*>(data); },
+                          GConnectFlags(0));
 }
+
+std::int64_t KeyFrameGate::lastKeyTime() const { return lastKeyTime_->load(); }
 
 }  // namespace zm

@@ -2,8 +2,12 @@
 // Makes MPEG-1/2 video decoders of a pipeline start at a key frame after every flush: the
 // pictures before the first I-picture, and the B-pictures shown before it (which lean on the
 // group before), are dropped ahead of the decoder. So the first picture out of a seek is the
-// key frame itself, which the frame index can name; decoders would otherwise show damaged
-// pictures or time the first one by its decoding time.
+// key frame itself, which the frame index names by the time its buffer carries (decoders time
+// their pictures after a seek by the seek, not by the stream, in streams with B-frames).
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
 
 typedef struct _GstElement GstElement;
 
@@ -12,7 +16,13 @@ namespace zm {
 class KeyFrameGate {
 public:
     // Watches the pipeline for video decoders as its decoding bins add them.
-    static void attach(GstElement* pipeline);
+    explicit KeyFrameGate(GstElement* pipeline);
+    // The stream time of the key frame the decoder started from after the last flush; kNoTime
+    // (FrameCounter.h) before one passed.
+    std::int64_t lastKeyTime() const;
+
+private:
+    std::shared_ptr<std::atomic<std::int64_t>> lastKeyTime_;
 };
 
 }  // namespace zm

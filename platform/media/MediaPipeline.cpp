@@ -125,6 +125,7 @@ struct MediaPipeline::Impl : PositionEngine {
     static constexpr std::int64_t kNoCut = std::numeric_limits<std::int64_t>::max();
     std::atomic<std::int64_t> videoCut{kNoCut};
     std::atomic<std::int64_t> audioCut{kNoCut};
+    std::unique_ptr<KeyFrameGate> keyFrameGate;
     // How this stream is positioned (chosen at open from the kind of stream).
     std::unique_ptr<PositioningStrategy> strategy;
     // Every wait of one positioning shares its bound.
@@ -538,7 +539,7 @@ struct MediaPipeline::Impl : PositionEngine {
         if (!programStream) return;
         info.duration = info.timing.frameStart(index.frames);
         info.timing = FrameTiming(info.timing.rateNum(), info.timing.rateDen(), info.duration);
-        strategy = std::make_unique<GroupPositioning>(index.keyFrames);
+        strategy = std::make_unique<GroupPositioning>(index.keyFrames, index.keyTimes);
     }
 
     // Whether an element of the factory is in the pipeline (inside the decoding bins too).
@@ -663,6 +664,8 @@ struct MediaPipeline::Impl : PositionEngine {
 
     bool paused() const override { return target != State_Running; }
 
+    std::int64_t landedKeyTime() override { return keyFrameGate ? keyFrameGate->lastKeyTime() : kNoTime; }
+
     void correctFrame(std::int64_t frame) override
     {
         std::lock_guard lock(mutex);
@@ -773,7 +776,7 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
     d_->stopTime = -1;
     d_->applyStop();
     d_->pipeline = gst_pipeline_new(nullptr);
-    KeyFrameGate::attach(d_->pipeline);
+    d_->keyFrameGate = std::make_unique<KeyFrameGate>(d_->pipeline);
     GstElement* decode = make("uridecodebin");
     g_object_set(decode, "uri", uri.toUtf8().constData(), nullptr);
     g_signal_connect(decode, "pad-added", G_CALLBACK(&Impl::onPadAdded), d_.get());

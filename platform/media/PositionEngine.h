@@ -23,6 +23,9 @@ public:
     // The frame prerolled now, by its timestamp; -1 when there is none to go on from (the last
     // move ran into the end of the stream, or the stream ended since).
     virtual std::int64_t currentFrame() = 0;
+    // The time the key frame the decoder started from after the last seek carries in the stream
+    // (as the frame index has it); kNoTime when unknown.
+    virtual std::int64_t landedKeyTime() = 0;
     // The frame prerolled now is `frame`: it and the frames after it until the next seek are
     // known by counting, not by their timestamps (decoders time the pictures after a seek into
     // a program stream with B-frames wrongly).

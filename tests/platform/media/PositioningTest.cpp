@@ -41,10 +41,14 @@ public:
         return E_FAIL;
     }
     std::int64_t currentFrame() override { return shown_ < 0 ? -1 : shown_ - offset_; }
+    // Key frames carry frame * 40 ms into the decoder, when `keyTimes` is on.
+    std::int64_t landedKeyTime() override { return keyTimes && landedKey_ >= 0 ? landedKey_ * kFrame : kNoTime; }
     void correctFrame(std::int64_t frame) override { offset_ = shown_ - frame; }
     bool paused() const override { return true; }
 
     std::int64_t shown() const { return shown_; }
+    static constexpr std::int64_t kFrame = 40'000'000;
+    bool keyTimes = false;
     int seeks = 0;
     int rewinds = 0;
     std::int64_t stepped = 0;
@@ -54,6 +58,7 @@ private:
     {
         shown_ = frame < frames_ ? frame : -1;
         offset_ = shown_ < 0 ? 0 : offset;
+        landedKey_ = shown_;
         return S_OK;
     }
 
@@ -62,6 +67,7 @@ private:
     std::int64_t mistimed_;
     std::int64_t shown_ = 0;
     std::int64_t offset_ = 0;
+    std::int64_t landedKey_ = -1;
 };
 
 std::vector<std::int64_t> keys(std::int64_t frames, std::int64_t group)
@@ -76,10 +82,14 @@ TEST(GroupPositioning, ReachesEveryFrameFromTheNearestGroupWhateverTheDistanceFr
     struct Case {
         int late;
         std::int64_t mistimed;
+        bool keyTimes;  // the landed key frame is known by its time (else by the picture's timestamp)
     };
-    for (const Case c : {Case{0, 0}, Case{1, 3}, Case{2, 0}}) {
+    for (const Case c : {Case{0, 0, false}, Case{1, 3, false}, Case{2, 0, false}, Case{1, 9, true}, Case{1, 15, true}}) {
         SimulatedStream stream(1500, 15, c.late, c.mistimed);
-        GroupPositioning positioning(keys(1500, 15));
+        stream.keyTimes = c.keyTimes;
+        std::vector<std::int64_t> times;
+        for (std::int64_t k : keys(1500, 15)) times.push_back(k * SimulatedStream::kFrame);
+        GroupPositioning positioning(keys(1500, 15), c.keyTimes ? times : std::vector<std::int64_t>{});
         for (std::int64_t frame : {1400, 91, 90, 1499, 7, 700, 699, 14, 0, 1200}) {
             const std::int64_t stepsBefore = stream.stepped;
             ASSERT_EQ(S_OK, positioning.moveTo(stream, frame, false)) << frame;
