@@ -1,5 +1,6 @@
 // zmMaker, the authoring program.
 
+#include "maker/editor/EditingWindow.h"
 #include "maker/shell/MakerStartup.h"
 #include "maker/shell/SingleInstance.h"
 
@@ -11,7 +12,9 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmarin"));
     QCoreApplication::setApplicationName(QStringLiteral("zmMaker"));
     zm::maker::SingleInstance instance(QStringLiteral("zmMaker"));
-    auto started = zm::maker::startMaker(zm::maker::commandLinePath(QCoreApplication::arguments()), instance);
+    // Every document opens in an editing window.
+    auto started = zm::maker::startMaker(zm::maker::commandLinePath(QCoreApplication::arguments()), instance,
+                                         &zm::maker::EditingWindow::install);
     if (!started.frame) return started.exitCode;
     return app.exec();
 }

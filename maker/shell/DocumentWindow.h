@@ -52,6 +52,12 @@ public:
     // The pane the video is shown in (its size sizes a plug-in test page).
     virtual QWidget* videoPane() = 0;
     virtual VideoFacts videoFacts() = 0;
+
+protected:
+    // A new content document, made through the class registry.
+    static ComPtr<zmdata::_cZmFile> newContentDocument();
+    // Reads `path` into `file`, telling the user what failed; true when the file was read.
+    static bool readContentFile(zmdata::_cZmFile& file, const QString& path);
 };
 
 }  // namespace zm::maker

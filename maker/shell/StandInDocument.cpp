@@ -82,25 +82,14 @@ void StandInDocument::buildMenus()
 
 ComPtr<zmdata::_cZmFile> StandInDocument::zmfile()
 {
-    if (!file_) file_ = ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId));
+    if (!file_) file_ = newContentDocument();
     return file_;
 }
 
 bool StandInDocument::FileRead(const QString& path)
 {
     const auto file = zmfile();
-    if (!file) return false;
-    file->SetFileName(path);
-    bool ok = false;
-    if (const HRESULT r = file->Read(&ok); failed(r)) {
-        const ErrorInfo info = takeErrorInfo(r);
-        msgBox(info.description, vbCritical, info.source);
-        return false;
-    }
-    if (!ok) {
-        msgBox(QLatin1Char('"') + path + QStringLiteral("\" is not a valid Zelmarin File."), vbExclamation, kAppTitle);
-        return false;
-    }
+    if (!file || !readContentFile(*file, path)) return false;
     FillObjectList();
     return true;
 }

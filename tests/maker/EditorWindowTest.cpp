@@ -1,0 +1,384 @@
+// The editing window on generated clips: positioning shows the frame it reports, the open
+// errors, press and hold, the document and its save rules, the lists and the object commands.
+
+#include "maker/editor/FrameArithmetic.h"
+#include "maker/shell/MakerTexts.h"
+#include "platform/system/ScriptedPrompts.h"
+#include "platform/ui/Canvas.h"
+#include "tests/maker/EditorTestSupport.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace zm;
+using namespace zm::maker;
+
+namespace {
+
+class Editor : public zmtest::EditorFixture {};
+
+QStringList rowTexts(QTreeWidget* list, int column = 0)
+{
+    QStringList t;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) t << list->topLevelItem(i)->text(column);
+    return t;
+}
+
+TEST_F(Editor, EveryPositioningCommandShowsTheFrameItReports)
+{
+    EditingWindow* w = newWindow();
+    ASSERT_TRUE(openClip(*w, 40));
+    EXPECT_EQ(w->gVideoFrames, 40);
+    EXPECT_EQ(w->gVideoFrameRate, 25);
+    EXPECT_EQ(w->GetFrame(), 1);
+    EXPECT_EQ(shownFrame(*w), 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int frame;
+    };
+    const std::vector<Step> steps = {
+        {"goto 17", [&] { std::int32_t f = 17; w->GotoFrame(f); }, 17},
+        {"step", [&] { w->mn_Run_Click(4); }, 18},
+        {"back", [&] { w->mn_Run_Click(3); }, 17},
+        {"typed 2.5", [&] { w->typeFrame("2.5"); }, 2},
+        {"typed past the end", [&] { w->typeFrame("500"); }, 40},
+        {"step at the end stays", [&] { w->mn_Run_Click(4); }, 40},
+        {"slider", [&] { w->positionSliderMoved(9); }, 9},
+        {"slider past its end", [&] { w->positionSliderMoved(41); }, 40},
+        {"goto 0", [&] { std::int32_t f = 0; w->GotoFrame(f); EXPECT_EQ(f, 1); }, 1},
+        {"back at frame 1", [&] { w->mn_Run_Click(3); }, 1},
+        {"refresh", [&] { std::int32_t f = 33; w->GotoFrame(f); w->VideoRefreshProc(); }, 33},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(w->GetFrame(), s.frame) << s.what;
+        EXPECT_EQ(shownFrame(*w), s.frame) << s.what;
+        EXPECT_EQ(w->txtFrame()->text(), QString::number(s.frame)) << s.what;
+        EXPECT_EQ(w->sldVideoPosition()->value(), s.frame) << s.what;
+    }
+    EXPECT_EQ(w->sldVideoPosition()->maximum(), 40);
+    const VideoFacts facts = w->videoFacts();
+    EXPECT_EQ(facts.currentState, 1);
+    EXPECT_EQ(facts.width, 160);
+    EXPECT_EQ(facts.frames, 40);
+    w->zmfile()->SetChanged(false);
+}
+
+TEST_F(Editor, ASeekAskedDuringAnotherWaitLeavesTheVideoAndDrawsTheShownFrame)
+{
+    EditingWindow* w = newWindow();
+    ASSERT_TRUE(openClip(*w, 40));
+    std::int32_t f = 10;
+    w->GotoFrame(f);
+    // A seek inside a running wait is refused: the hotspots drawn are those of the frame shown.
+    bool inner = false;
+    QMetaObject::Connection c = QObject::connect(w->ActiveMovie1(), &VideoDisplay::PositionChange, w, [&] {
+        if (inner) return;
+        inner = true;
+        std::int32_t other = 30;
+        w->GotoFrame(other);
+        EXPECT_EQ(other, w->GetFrame());
+        EXPECT_EQ(w->txtFrame()->text(), QString::number(w->GetFrame()));
+    });
+    f = 20;
+    w->GotoFrame(f);
+    QObject::disconnect(c);
+    EXPECT_TRUE(inner);
+    EXPECT_EQ(shownFrame(*w), 20);
+    EXPECT_EQ(w->txtFrame()->text(), "20");
+    EXPECT_EQ(w->GetFrame(), 20);
+}
+
+TEST_F(Editor, OpenErrorsAreToldByCodeAndKeepTheVideoAndItsFacts)
+{
+    EditingWindow* w = newWindow();
+    ASSERT_TRUE(openClip(*w, 40));
+    w->zmfile()->SetVideoFrameRate(12.5f);
+    const float rate = w->zmfile()->VideoFrameRate();
+    const QString missing = dir.filePath("gone.avi");
+    const QString junk = dir.filePath("junk.avi");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    ScriptedPrompts prompts;
+    std::vector<std::int16_t> codes;
+    QObject::connect(w->ActiveMovie1(), &VideoDisplay::Error, w, [&](std::int16_t code, const QString&, const QString&, bool*) { codes.push_back(code); });
+    for (const QString& path : {missing, junk}) {
+        w->OpenVideoProc(path);
+        QTest::qWait(50);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return codes.size() == 2; }, 10000));
+    EXPECT_EQ(codes, (std::vector<std::int16_t>{VideoDisplay::ErrorMissingFile, VideoDisplay::ErrorUndecodable}));
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[0].text, "Can't open the video \"" + missing + "\".\r\nIt's either missing or corrupt");
+    EXPECT_EQ(prompts.shown()[0].style, vbCritical);
+    // The open video and the document's video facts stay.
+    EXPECT_EQ(w->videoFacts().frames, 40);
+    EXPECT_FLOAT_EQ(w->zmfile()->VideoFrameRate(), rate);
+    std::int32_t g = 5;
+    w->GotoFrame(g);
+    EXPECT_EQ(shownFrame(*w), 5);
+
+    // A second open before the first reported supersedes it, silently.
+    codes.clear();
+    prompts.clear();
+    w->ActiveMovie1()->setFileName(missing);
+    w->ActiveMovie1()->setFileName(junk);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return codes.size() == 2; }, 10000));
+    EXPECT_EQ(codes, (std::vector<std::int16_t>{VideoDisplay::ErrorSuperseded, VideoDisplay::ErrorUndecodable}));
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    w->zmfile()->SetChanged(false);
+}
+
+TEST_F(Editor, PressAndHoldStepsWithItsClock)
+{
+    EditingWindow* w = newWindow();
+    ASSERT_TRUE(openClip(*w, 40));
+    auto clock = std::make_unique<zmtest::FakeHoldClock>();
+    auto* c = clock.get();
+    w->setHoldClock(std::move(clock));
+    std::int32_t f = 30;
+    w->GotoFrame(f);
+
+    // A click shorter than the hold delay: one step, no pause.
+    c->onSleep = [&](int) { w->stepButtonUp(1); };
+    w->stepButtonDown(1);
+    EXPECT_EQ(w->GetFrame(), 29);
+    EXPECT_EQ(c->sleeps, std::vector<int>({500}));
+
+    // Held back at speed 3: one step at once, then 6 frames per 200 ms until the release.
+    c->sleeps.clear();
+    int ticks = 0;
+    c->onSleep = [&](int) {
+        if (++ticks == 3) w->stepButtonUp(1);
+    };
+    w->stepButtonDown(1);
+    EXPECT_EQ(c->sleeps, std::vector<int>({500, 200, 200}));
+    EXPECT_EQ(w->GetFrame(), 28 - 6 - 6);
+    EXPECT_EQ(shownFrame(*w), 16);
+    EXPECT_FALSE(w->StepHeld);
+    EXPECT_FALSE(w->IsRunMode);
+    w->zmfile()->SetChanged(false);
+}
+
+TEST_F(Editor, HeldStepPlaysUntilReleasedAndTheEndOfTheStreamLeavesRunMode)
+{
+    EditingWindow* w = newWindow();
+    ASSERT_TRUE(openClip(*w, 40));
+    auto clock = std::make_unique<zmtest::FakeHoldClock>();
+    w->setHoldClock(std::move(clock));
+    std::int32_t f = 20;
+    w->GotoFrame(f);
+    // The release comes while the preview runs.
+    QTimer::singleShot(300, w, [w] { w->stepButtonUp(2); });
+    w->stepButtonDown(2);
+    EXPECT_FALSE(w->IsRunMode);
+    EXPECT_GT(w->GetFrame(), 21);
+    EXPECT_EQ(shownFrame(*w), w->GetFrame());
+
+    // Played to its end, the preview ends by itself.
+    f = 35;
+    w->GotoFrame(f);
+    QTimer::singleShot(8000, w, [w] { if (w->IsRunMode) w->mn_Run_Click(2); });
+    w->mn_Run_Click(1);
+    EXPECT_FALSE(w->IsRunMode);
+    EXPECT_EQ(w->ActiveMovie1()->CurrentState(), VideoDisplay::Paused);
+    EXPECT_TRUE(w->btnPlay(1)->isEnabled());
+    w->zmfile()->SetChanged(false);
+}
+
+TEST_F(Editor, ObjectListTextsAndRenames)
+{
+    EditingWindow* w = newWindow();
+    auto file = w->zmfile();
+    auto a = zmtest::addObject(*file, "Alpha");
+    a->Action()->SetActionID(zmdata::ActionType(2));
+    a->SetShape(zmdata::ShapeType(3));
+    a->SetEffect(zmdata::EffectType(4));
+    auto b = zmtest::addObject(*file, "Beta");
+    b->Action()->SetActionID(zmdata::ActionType(0));
+    ComPtr<zmdata::_cKeyFrame> k;
+    a->AddKeyFrame(1, 0, 0, 5, 5, false, k);
+    a->AddKeyFrame(25, 0, 0, 5, 5, true, k);
+    a->AddKeyFrame(100000, 0, 0, 5, 5, false, k);
+    w->FillObjectList();
+    EXPECT_EQ(rowTexts(w->lvwObject(), 0), QStringList({"Alpha", "Beta"}));
+    EXPECT_EQ(rowTexts(w->lvwObject(), 1), QStringList({"ZMF", ""}));
+    EXPECT_EQ(rowTexts(w->lvwObject(), 2), QStringList({"Parallelogram", "Rectangle"}));
+    EXPECT_EQ(rowTexts(w->lvwObject(), 3), QStringList({"gray", "Outline"}));
+    w->FillKeyFrameList("Alpha");
+    EXPECT_EQ(rowTexts(w->lvwKeyFrame()), QStringList({"00001", "00025", "100000"}));
+    w->FillKeyFrameList("");
+    EXPECT_EQ(w->lvwKeyFrame()->topLevelItemCount(), 0);
+    w->SelectItem("Nobody", -1);
+    EXPECT_TRUE(w->lvwObject()->selectedItems().isEmpty());
+
+    struct Rename {
+        const char* from;
+        const char* typed;
+        bool accepted;
+        const char* message;
+    };
+    const std::vector<Rename> renames = {
+        {"Alpha", "  Gamma  ", true, nullptr},
+        {"Gamma", "   ", false, nullptr},
+        {"Gamma", "9lives", false, "Invalid Object Name.\r\nThe first charactor can not be a digit."},
+        {"Gamma", "Beta", false, "Object 'Beta' already exist.\r"},
+        {"Gamma", "GAMMA", true, nullptr},
+        {"GAMMA", "GAMMA", true, nullptr},
+    };
+    for (const Rename& r : renames) {
+        ScriptedPrompts prompts;
+        file->SetChanged(false);
+        EXPECT_EQ(w->renameObject(r.from, r.typed), r.accepted) << r.typed;
+        EXPECT_EQ(prompts.texts(), r.message ? QStringList({r.message}) : QStringList()) << r.typed;
+        EXPECT_EQ(file->Changed(), r.accepted && QString(r.from) != QString(r.typed)) << r.typed;
+    }
+    EXPECT_TRUE(file->GetObjectByName("GAMMA"));
+    EXPECT_FALSE(file->GetObjectByName("Alpha"));
+    file->SetChanged(false);
+}
+
+TEST_F(Editor, ObjectCommandsNameDeleteAndMarkAndMissingSelectionsDoNothing)
+{
+    EditingWindow* w = newWindow();
+    auto file = w->zmfile();
+    zmtest::addObject(*file, "Object2");
+    w->FillObjectList();
+    EXPECT_EQ(w->NewObjectProc(), "Object1");
+    EXPECT_EQ(w->NewObjectProc(), "Object3");
+    EXPECT_TRUE(file->Changed());
+
+    // Nothing selected: the commands do nothing.
+    w->lvwObject()->clearSelection();
+    w->lvwKeyFrame()->clear();
+    w->DeleteObjectProc();
+    w->DeleteSelectedKeyframes();
+    w->markSelectedKeyFrame(true);
+    w->HotSpotDeleteProc();
+    w->addOutlineToObject("Nobody");
+    w->linkOutlineTo("Nobody");
+    w->RefineKeyFrames("Nobody", 3);
+    w->editObjectProperties("Nobody");
+
+    ScriptedPrompts prompts;
+    w->SelectItem("Object3", -1);
+    prompts.answer(vbNo);
+    w->DeleteObjectProc();
+    EXPECT_TRUE(file->GetObjectByName("Object3"));
+    prompts.answer(vbYes);
+    w->SelectItem("Object3", -1);
+    w->DeleteObjectProc();
+    EXPECT_FALSE(file->GetObjectByName("Object3"));
+    EXPECT_EQ(prompts.texts(), QStringList({"Delete Object 'Object3'?", "Delete Object 'Object3'?"}));
+    EXPECT_EQ(prompts.shown()[0].title, "Object");
+
+    auto o = file->GetObjectByName("Object1");
+    ComPtr<zmdata::_cKeyFrame> k;
+    o->AddKeyFrame(5, 0, 0, 5, 5, false, k);
+    o->AddKeyFrame(9, 0, 0, 5, 5, false, k);
+    file->SetChanged(false);
+    w->SelectItem("Object1", 9);
+    w->markSelectedKeyFrame(true);
+    EXPECT_TRUE(o->GetKeyFrameByTime(9)->IsEndFrame());
+    EXPECT_TRUE(file->Changed());
+    file->SetChanged(false);
+    w->SelectItem("Object1", 5);
+    prompts.clear();
+    prompts.answer(vbYes);
+    w->DeleteSelectedKeyframes();
+    EXPECT_EQ(prompts.texts(), QStringList({"Delete Selected Items?"}));
+    EXPECT_FALSE(o->GetKeyFrameByTime(5));
+    EXPECT_TRUE(file->Changed());
+    file->SetChanged(false);
+}
+
+TEST_F(Editor, SaveRules)
+{
+    ScriptedPrompts prompts;
+    EditingWindow* w = newWindow();
+    auto file = w->zmfile();
+    zmtest::addObject(*file, "Car");
+    // An untitled document's Save asks for a name; cancelling keeps it untitled and open.
+    prompts.answerFile(std::nullopt);
+    w->FileSaveProc();
+    EXPECT_TRUE(w->IsUntitled);
+    EXPECT_TRUE(file->Changed());
+    prompts.answer(vbYes);
+    prompts.answerFile(std::nullopt);
+    EXPECT_FALSE(w->parentWidget()->close());
+    EXPECT_EQ(frame->OpenedForms().size(), 1);
+
+    // Save As to a new name (that does not exist yet) writes it and names the window.
+    const QString a = dir.filePath("new.zmf");
+    prompts.answerFile(a);
+    w->FileSaveProc();
+    EXPECT_FALSE(w->IsUntitled);
+    EXPECT_FALSE(file->Changed());
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_EQ(w->windowTitle(), kDocumentCaptionPrefix + a);
+    EXPECT_EQ(frame->RecentFiles.entries().value(0), a);
+
+    // A save that fails keeps the old file byte for byte and the window open.
+    QFile old(a);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    w->NewObjectProc();
+    const QString unwritable = dir.filePath("no-such-folder/a.zmf");
+    EXPECT_FALSE(w->FileWrite(unwritable));
+    prompts.answer(vbYes);
+    EXPECT_FALSE(w->parentWidget()->close());
+    EXPECT_EQ(frame->OpenedForms().size(), 1);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before);
+    old.close();
+    file->SetFileName(a);
+    EXPECT_TRUE(file->Changed());
+    prompts.answer(vbYes);
+    EXPECT_TRUE(w->parentWidget()->close());
+}
+
+TEST_F(Editor, RecentFilesAreCheckedExactly)
+{
+    EditingWindow* w = newWindow();
+    const QString real = zmtest::writeContentFile(dir.filePath("real.zmf"));
+    const QString pattern = dir.filePath("re*.zmf");
+    frame->RecentFiles.SetRecentFile(pattern);
+    ScriptedPrompts prompts;
+    w->openRecentFile(1);
+    EXPECT_EQ(prompts.texts(), QStringList({'"' + pattern + "\" doesn't exist."}));
+    EXPECT_EQ(frame->OpenedForms().size(), 1);
+    frame->RecentFiles.SetRecentFile(real);
+    w->openRecentFile(1);
+    // The untouched untitled window gives its place to the file.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frame->OpenedForms().size(), 1);
+    EXPECT_EQ(frame->OpenedForms().front()->windowTitle(), kDocumentCaptionPrefix + real);
+}
+
+TEST_F(Editor, ClosingWhileTheVideoRunsIsRefused)
+{
+    EditingWindow* w = newWindow();
+    ASSERT_TRUE(openClip(*w, 40));
+    w->zmfile()->SetChanged(false);
+    ScriptedPrompts prompts;
+    QTimer::singleShot(100, w, [&] {
+        EXPECT_FALSE(w->parentWidget()->close());
+        w->mn_Run_Click(2);
+    });
+    w->mn_Run_Click(1);
+    EXPECT_EQ(prompts.texts(), QStringList({"You must first pause the video before you can exit."}));
+    EXPECT_TRUE(w->parentWidget()->close());
+}
+
+}  // namespace

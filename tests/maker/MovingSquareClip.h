@@ -1,0 +1,26 @@
+#pragma once
+// A test clip for tracking: bar-coded frames (the frame number across the upper half) with a red
+// square that moves right by a fixed step each frame across the lower half. Generated once into
+// the test-media cache as intra-coded JPEG in AVI.
+
+#include <QRect>
+#include <QString>
+
+namespace zmtest {
+
+struct MovingSquare {
+    int width = 160;
+    int height = 120;
+    int frames = 60;
+    int side = 24;
+    int step = 2;  // pixels per frame
+
+    // The square in the 1-based frame `frame`, in the video's pixels (inclusive edges).
+    QRect at(int frame) const;
+    QString fileName() const;
+};
+
+// The clip's path, generated on first use; empty (with a warning) when it cannot be made.
+QString movingSquareClip(const MovingSquare& clip);
+
+}  // namespace zmtest
