@@ -19,7 +19,9 @@ ElementFilter::ElementFilter(GstElement* element, const Guid& classId)
 
 ElementFilter::~ElementFilter()
 {
-    gst_element_set_state(element_, GST_STATE_NULL);
+    // An element still inside a bin belongs to that pipeline's state: changing it from here, while
+    // the pipeline streams through it, can wait for its streaming thread forever.
+    if (!GST_OBJECT_PARENT(element_)) gst_element_set_state(element_, GST_STATE_NULL);
     gst_object_unref(element_);
 }
 

@@ -473,6 +473,36 @@ TEST(FilterGraph, AFilterThatRefusesBgrFailsRenderingInsteadOfHanging)
     EXPECT_EQ(EC_ERRORABORT, code);
 }
 
+// Releasing a filter leaves the state of an element that sits in a bin to that bin's pipeline
+// (changing it under a streaming pipeline can hang); an element on its own is stopped.
+TEST(FilterGraph, ReleasedFilterLeavesAnElementInARunningPipelineAlone)
+{
+    gst_init(nullptr, nullptr);
+    GstElement* pipeline = gst_pipeline_new(nullptr);
+    GstElement* source = gst_element_factory_make("videotestsrc", nullptr);
+    GstElement* identity = gst_element_factory_make("identity", nullptr);
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    gst_bin_add_many(GST_BIN(pipeline), source, identity, sink, nullptr);
+    ASSERT_TRUE(gst_element_link_many(source, identity, sink, nullptr));
+    auto filter = ElementFilter::create(identity);
+    ASSERT_NE(GST_STATE_CHANGE_FAILURE, gst_element_set_state(pipeline, GST_STATE_PLAYING));
+    GstState current = GST_STATE_VOID_PENDING;
+    ASSERT_EQ(GST_STATE_CHANGE_SUCCESS, gst_element_get_state(pipeline, &current, nullptr, 5 * GST_SECOND));
+    ASSERT_EQ(GST_STATE_PLAYING, current);
+    filter.reset();
+    gst_element_get_state(identity, &current, nullptr, 0);
+    EXPECT_EQ(GST_STATE_PLAYING, current);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+
+    GstElement* alone = GST_ELEMENT(gst_object_ref_sink(gst_element_factory_make("identity", nullptr)));
+    ASSERT_EQ(GST_STATE_CHANGE_SUCCESS, gst_element_set_state(alone, GST_STATE_PAUSED));
+    ElementFilter::create(alone).reset();
+    gst_element_get_state(alone, &current, nullptr, 0);
+    EXPECT_EQ(GST_STATE_NULL, current);
+    gst_object_unref(alone);
+}
+
 TEST(FilterGraph, VideoWindowLivesInItsOwnerAndCanBeGrabbed)
 {
     QWidget host;
