@@ -19,6 +19,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <limits>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -34,7 +37,17 @@ constexpr int kCountTimeoutMs = 60000;
 void ensureGstreamer()
 {
     static std::once_flag once;
-    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+    std::call_once(once, [] {
+#ifdef __GLIBC__
+        // Frames are blocks of megabytes. By default glibc maps each one afresh and hands freed heap
+        // tops back at once, so every pipeline faults its frame pools in anew, page by page (at 720p
+        // that cost more than the colour conversions of the first frame). Kept in the heap, a later
+        // pipeline reuses them.
+        mallopt(M_MMAP_THRESHOLD, 16 << 20);
+        mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
+        gst_init(nullptr, nullptr);
+    });
 }
 
 GstElement* make(const char* factory)
