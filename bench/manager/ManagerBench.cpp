@@ -117,15 +117,16 @@ struct Host {
         connection.disconnect();
         man.reset();
     }
-    // A frame of the video has reached the shown video window (its surface exists before).
+    // A frame of the video has reached the shown video window (its surface exists before); the
+    // wait wakes on the frame itself rather than on a poll.
     bool frameShown()
     {
+        Canvas* canvas = window.findChild<Canvas*>();
+        if (!canvas) return false;
         WaitLoop loop;
+        loop.wakeOn(canvas, &Canvas::framePresented);
         loop.setPollInterval(1);
-        return loop.wait(10000, [&] {
-            const auto* canvas = window.findChild<Canvas*>();
-            return canvas && canvas->isVisible() && canvas->frameSerial() > 0;
-        });
+        return loop.wait(10000, [&] { return canvas->isVisible() && canvas->frameSerial() > 0; });
     }
     QWidget window;
     int handle = 0;
