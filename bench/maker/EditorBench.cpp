@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -78,7 +79,11 @@ struct Session {
         window = static_cast<EditingWindow*>(frame->OpenedForms().back());
         window->parentWidget()->showMaximized();
         window->OpenVideoProc(path);
-        return QTest::qWaitFor([&] { return window->videoLoaded(); }, 30000);
+        if (!QTest::qWaitFor([&] { return window->videoLoaded(); }, 30000)) return false;
+        // The video pane wide enough to show the video at its own size.
+        const QSize video = window->ActiveMovie1()->videoSize();
+        window->MainSizeControls((video.width() + 2 * 8 + 4) * int(std::lround(Canvas::twipsPerPixel())));
+        return true;
     }
     ~Session()
     {
@@ -91,7 +96,7 @@ void BM_TrackingLoop(benchmark::State& state)
     const auto clip = square(int(state.range(0)), int(state.range(1)), 60);
     const QString path = zmtest::movingSquareClip(clip);
     Session s;
-    if (path.isEmpty() || !s.open(path, QSize(int(state.range(0)) + 300, int(state.range(1)) + 200))) {
+    if (path.isEmpty() || !s.open(path, QSize(int(state.range(0)) + 400, int(state.range(1)) + 300))) {
         state.SkipWithError("the clip did not open");
         return;
     }
@@ -127,6 +132,7 @@ void BM_TrackingLoop(benchmark::State& state)
     state.counters["fps_median"] = rate.median();
     state.counters["fps_max"] = rate.max();
     state.counters["canvas_width"] = w.ActiveMovie1()->canvas()->width();
+    state.counters["canvas_height"] = w.ActiveMovie1()->canvas()->height();
 }
 
 void BM_StepBesideSeek(benchmark::State& state)
@@ -135,7 +141,7 @@ void BM_StepBesideSeek(benchmark::State& state)
     const auto clip = square(int(state.range(0)), int(state.range(1)), kFrames);
     const QString path = zmtest::movingSquareClip(clip);
     Session s;
-    if (path.isEmpty() || !s.open(path, QSize(1000, 800))) {
+    if (path.isEmpty() || !s.open(path, QSize(int(state.range(0)) + 400, int(state.range(1)) + 300))) {
         state.SkipWithError("the clip did not open");
         return;
     }

@@ -100,7 +100,8 @@ void EditingWindow::buildControls()
             [this](std::int16_t code, const QString& description, const QString&, bool*) { onOpenError(code, description); });
     connect(video_, &VideoDisplay::StateChange, this, &EditingWindow::onStateChange);
     connect(video_, &VideoDisplay::PositionChange, this, [this] {
-        if (editor_) editor_->SavePicture();
+        // A seek that waits for its frame keeps the picture once the frame is shown.
+        if (editor_ && !deadMan_.IsDead()) editor_->SavePicture();
     });
 
     pnlControl_ = new QWidget(pnlVideo_);
@@ -194,10 +195,20 @@ void EditingWindow::connectEditor()
 
 void EditingWindow::resizeEvent(QResizeEvent*)
 {
+    // Laying the video out pauses it: while previewing, that is the whole Pause command, so the
+    // preview never waits on a video that no longer plays.
+    if (IsRunMode) QMetaObject::invokeMethod(this, [this] { if (IsRunMode) mn_Run_Click(2); }, Qt::QueuedConnection);
     if (!isMinimized()) {
         const int t = std::max(twipsX(), 1);
         layout_.resize(geometry_, QSize(width() * t, height() * t), video_->videoSize());
     }
+    applyGeometry();
+}
+
+void EditingWindow::MainSizeControls(int x)
+{
+    const int t = std::max(twipsX(), 1);
+    geometry_.PicMainSplit.moveLeft(layout_.MainSizeControls(geometry_, x, width() * t, video_->videoSize()));
     applyGeometry();
 }
 

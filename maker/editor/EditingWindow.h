@@ -139,6 +139,8 @@ public:
     // Menus are prepared, then shown through this (tests look at them instead).
     std::function<void(QMenu&)> popup;
     const EditorGeometry& geometryModel() const { return geometry_; }
+    // The main splitter dropped at x (twips of the window): the panes are laid out again.
+    void MainSizeControls(int x);
 
 signals:
     // Tracking progress: the frame reached, and the caption shown.

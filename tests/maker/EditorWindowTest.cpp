@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -65,6 +67,15 @@ TEST_F(Editor, EveryPositioningCommandShowsTheFrameItReports)
         EXPECT_EQ(w->sldVideoPosition()->value(), s.frame) << s.what;
     }
     EXPECT_EQ(w->sldVideoPosition()->maximum(), 40);
+    // Every accepted seek presents exactly one frame.
+    Canvas* canvas = w->ActiveMovie1()->canvas();
+    for (std::int32_t target : {3, 9, 40, 1}) {
+        const std::uint64_t before = canvas->frameSerial();
+        std::int32_t f = target;
+        w->GotoFrame(f);
+        QTest::qWait(30);
+        EXPECT_EQ(canvas->frameSerial(), before + 1) << target;
+    }
     const VideoFacts facts = w->videoFacts();
     EXPECT_EQ(facts.currentState, 1);
     EXPECT_EQ(facts.width, 160);
@@ -302,6 +313,47 @@ TEST_F(Editor, ObjectCommandsNameDeleteAndMarkAndMissingSelectionsDoNothing)
     file->SetChanged(false);
 }
 
+TEST_F(Editor, PopupStates)
+{
+    EditingWindow* w = newWindow();
+    QStringList shown;
+    w->popup = [&](QMenu& m) { shown << m.title(); };
+    auto file = w->zmfile();
+    auto car = zmtest::addObject(*file, "Car");
+    ComPtr<zmdata::_cKeyFrame> k;
+    car->AddKeyFrame(1, 0, 0, 5, 5, false, k);
+    car->AddKeyFrame(9, 0, 0, 5, 5, true, k);
+    w->FillObjectList();
+    w->show();
+    QApplication::processEvents();
+    const auto enabled = [](QMenu* m) {
+        QString e;
+        for (QAction* a : m->actions()) e += a->isSeparator() ? QLatin1Char('-') : a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return e;
+    };
+    struct KeyCase {
+        std::int32_t frame;
+        const char* states;
+        int defaultIndex;
+    };
+    for (const KeyCase c : {KeyCase{1, "1-01", 3}, KeyCase{9, "1-10", 2}}) {
+        w->SelectItem("Car", c.frame);
+        QTreeWidgetItem* row = w->lvwKeyFrame()->currentItem();
+        ASSERT_TRUE(row);
+        emit w->lvwKeyFrame()->customContextMenuRequested(w->lvwKeyFrame()->visualItemRect(row).center());
+        EXPECT_EQ(enabled(w->keyFrameMenu()), c.states) << c.frame;
+        EXPECT_EQ(w->keyFrameMenu()->defaultAction(), w->keyFrameMenu()->actions()[c.defaultIndex]) << c.frame;
+    }
+    // The object pop-up over a row and over no row ("&Properties" always enabled).
+    QTreeWidgetItem* carRow = w->lvwObject()->topLevelItem(0);
+    emit w->lvwObject()->customContextMenuRequested(w->lvwObject()->visualItemRect(carRow).center());
+    EXPECT_EQ(enabled(w->objectMenu()), "011-1-1");
+    emit w->lvwObject()->customContextMenuRequested(QPoint(5, w->lvwObject()->viewport()->height() - 2));
+    EXPECT_EQ(enabled(w->objectMenu()), "100-0-1");
+    EXPECT_EQ(shown, QStringList({"objEdit", "objEdit", "ObjPopup", "ObjPopup"}));
+    file->SetChanged(false);
+}
+
 TEST_F(Editor, SaveRules)
 {
     ScriptedPrompts prompts;
@@ -364,6 +416,23 @@ TEST_F(Editor, RecentFilesAreCheckedExactly)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(frame->OpenedForms().size(), 1);
     EXPECT_EQ(frame->OpenedForms().front()->windowTitle(), kDocumentCaptionPrefix + real);
+}
+
+TEST_F(Editor, ResizingDuringThePreviewPausesItWhole)
+{
+    EditingWindow* w = newWindow();
+    ASSERT_TRUE(openClip(*w, 200));
+    QTimer::singleShot(150, w, [w] { w->parentWidget()->resize(w->parentWidget()->size() + QSize(40, 30)); });
+    // A preview that did not end would run into this bound.
+    QTimer::singleShot(6000, w, [w] { if (w->IsRunMode) w->mn_Run_Click(2); });
+    QElapsedTimer clock;
+    clock.start();
+    w->mn_Run_Click(1);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(w->IsRunMode);
+    EXPECT_EQ(w->ActiveMovie1()->CurrentState(), VideoDisplay::Paused);
+    EXPECT_EQ(w->btnPlay(0)->text(), "Play");
+    w->zmfile()->SetChanged(false);
 }
 
 TEST_F(Editor, ClosingWhileTheVideoRunsIsRefused)
