@@ -4,11 +4,16 @@
 #include "maker/shell/PathText.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/Prompts.h"
+#include "player/shell/AboutWindow.h"
 #include "player/shell/BookmarkKeys.h"
+#include "player/shell/BookmarkWindow.h"
+#include "player/shell/OptionsWindow.h"
+#include "player/shell/PlayerArtwork.h"
 #include "player/shell/PlayerTexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
@@ -46,23 +51,6 @@ protected:
         p.drawLine(0, 0, 0, h);
     }
 };
-
-QImage logoPicture()
-{
-    QImage image(300, 150, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 300, 150);
-    g.setColorAt(0, QColor(20, 40, 90));
-    g.setColorAt(1, QColor(60, 120, 180));
-    p.fillRect(image.rect(), g);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(30);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Zelmarin"));
-    return image;
-}
 
 }  // namespace
 
@@ -114,6 +102,9 @@ void PlayerWindow::buildMenus()
     fileMenu_->addAction(QStringLiteral("&Exit"), this, &QWidget::close);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuViewPopup"));
+    view->addAction(QStringLiteral("&Bookmarks Window"), this, &PlayerWindow::showBookmarkWindow);
+    view->addAction(QStringLiteral("&Options Window"), this, &PlayerWindow::showOptionsWindow);
+    view->addSeparator();
     awOnTopItem_ = view->addAction(QStringLiteral("&Always On Top"));
     awOnTopItem_->setCheckable(true);
     connect(awOnTopItem_, &QAction::triggered, this, [this] {
@@ -121,7 +112,9 @@ void PlayerWindow::buildMenus()
         b->setChecked(!b->isChecked());
         toolBarClick(QStringLiteral("AwOnTop"));
     });
-    menuBar()->addMenu(QStringLiteral("&Help"))->setObjectName(QStringLiteral("mnuHelpPopup"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelpPopup"));
+    help->addAction(QStringLiteral("&About Zelmarin Player"), this, &PlayerWindow::showAbout);
 }
 
 void PlayerWindow::buildToolBar()
@@ -172,7 +165,7 @@ void PlayerWindow::buildLogo()
 {
     picLogo_ = new QLabel(client_);
     picLogo_->setObjectName(QStringLiteral("picLogo"));
-    picLogo_->setPixmap(QPixmap::fromImage(logoPicture()));
+    picLogo_->setPixmap(QPixmap::fromImage(PlayerArtwork::logo(QSize(300, 150), QStringLiteral("Zelmarin"), QColor(60, 120, 180), 30)));
     picLogo_->adjustSize();
 }
 
@@ -232,6 +225,7 @@ bool PlayerWindow::load()
     stored_ = PlayerOptions::restore(control(), screenTwips());
     toolItems_.value(QStringLiteral("PauseOnClick"))->setChecked(controlGet(ZelmarinDispId::PauseOnClick).asBoolean());
     readBookmarks();
+    createSecondaryWindows();
     recentFiles_.setKey(QString::fromLatin1(kSettingsApp));
     recentFiles_.setSubKey(QStringLiteral("RecentFiles"));
     recentFiles_.ReadFromRegister();
@@ -271,6 +265,14 @@ void PlayerWindow::unload()
 {
     if (unloaded_) return;
     unloaded_ = true;
+    if (bookmarkWindow_ && bookmarkWindow_->isVisible()) {
+        stored_.positions["BookmarkLeft"] = bookmarkWindow_->x() * metrics_.tppX;
+        stored_.positions["BookmarkTop"] = bookmarkWindow_->y() * metrics_.tppY;
+        stored_.positions["BookmarkWidth"] = bookmarkWindow_->width() * metrics_.tppX;
+        stored_.positions["BookmarkHeight"] = bookmarkWindow_->height() * metrics_.tppY;
+        bookmarkWindow_->hide();  // the tree is saved in its current state, changes included
+    }
+    if (optionsWindow_ && optionsWindow_->isVisible()) optionsWindow_->close();
     if (bookmarks_) {
         const QString file = bookmarkFilePath();
         QDir().mkpath(QFileInfo(file).absolutePath());
@@ -288,8 +290,75 @@ void PlayerWindow::unload()
     if (bookmarks_) stored_.folderKey = bookmarks_->CurrentFolderKey();
     if (control() && !PlayerOptions::save(control(), stored_))
         Prompts::current().messageBox(QStringLiteral("The player's settings could not be saved."), vbExclamation, QString::fromLatin1(kPlayerTitle));
+    bookmarkWindow_.reset();  // it holds the store
     bookmarkEvents_.reset();
     bookmarks_.reset();
+}
+
+void PlayerWindow::createSecondaryWindows()
+{
+    if (bookmarks_) {
+        bookmarkWindow_ = std::make_unique<BookmarkWindow>(bookmarks_.get(), bookmarkFilePath());
+        setBookmarkAdder([this](const QString& file, const QString& obj, const QString& description, const QString& link, std::int32_t position) {
+            return bookmarkWindow_ && bookmarkWindow_->addBookmark(file, obj, description, link, position);
+        });
+    }
+    optionsWindow_ = new OptionsWindow(this);
+    optionsWindow_->openBookmarks = [this] { showBookmarkWindow(); };
+    optionsWindow_->folderChosen = [this](int i) {
+        if (bookmarkWindow_) bookmarkWindow_->folderList()->setCurrentIndex(i);
+    };
+    setOptionsSync([this] {
+        optionsWindow_->setCheck(6, controlGet(ZelmarinDispId::PauseOnClick).asBoolean());
+        optionsWindow_->setCheck(7, toolItems_.value(QStringLiteral("BookInsert"))->isChecked());
+    });
+}
+
+void PlayerWindow::copyFolderListToOptions()
+{
+    if (!bookmarkWindow_) return;
+    QComboBox* list = bookmarkWindow_->folderList();
+    // An empty list is filled first; the copy takes the entries as they are after that refresh.
+    if (list->count() == 0) bookmarkWindow_->refreshAll();
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+    optionsWindow_->refreshComboText(entries, list->currentIndex());
+}
+
+void PlayerWindow::topmostOff()
+{
+    toolItems_.value(QStringLiteral("AwOnTop"))->setChecked(false);
+    toolBarClick(QStringLiteral("AwOnTop"));
+}
+
+void PlayerWindow::showBookmarkWindow()
+{
+    if (!bookmarkWindow_) return;
+    topmostOff();
+    bookmarkWindow_->beforeShow();
+    const auto& p = stored_.positions.values;  // MainTop, MainLeft, OptionsTop, OptionsLeft, BookmarkTop, BookmarkLeft, Width, Height
+    if (p[4] != WindowLayout::kNotSet && p[5] != WindowLayout::kNotSet) bookmarkWindow_->move(p[5] / metrics_.tppX, p[4] / metrics_.tppY);
+    if (p[6] != WindowLayout::kNotSet && p[7] != WindowLayout::kNotSet) bookmarkWindow_->resize(p[6] / metrics_.tppX, p[7] / metrics_.tppY);
+    bookmarkWindow_->show();
+    bookmarkWindow_->raise();
+}
+
+void PlayerWindow::showOptionsWindow()
+{
+    topmostOff();
+    optionsWindow_->beforeShow();
+    copyFolderListToOptions();
+    if (stored_.positions["OptionsLeft"] != WindowLayout::kNotSet && stored_.positions["OptionsTop"] != WindowLayout::kNotSet)
+        optionsWindow_->move(stored_.positions["OptionsLeft"] / metrics_.tppX, stored_.positions["OptionsTop"] / metrics_.tppY);
+    optionsWindow_->show();
+    optionsWindow_->raise();
+}
+
+void PlayerWindow::showAbout()
+{
+    topmostOff();
+    AboutWindow about(this);
+    about.exec();
 }
 
 QSize PlayerWindow::screenTwips() const

@@ -23,6 +23,9 @@ class QToolBar;
 
 namespace zm::player {
 
+class BookmarkWindow;
+class OptionsWindow;
+
 class PlayerWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -44,6 +47,12 @@ public:
     // The tool bar's click handler, by key (exact case).
     void toolBarClick(const QString& key);
     QAction* toolItem(const QString& key) const { return toolItems_.value(key); }
+    // The View and Help menus' commands.
+    void showBookmarkWindow();
+    void showOptionsWindow();
+    void showAbout();
+    BookmarkWindow* bookmarkWindow() const { return bookmarkWindow_.get(); }
+    OptionsWindow* optionsWindow() const { return optionsWindow_; }
     // The File menu's open command.
     void openFileCommand();
     void openRecentFile(int index);
@@ -120,6 +129,9 @@ private:
     int stripHeight() const;
     int statusHeight() const;
     void applyTopmost(bool on);
+    void topmostOff();
+    void createSecondaryWindows();
+    void copyFolderListToOptions();
     QSize screenTwips() const;
     Variant controlGet(DispId id) const;
     void controlPut(DispId id, const Variant& value);
@@ -146,6 +158,8 @@ private:
     QAction* sep3_ = nullptr;
     QAction* awOnTopItem_ = nullptr;
     QMap<QString, QAction*> toolItems_;
+    std::unique_ptr<BookmarkWindow> bookmarkWindow_;  // modeless, no owner
+    OptionsWindow* optionsWindow_ = nullptr;
 
     bool firstOpenPending_ = true;
     int openWaitState_ = 0;

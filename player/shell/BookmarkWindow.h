@@ -1,0 +1,89 @@
+#pragma once
+// The bookmark window "Zelmarin Bookmarks": the shared store's tree with its keys, the folder list
+// for new bookmarks, the seven buttons, the description and link of the selected bookmark, the
+// "All Bookmarks" button, drag and drop inside the tree, and the Cancel that restores the tree of
+// the moment the window was prepared.
+
+#include "player/shell/BookmarkTree.h"
+#include "player/shell/BrowserHandoff.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zm::player {
+
+class BookmarkTreeView;
+
+class BookmarkWindow : public QWidget {
+    Q_OBJECT
+public:
+    BookmarkWindow(_cPlayBookmark* store, QString bookmarkFile, QWidget* parent = nullptr);
+
+    // True when added; messages for an inconsistent current folder or a full folder.
+    bool addBookmark(const QString& zmfName, const QString& objName, const QString& description, const QString& url, std::int32_t position);
+    void beforeShow();
+    void refreshAll();
+    void refreshList();
+    bool changed() const { return changed_; }
+    QString storeKey() const;
+
+    // The buttons' handlers (public for the tree's keys, menus and tests).
+    void ok();
+    void cancel();
+    void deleteSelected();
+    void newFolder();
+    void renameSelected();
+    void refreshButton();
+    void openUrl();
+    void selectKey(const QString& key);
+    QString selectedKey() const;
+    // A drop of `source` onto the folder node `target` (from the tree or a test).
+    bool dropOn(const QString& source, const QString& target, bool copy);
+
+    QTreeWidget* tree() const;
+    QComboBox* folderList() const { return folders_; }
+    QCheckBox* alsoLoad() const { return check2_; }
+    QPushButton* button(const QString& caption) const;
+    QString linkShown() const;
+    QString descriptionShown() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void saveExpansionState();
+    void refreshFolderList();
+    void updateButtons();
+    void nodeClicked();
+    void goToSelectedBookmark();
+    void folderChosen(int index);
+    void labelEdited(QTreeWidgetItem* item);
+    void allBookmarks();
+
+    _cPlayBookmark* store_;
+    BookmarkTree model_;
+    QString bookmarkFile_;
+    BrowserHandoff handoff_;
+    ComPtr<_cPlayBmkFolder> backup_;
+    QString savedFolderKey_;
+    QStringList folderKeys_;
+    bool filling_ = false;
+    bool changed_ = false;
+    bool closingByProgram_ = false;
+
+    BookmarkTreeView* tree_ = nullptr;
+    QComboBox* folders_ = nullptr;
+    QCheckBox* check2_ = nullptr;
+    QLineEdit* description_ = nullptr;
+    QLabel* link_ = nullptr;
+    QList<QPushButton*> buttons_;
+};
+
+}  // namespace zm::player

@@ -1,0 +1,236 @@
+// The bookmark tree over the real store: keys, the rules of delete and drag and drop as tables,
+// adding, new folders, removal and drops, the 999 limit of the keys, and the window's Cancel.
+
+#include "platform/automation/ClassRegistry.h"
+#include "platform/system/ScriptedPrompts.h"
+#include "player/shell/BookmarkKeys.h"
+#include "player/shell/BookmarkTree.h"
+#include "player/shell/BookmarkWindow.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace zm;
+using namespace zm::player;
+
+namespace {
+
+ComPtr<_cPlayBmkFolder> makeFolder(const QString& name, _cPlayBmkFolder* parent)
+{
+    auto f = ClassRegistry::create<_cPlayBmkFolder>(QStringLiteral("Favlist.cPlayBmkFolder"));
+    f->SetName(name);
+    if (parent) {
+        f->SetParent(parent);
+        parent->SubFolders()->Add(Variant(ComPtr<IDispatch>(f.get())));
+    }
+    return f;
+}
+
+void addItem(_cPlayBmkFolder* folder, const QString& obj, const QString& link = QStringLiteral("http://x/"))
+{
+    auto item = ClassRegistry::create<_cPlayBmkItem>(QStringLiteral("Favlist.cPlayBmkItem"));
+    item->Setzmf_ObjName(obj);
+    item->SetLink(link);
+    item->Setzmf_Name(QStringLiteral("/c.zmf"));
+    folder->bmkItems()->Add(Variant(ComPtr<IDispatch>(item.get())));
+}
+
+// Root: folders A (with A1, A2) , B, C; bookmarks r1, r2.
+class BookmarkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store = ClassRegistry::create<_cPlayBookmark>(QStringLiteral("Favlist.cPlayBookmark"));
+        if (!store) GTEST_SKIP() << "the bookmark library is not built";
+        root = makeFolder(QStringLiteral("Zelmarin Bookmarks"), nullptr);
+        store->SetBmkFolder(root.get());
+        a = makeFolder(QStringLiteral("A"), root.get());
+        makeFolder(QStringLiteral("A1"), a.get());
+        makeFolder(QStringLiteral("A2"), a.get());
+        makeFolder(QStringLiteral("B"), root.get());
+        makeFolder(QStringLiteral("C"), root.get());
+        addItem(root.get(), QStringLiteral("r1"));
+        addItem(root.get(), QStringLiteral("r2"));
+        store->SetCurrentFolder(root.get());
+        store->SetCurrentFolderKey(QStringLiteral("Root"));
+    }
+    static QStringList keys(const BookmarkTree::Node& n)
+    {
+        QStringList out{n.key + QLatin1Char('=') + n.text};
+        for (const auto& c : n.children) out << keys(c);
+        return out;
+    }
+
+    ComPtr<_cPlayBookmark> store;
+    ComPtr<_cPlayBmkFolder> root, a;
+};
+
+}  // namespace
+
+TEST_F(BookmarkTest, KeysNameFoldersAndBookmarksByPosition)
+{
+    BookmarkTree tree(store.get());
+    EXPECT_EQ(keys(tree.build()), QStringList({"Root=Zelmarin Bookmarks", "RootF001=A", "RootF001F001=A1", "RootF001F002=A2", "RootF002=B",
+                                               "RootF003=C", "RootI001=r1", "RootI002=r2"}));
+    const struct {
+        QString key;
+        QString folder;  // the folder's name, or "" for none
+    } cases[] = {{"Root", "Zelmarin Bookmarks"}, {"RootF001F002", "A2"}, {"RootI002", "Zelmarin Bookmarks"}, {"RootF004", ""},
+                 {"RootF001F003", ""},            {"Rootx", ""},          {"", ""},                         {"RootF000", ""}};
+    for (const auto& c : cases) {
+        const auto f = tree.folder(c.key);
+        EXPECT_EQ(f ? f->Name() : QString(), c.folder) << c.key.toStdString();
+    }
+    EXPECT_EQ(tree.item(QStringLiteral("RootI002"))->zmf_ObjName(), QStringLiteral("r2"));
+    EXPECT_FALSE(tree.item(QStringLiteral("RootI003")));
+    EXPECT_EQ(BookmarkKeys::childKey(QStringLiteral("Root"), QLatin1Char('F'), 999), QStringLiteral("RootF999"));
+    EXPECT_FALSE(BookmarkKeys::childKey(QStringLiteral("Root"), QLatin1Char('F'), 1000).has_value());  // no fourth digit
+    EXPECT_TRUE(BookmarkKeys::isFolderKey(QStringLiteral("Root")));
+    EXPECT_TRUE(BookmarkKeys::isFolderKey(QStringLiteral("RootI001F002")));
+    EXPECT_TRUE(BookmarkKeys::isBookmarkKey(QStringLiteral("RootF001I002")));
+    EXPECT_EQ(tree.folderList(nullptr), QStringList({"Zelmarin Bookmarks", "    A", "        A1", "        A2", "    B", "    C"}));
+}
+
+TEST(BookmarkRulesTest, DeleteAndDropRules)
+{
+    const struct {
+        QString selected;
+        bool enabled;
+    } deletes[] = {{"RootF001F002", false}, {"RootF001", false}, {"Root", false}, {"RootF002", true},
+                   {"RootF001F001", true},  {"RootI001", true},  {"", false}};
+    for (const auto& c : deletes)
+        EXPECT_EQ(BookmarkTree::deleteEnabled(c.selected, QStringLiteral("RootF001F002")), c.enabled) << c.selected.toStdString();
+
+    const struct {
+        QString source, target, current;
+        bool refused;
+    } drops[] = {
+        {"Root", "RootF001", "Root", true},              // the root goes nowhere
+        {"RootF001", "RootF001F001", "Root", true},      // into its own subtree
+        {"RootF001", "RootF001", "Root", true},          // onto itself
+        {"RootF002", "Root", "Root", true},              // already there
+        {"RootI001", "Root", "Root", true},
+        {"RootF001I002", "RootF001", "Root", true},
+        {"RootF002", "RootF001", "Root", false},
+        {"RootI001", "RootF001", "Root", false},
+        {"RootF001", "RootF002", "RootF001F001", true},  // would move the folder for new bookmarks
+        {"RootF001I002", "RootF002", "RootF002", false},
+        {"RootF001", "", "Root", true},                  // nothing under the pointer
+    };
+    for (const auto& c : drops)
+        EXPECT_EQ(BookmarkTree::dropRefused(c.source, c.target, c.current), c.refused)
+            << c.source.toStdString() << " -> " << c.target.toStdString();
+    // Copy shows exactly when the drop copies: Ctrl, not Shift or Alt.
+    EXPECT_EQ(BookmarkTree::dragEffect(true), BookmarkTree::DropEffect::Copy);
+    EXPECT_EQ(BookmarkTree::dragEffect(false), BookmarkTree::DropEffect::Move);
+}
+
+TEST_F(BookmarkTest, AddingRefusesDuplicatesAndAnInconsistentFolder)
+{
+    BookmarkTree tree(store.get());
+    using R = BookmarkTree::AddResult;
+    EXPECT_EQ(tree.addBookmark(QStringLiteral("/c.zmf"), QStringLiteral("door"), QStringLiteral("d"), QStringLiteral("/p/a b.htm"), 5), R::Added);
+    EXPECT_EQ(tree.item(QStringLiteral("RootI003"))->Link(), QStringLiteral("file:///p/a%20b.htm"));
+    EXPECT_EQ(tree.addBookmark(QStringLiteral("/c.zmf"), QStringLiteral("door"), QStringLiteral("other"), QStringLiteral("/p/a b.htm"), 9),
+              R::Duplicate);
+    EXPECT_EQ(tree.addBookmark(QStringLiteral("/c.zmf"), QStringLiteral("window"), QString(), QStringLiteral("/p/a b.htm"), 9), R::Added);
+    store->SetCurrentFolderKey(QStringLiteral("RootF002"));  // names B while the folder is the root
+    EXPECT_EQ(tree.addBookmark(QStringLiteral("/c.zmf"), QStringLiteral("x"), QString(), QStringLiteral("http://y/"), 1), R::Inconsistent);
+    EXPECT_EQ(root->bmkItems()->Count(), 4);
+}
+
+TEST_F(BookmarkTest, NewFoldersRemovalAndDrops)
+{
+    BookmarkTree tree(store.get());
+    makeFolder(QStringLiteral("NewFolder1"), a.get());
+    makeFolder(QStringLiteral("NewFolder3"), a.get());
+    QString name;
+    EXPECT_EQ(tree.newFolder(QStringLiteral("RootF001"), &name), QStringLiteral("RootF001F005"));
+    EXPECT_EQ(name, QStringLiteral("NewFolder2"));
+    EXPECT_EQ(tree.newFolder(QStringLiteral("RootI001"), &name), QStringLiteral("RootF004"));  // a bookmark's folder
+
+    // Removing the second of three folders: the third takes its key.
+    ASSERT_TRUE(tree.remove(QStringLiteral("RootF002")));
+    EXPECT_EQ(tree.folder(QStringLiteral("RootF002"))->Name(), QStringLiteral("C"));
+    EXPECT_FALSE(tree.remove(QStringLiteral("Root")));
+    EXPECT_FALSE(tree.remove(QStringLiteral("RootF009")));
+
+    // Moving the only bookmark out of a folder collapses it; the first into a folder expands it.
+    auto b = tree.folder(QStringLiteral("RootF002"));
+    addItem(b.get(), QStringLiteral("only"));
+    b->SetExpanded(true);
+    ASSERT_TRUE(tree.drop(QStringLiteral("RootF002I001"), QStringLiteral("RootF001F001"), false));
+    EXPECT_FALSE(b->Expanded());
+    EXPECT_EQ(b->bmkItems()->Count(), 0);
+    EXPECT_TRUE(tree.folder(QStringLiteral("RootF001F001"))->Expanded());
+    // A copy leaves the source; a folder moves with its contents.
+    ASSERT_TRUE(tree.drop(QStringLiteral("RootI001"), QStringLiteral("RootF002"), true));
+    EXPECT_EQ(root->bmkItems()->Count(), 2);
+    EXPECT_EQ(b->bmkItems()->Count(), 1);
+    ASSERT_TRUE(tree.drop(QStringLiteral("RootF001"), QStringLiteral("RootF002"), false));
+    // A moved into C, which is now the first folder of the root.
+    const auto a1 = tree.folder(QStringLiteral("RootF001F001F001"));
+    ASSERT_TRUE(a1);
+    EXPECT_EQ(a1->Name(), QStringLiteral("A1"));
+    EXPECT_FALSE(tree.drop(QStringLiteral("RootF001"), QStringLiteral("RootF001F001"), false));  // into its own subtree
+}
+
+TEST_F(BookmarkTest, AFolderBeyondThreeDigitsIsRefused)
+{
+    BookmarkTree tree(store.get());
+    for (int i = root->SubFolders()->Count(); i < BookmarkKeys::kMaxPosition; ++i) makeFolder(QStringLiteral("f%1").arg(i), root.get());
+    EXPECT_EQ(tree.newFolder(QStringLiteral("Root")), QString());
+    EXPECT_EQ(root->SubFolders()->Count(), 999);
+    // A thousandth folder made elsewhere is not shown: no key could address it.
+    makeFolder(QStringLiteral("extra"), root.get());
+    EXPECT_EQ(int(tree.build().children.size()), 999 + 2);
+    EXPECT_TRUE(tree.remove(QStringLiteral("RootF999")));
+    EXPECT_EQ(root->SubFolders()->Count(), 999);  // the 999th went, not another
+}
+
+TEST_F(BookmarkTest, WindowCancelRestoresThePreparedTree)
+{
+    ScriptedPrompts prompts;
+    BookmarkWindow window(store.get(), QStringLiteral("/nonexistent/ZelBook.htm"));
+    window.beforeShow();
+    window.show();
+    EXPECT_EQ(window.folderList()->count(), 6);
+    EXPECT_EQ(window.tree()->topLevelItem(0)->childCount(), 5);
+    window.selectKey(QStringLiteral("RootI002"));
+    EXPECT_EQ(window.selectedKey(), QStringLiteral("RootI002"));
+    EXPECT_EQ(window.linkShown(), QStringLiteral("http://x/"));
+    window.deleteSelected();
+    EXPECT_TRUE(window.changed());
+    EXPECT_EQ(root->bmkItems()->Count(), 1);
+    prompts.answer(vbNo);
+    window.cancel();
+    EXPECT_TRUE(window.isVisible());  // No keeps the window and the change
+    prompts.answer(vbYes);
+    window.cancel();
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("Zelmarin Player Bookmark"));
+    EXPECT_EQ(store->BmkFolder()->bmkItems()->Count(), 2);  // the prepared tree is back
+    EXPECT_EQ(store->CurrentFolderKey(), QStringLiteral("Root"));
+    EXPECT_TRUE(sameObject(store->CurrentFolder(), store->BmkFolder()));
+}
+
+TEST_F(BookmarkTest, WindowDropAndCancelWithoutChangesAsksNothing)
+{
+    ScriptedPrompts prompts;
+    BookmarkWindow window(store.get(), QStringLiteral("/nonexistent/ZelBook.htm"));
+    window.beforeShow();
+    window.show();
+    window.cancel();
+    EXPECT_TRUE(prompts.shown().empty());
+    window.beforeShow();
+    ASSERT_TRUE(window.dropOn(QStringLiteral("RootI001"), QStringLiteral("RootF003"), false));
+    EXPECT_EQ(window.folderList()->count(), 6);
+    window.selectKey(QStringLiteral("RootF003I001"));
+    EXPECT_EQ(window.selectedKey(), QStringLiteral("RootF003I001"));
+    window.ok();
+    EXPECT_TRUE(prompts.shown().empty());
+    // The first Cancel put the prepared copy in place of the root: read the store's root.
+    EXPECT_EQ(store->BmkFolder()->bmkItems()->Count(), 1);
+}
