@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -73,6 +75,9 @@ EditingWindow::EditingWindow(FrameWindow& frame)
     sldPlaySpeed_->setValue(3);
     enablePlayControls(false);
     connect(&deadMan_, &RepaintWait::OnRedrawHots, this, &EditingWindow::onRedrawHots);
+    connect(frame_.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub && sub->widget() == this) activate();
+    });
     resize(760, 460);
 }
 
@@ -198,11 +203,19 @@ void EditingWindow::resizeEvent(QResizeEvent*)
     // Laying the video out pauses it: while previewing, that is the whole Pause command, so the
     // preview never waits on a video that no longer plays.
     if (IsRunMode) QMetaObject::invokeMethod(this, [this] { if (IsRunMode) mn_Run_Click(2); }, Qt::QueuedConnection);
-    if (!isMinimized()) {
+    const QWidget* sub = parentWidget() ? parentWidget() : this;
+    if (!sub->isMinimized()) {
         const int t = std::max(twipsX(), 1);
         layout_.resize(geometry_, QSize(width() * t, height() * t), video_->videoSize());
     }
     applyGeometry();
+    // The frame's next new window takes this one's state.
+    frame_.DefaultWindowState = sub->isMinimized() ? 1 : sub->isMaximized() ? 2 : 0;
+}
+
+void EditingWindow::activate()
+{
+    for (int i = 3; i <= 5; ++i) frame_.toolButton(i)->setEnabled(videoLoaded_);
 }
 
 void EditingWindow::MainSizeControls(int x)
@@ -214,6 +227,12 @@ void EditingWindow::MainSizeControls(int x)
 
 void EditingWindow::showEvent(QShowEvent*)
 {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->property("zmWatched").toBool()) {
+        sub->setProperty("zmWatched", true);
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+            frame_.DefaultWindowState = (now & Qt::WindowMinimized) ? 1 : (now & Qt::WindowMaximized) ? 2 : 0;
+        });
+    }
     applyGeometry();
 }
 
@@ -432,7 +451,7 @@ void EditingWindow::onOpenComplete()
     }
     bindCanvas();
     videoLoaded_ = true;
-    for (int i = 3; i <= 5; ++i) frame_.toolButton(i)->setEnabled(true);
+    activate();
     videoFileLength_ = std::int32_t(std::min<qint64>(QFileInfo(video_->FileName()).size(), INT32_MAX));
     gVideoFrames = FrameArithmetic::frameCount(video_->Duration(), perFrame);
     // The media layer counts the frames it can show; the last one is the last frame reachable.

@@ -160,6 +160,8 @@ private:
     void bindCanvas();
     void applyGeometry();
     void setChanged() { zmfile()->SetChanged(true); }
+    // The window became the frame's active one: the shape tools follow whether it has a video.
+    void activate();
     void onOpenComplete();
     void onOpenError(std::int16_t code, const QString& description);
     void onStateChange(std::int32_t oldState, std::int32_t newState);

@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -311,6 +313,26 @@ TEST_F(Editor, ObjectCommandsNameDeleteAndMarkAndMissingSelectionsDoNothing)
     EXPECT_FALSE(o->GetKeyFrameByTime(5));
     EXPECT_TRUE(file->Changed());
     file->SetChanged(false);
+}
+
+TEST_F(Editor, ActivationEnablesTheShapeToolsOnlyWithAVideo)
+{
+    EditingWindow* a = newWindow();
+    ASSERT_TRUE(openClip(*a, 40));
+    EditingWindow* b = newWindow();
+    const auto activate = [&](EditingWindow* w) {
+        frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        QApplication::processEvents();
+    };
+    activate(b);
+    EXPECT_FALSE(frame->toolButton(3)->isEnabled());
+    activate(a);
+    EXPECT_TRUE(frame->toolButton(3)->isEnabled());
+    EXPECT_TRUE(frame->toolButton(5)->isEnabled());
+    a->parentWidget()->showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->DefaultWindowState, 1);
+    a->zmfile()->SetChanged(false);
 }
 
 TEST_F(Editor, PopupStates)
