@@ -173,7 +173,19 @@ void EditingWindow::buildControls()
     lvwObject_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvwObject_, &QTreeWidget::customContextMenuRequested, this, &EditingWindow::objectContextMenu);
     connect(lvwObject_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { editObjectProperties(item->text(0)); });
-    connect(lvwObject_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { FillKeyFrameList(item->text(0)); });
+    connect(lvwObject_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const QString name = item->text(0);
+        FillKeyFrameList(name);
+        if (editor_) editor_->SelectObjectByName(name);
+        lblKeyFrame_->setText(QStringLiteral("Key Frames of \"") + name + QLatin1Char('"'));
+    });
+    // A header click sorts the rows by that column, the other way each time; the document keeps its order.
+    connect(lvwObject_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const bool descending = lvwObject_->property("zmSortDescending").toBool();
+        const Qt::SortOrder order = descending ? Qt::AscendingOrder : Qt::DescendingOrder;
+        lvwObject_->setProperty("zmSortDescending", order == Qt::DescendingOrder);
+        lvwObject_->sortItems(column, order);
+    });
     lblKeyFrame_ = new QLabel(QStringLiteral("Key Frames "), pnlObject_);
     lvwKeyFrame_ = new QTreeWidget(pnlObject_);
     lvwKeyFrame_->setHeaderLabels({QStringLiteral("Frame#")});
@@ -181,9 +193,11 @@ void EditingWindow::buildControls()
     lvwKeyFrame_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvwKeyFrame_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvwKeyFrame_, &QTreeWidget::customContextMenuRequested, this, &EditingWindow::keyFrameContextMenu);
-    connect(lvwKeyFrame_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    connect(lvwKeyFrame_, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) {
+        if (!videoLoaded_) return;
         std::int32_t f = item->text(0).toInt();
-        if (videoLoaded_) GotoFrame(f);
+        if (video_->CurrentState() != VideoDisplay::Running) GotoFrame(f);
+        if (editor_) editor_->setSelectedItem(editor_->GetHotspotIndex(selectedObjectName(), QString()));
     });
 }
 

@@ -138,6 +138,16 @@ TEST_F(Hotspots, AnInterpolatedOutlineBecomesAKeyFrameAtItsOwnFrame)
     ASSERT_TRUE(w->lvwKeyFrame()->currentItem());
     EXPECT_EQ(w->lvwKeyFrame()->currentItem()->text(0), "00011");
 
+    // A press on a key-frame row shows its frame with the object's outline selected.
+    f = 1;
+    w->GotoFrame(f);
+    QTreeWidgetItem* row = w->lvwKeyFrame()->findItems("00021", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(row);
+    emit w->lvwKeyFrame()->itemPressed(row, 0);
+    EXPECT_EQ(w->GetFrame(), 21);
+    ASSERT_TRUE(selected());
+    EXPECT_EQ(selected()->ObjName(), "Car");
+
     // A right press on nothing offers the video pop-up.
     popups.clear();
     press(*w, QPoint(150, 5), Qt::RightButton);
