@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -31,14 +32,23 @@ constexpr int kPairs = 15;
 // Child: the player opens the content file; exits 0 at the first presented frame.
 int playerChild(int argc, char** argv)
 {
+    QElapsedTimer clock;
+    clock.start();
+    const bool phases = qEnvironmentVariableIsSet("ZM_BENCH_PHASES");  // where the time goes, on stderr
+    auto mark = [&](const char* what) {
+        if (phases) std::fprintf(stderr, "%s %lld ms\n", what, clock.elapsed());
+    };
     QApplication app(argc, argv);
+    mark("application");
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmarin"));
     QCoreApplication::setApplicationName(QStringLiteral("zmPlayer"));
     zm::player::PlayerWindow window;
     if (!window.load()) return 2;
+    mark("window loaded");
     window.show();
     QString name = QString::fromLocal8Bit(argv[2]);
     window.openContentFile(name);
+    mark("opened");
     auto* canvas = window.findChild<zm::Canvas*>();
     if (!canvas) return 3;
     bool shown = false;
@@ -47,7 +57,9 @@ int playerChild(int argc, char** argv)
     wait.wakeOn(canvas, &zm::Canvas::framePresented);
     wait.setPollInterval(5);
     // The open cues the first frame; it may already be on the canvas.
-    return wait.wait(10000, [&] { return shown || !canvas->frame().isNull(); }) ? 0 : 4;
+    const bool ok = wait.wait(10000, [&] { return shown || !canvas->frame().isNull(); });
+    mark("first frame");
+    return ok ? 0 : 4;
 }
 
 // Child: playbin to its first video frame.

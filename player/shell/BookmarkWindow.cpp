@@ -1,11 +1,14 @@
 #include "player/shell/BookmarkWindow.h"
 
 #include "platform/system/Prompts.h"
+#include "platform/ui/PopupMenus.h"
 #include "platform/ui/Pushpad.h"
 #include "player/shell/BookmarkKeys.h"
 #include "player/shell/PlayerTexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragMoveEvent>
@@ -146,6 +149,77 @@ BookmarkWindow::BookmarkWindow(_cPlayBookmark* store, QString bookmarkFile, QWid
         if (item && BookmarkKeys::isBookmarkKey(item->data(0, kKeyRole).toString())) openUrl();
     });
     connect(tree_, &QTreeWidget::itemChanged, this, &BookmarkWindow::labelEdited);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (tree_->itemAt(pos)) treePopup(tree_->viewport()->mapToGlobal(pos));  // for the selected node
+    });
+    link_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(link_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { urlPopup(link_->mapToGlobal(pos)); });
+}
+
+void BookmarkWindow::treePopup(const QPoint& globalPos)
+{
+    const bool isItem = BookmarkKeys::isBookmarkKey(selectedKey());
+    PopupMenuRequest menu;
+    menu.title = QStringLiteral("TreePopup");
+    menu.globalPos = globalPos;
+    menu.items = {{QStringLiteral("&Add to This Folder")},
+                  {QString(), true},
+                  {QStringLiteral("&New Folder"), false, button(QStringLiteral("&New Folder"))->isEnabled()},
+                  {QStringLiteral("&Delete"), false, button(QStringLiteral("&Delete"))->isEnabled()},
+                  {QStringLiteral("&Rename"), false, button(QStringLiteral("&Rename"))->isEnabled()},
+                  {QString(), true},
+                  {QStringLiteral("&Open in New Browser")}};
+    if (isItem) menu.items.push_back({QStringLiteral("&Open in Current Browser")});
+    switch (PopupMenus::current().popup(menu)) {
+    case 0: addToThisFolder(); break;
+    case 2: newFolder(); break;
+    case 3: deleteSelected(); break;
+    case 4: renameSelected(); break;
+    case 6: isItem ? openInNewBrowser() : allBookmarks(); break;
+    case 7: openUrl(); break;
+    default: break;
+    }
+}
+
+void BookmarkWindow::urlPopup(const QPoint& globalPos)
+{
+    const bool any = !link_->text().isEmpty();
+    PopupMenuRequest menu;
+    menu.title = QStringLiteral("URLPopup");
+    menu.globalPos = globalPos;
+    menu.items = {{QStringLiteral("&Copy"), false, any}, {QString(), true}, {QStringLiteral("&Open In Current Browser"), false, any},
+                  {QStringLiteral("O&pen In New Browser"), false, any}};
+    switch (PopupMenus::current().popup(menu)) {
+    case 0: QApplication::clipboard()->setText(link_->text()); break;
+    case 2: openUrl(); break;
+    case 3: openInNewBrowser(); break;
+    default: break;
+    }
+}
+
+void BookmarkWindow::addToThisFolder()
+{
+    QString key = selectedKey();
+    if (key.isEmpty()) return;
+    if (BookmarkKeys::isBookmarkKey(key)) key.chop(4);
+    store_->SetCurrentFolderKey(key);
+    store_->SetCurrentFolder(model_.folder(key).get());
+    const int index = folderKeys_.indexOf(key);
+    if (index >= 0 && index != folders_->currentIndex()) {
+        filling_ = true;
+        folders_->setCurrentIndex(index);
+        filling_ = false;
+        changed_ = true;
+    }
+    updateButtons();
+}
+
+void BookmarkWindow::openInNewBrowser()
+{
+    if (link_->text().isEmpty()) return;
+    handoff_.openInDefaultBrowser(link_->text());
+    goToSelectedBookmark();
 }
 
 QString BookmarkWindow::storeKey() const { return store_->CurrentFolderKey(); }

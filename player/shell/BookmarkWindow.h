@@ -44,6 +44,11 @@ public:
     void openUrl();
     void selectKey(const QString& key);
     QString selectedKey() const;
+    // The tree's pop-up menu (for the selected node) and the link's menu, through the pop-up service.
+    void treePopup(const QPoint& globalPos);
+    void urlPopup(const QPoint& globalPos);
+    void addToThisFolder();
+    void openInNewBrowser();
     // A drop of `source` onto the folder node `target` (from the tree or a test).
     bool dropOn(const QString& source, const QString& target, bool copy);
 

@@ -3,6 +3,7 @@
 
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/ScriptedPrompts.h"
+#include "platform/ui/PopupMenus.h"
 #include "player/shell/BookmarkKeys.h"
 #include "player/shell/BookmarkTree.h"
 #include "player/shell/BookmarkWindow.h"
@@ -233,4 +234,30 @@ TEST_F(BookmarkTest, WindowDropAndCancelWithoutChangesAsksNothing)
     EXPECT_TRUE(prompts.shown().empty());
     // The first Cancel put the prepared copy in place of the root: read the store's root.
     EXPECT_EQ(store->BmkFolder()->bmkItems()->Count(), 1);
+}
+
+TEST_F(BookmarkTest, TreeMenuActsOnTheSelectionAndChoosesTheFolderForNewBookmarks)
+{
+    ScriptedPrompts prompts;
+    ScriptedPopupMenus menus;
+    BookmarkWindow window(store.get(), QStringLiteral("/nonexistent/ZelBook.htm"));
+    window.beforeShow();
+    window.selectKey(QStringLiteral("RootF002"));
+    menus.choose(0);  // "&Add to This Folder"
+    window.treePopup(QPoint());
+    EXPECT_EQ(store->CurrentFolderKey(), QStringLiteral("RootF002"));
+    EXPECT_EQ(window.folderList()->currentIndex(), 4);
+    EXPECT_TRUE(window.changed());
+    ASSERT_EQ(menus.shown().size(), 1u);
+    EXPECT_EQ(menus.shown()[0].items.size(), 7u);  // no "Open in Current Browser" for a folder
+    // The folder for new bookmarks cannot be deleted: the menu item follows the button.
+    window.treePopup(QPoint());
+    EXPECT_FALSE(menus.shown()[1].items[3].enabled);
+    // A bookmark's menu has the current-browser item; the link's menu is disabled when empty.
+    window.selectKey(QStringLiteral("RootI001"));
+    window.treePopup(QPoint());
+    EXPECT_EQ(menus.shown()[2].items.size(), 8u);
+    window.selectKey(QStringLiteral("RootF001"));
+    window.urlPopup(QPoint());
+    for (int i : {0, 2, 3}) EXPECT_FALSE(menus.shown()[3].items[i].enabled);
 }
