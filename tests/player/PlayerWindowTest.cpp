@@ -7,12 +7,14 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/Pump.h"
 #include "platform/system/ScriptedPrompts.h"
+#include "player/shell/BookmarkWindow.h"
 #include "player/shell/OpenRoad.h"
 #include "player/shell/PlayerWindow.h"
 #include "tests/manager/ContentWriter.h"
 #include "tools/mediagen/ClipGenerator.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -236,4 +238,37 @@ TEST_F(PlayerWindowTest, AFailedBookmarkSaveAtExitIsToldAndTheExitGoesOn)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(prompts.texts().size(), 1) << prompts.texts().join('\n').toStdString();
     QFile::remove(folder);
+}
+
+TEST_F(PlayerWindowTest, TheBookmarkWindowAddsAClickedLinkAndReopensIt)
+{
+    window->openCommandLine(dir.filePath(QStringLiteral("c.zmf")));
+    window->toolItem(QStringLiteral("BookInsert"))->trigger();
+    hoverAndClick(QPoint(40, 40));
+    auto* books = window->bookmarkWindow();
+    ASSERT_TRUE(books);
+    books->beforeShow();
+    books->selectKey(QStringLiteral("RootI001"));
+    ASSERT_EQ(books->selectedKey(), QStringLiteral("RootI001"));
+    EXPECT_EQ(books->linkShown(), QStringLiteral("http://example.org/door.html"));
+    EXPECT_EQ(books->descriptionShown(), QStringLiteral("The front door"));
+
+    // Another file is loaded; opening the bookmark with "load the original zelmarin" ticked
+    // reopens its content file and hands its link to the browser.
+    window->openCommandLine(dir.filePath(QStringLiteral("d.zmf")));
+    launched.clear();
+    books->alsoLoad()->setChecked(true);
+    const int opens = count(ZelmarinEvent::OpenComplete);
+    books->openUrl();
+    EXPECT_EQ(count(ZelmarinEvent::OpenComplete), opens + 1);
+    Variant name;
+    getProperty(window->control(), ZelmarinDispId::FileName, name);
+    EXPECT_EQ(name.asString(), dir.filePath(QStringLiteral("c.zmf")));
+    EXPECT_EQ(launched, QStringList({"/usr/bin/web http://example.org/door.html"}));
+
+    // The bookmark reaches the file at exit.
+    window->close();
+    QFile file(PlayerWindow::bookmarkFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("door"));
 }
