@@ -398,6 +398,7 @@ void BookmarkWindow::closeEvent(QCloseEvent* e)
 {
     if (!closingByProgram_) cancel();  // the close box is Cancel, question included; it closes either way
     e->accept();
+    if (closed) closed();
 }
 
 void BookmarkWindow::deleteSelected()

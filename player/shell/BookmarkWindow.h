@@ -8,6 +8,7 @@
 #include "player/shell/BrowserHandoff.h"
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +33,7 @@ public:
     void refreshAll();
     void refreshList();
     bool changed() const { return changed_; }
+    std::function<void()> closed;  // after every close: the main window keeps the window's place
     QString storeKey() const;
 
     // The buttons' handlers (public for the tree's keys, menus and tests).

@@ -266,10 +266,7 @@ void PlayerWindow::unload()
     if (unloaded_) return;
     unloaded_ = true;
     if (bookmarkWindow_ && bookmarkWindow_->isVisible()) {
-        stored_.positions["BookmarkLeft"] = bookmarkWindow_->x() * metrics_.tppX;
-        stored_.positions["BookmarkTop"] = bookmarkWindow_->y() * metrics_.tppY;
-        stored_.positions["BookmarkWidth"] = bookmarkWindow_->width() * metrics_.tppX;
-        stored_.positions["BookmarkHeight"] = bookmarkWindow_->height() * metrics_.tppY;
+        keepBookmarkWindowPlace();
         bookmarkWindow_->hide();  // the tree is saved in its current state, changes included
     }
     if (optionsWindow_ && optionsWindow_->isVisible()) optionsWindow_->close();
@@ -299,6 +296,7 @@ void PlayerWindow::createSecondaryWindows()
 {
     if (bookmarks_) {
         bookmarkWindow_ = std::make_unique<BookmarkWindow>(bookmarks_.get(), bookmarkFilePath());
+        bookmarkWindow_->closed = [this] { keepBookmarkWindowPlace(); };
         setBookmarkAdder([this](const QString& file, const QString& obj, const QString& description, const QString& link, std::int32_t position) {
             return bookmarkWindow_ && bookmarkWindow_->addBookmark(file, obj, description, link, position);
         });
@@ -312,6 +310,14 @@ void PlayerWindow::createSecondaryWindows()
         optionsWindow_->setCheck(6, controlGet(ZelmarinDispId::PauseOnClick).asBoolean());
         optionsWindow_->setCheck(7, toolItems_.value(QStringLiteral("BookInsert"))->isChecked());
     });
+}
+
+void PlayerWindow::keepBookmarkWindowPlace()
+{
+    stored_.positions["BookmarkLeft"] = bookmarkWindow_->x() * metrics_.tppX;
+    stored_.positions["BookmarkTop"] = bookmarkWindow_->y() * metrics_.tppY;
+    stored_.positions["BookmarkWidth"] = bookmarkWindow_->width() * metrics_.tppX;
+    stored_.positions["BookmarkHeight"] = bookmarkWindow_->height() * metrics_.tppY;
 }
 
 void PlayerWindow::copyFolderListToOptions()
@@ -336,9 +342,14 @@ void PlayerWindow::showBookmarkWindow()
     if (!bookmarkWindow_) return;
     topmostOff();
     bookmarkWindow_->beforeShow();
-    const auto& p = stored_.positions.values;  // MainTop, MainLeft, OptionsTop, OptionsLeft, BookmarkTop, BookmarkLeft, Width, Height
-    if (p[4] != WindowLayout::kNotSet && p[5] != WindowLayout::kNotSet) bookmarkWindow_->move(p[5] / metrics_.tppX, p[4] / metrics_.tppY);
-    if (p[6] != WindowLayout::kNotSet && p[7] != WindowLayout::kNotSet) bookmarkWindow_->resize(p[6] / metrics_.tppX, p[7] / metrics_.tppY);
+    // Each stored value that is set applies on its own; the others keep the window's place.
+    auto& p = stored_.positions;
+    const int notSet = WindowLayout::kNotSet;
+    const QRect g = bookmarkWindow_->geometry();
+    bookmarkWindow_->move(p["BookmarkLeft"] != notSet ? p["BookmarkLeft"] / metrics_.tppX : g.x(),
+                          p["BookmarkTop"] != notSet ? p["BookmarkTop"] / metrics_.tppY : g.y());
+    bookmarkWindow_->resize(p["BookmarkWidth"] != notSet ? p["BookmarkWidth"] / metrics_.tppX : g.width(),
+                            p["BookmarkHeight"] != notSet ? p["BookmarkHeight"] / metrics_.tppY : g.height());
     bookmarkWindow_->show();
     bookmarkWindow_->raise();
 }
@@ -348,8 +359,10 @@ void PlayerWindow::showOptionsWindow()
     topmostOff();
     optionsWindow_->beforeShow();
     copyFolderListToOptions();
-    if (stored_.positions["OptionsLeft"] != WindowLayout::kNotSet && stored_.positions["OptionsTop"] != WindowLayout::kNotSet)
-        optionsWindow_->move(stored_.positions["OptionsLeft"] / metrics_.tppX, stored_.positions["OptionsTop"] / metrics_.tppY);
+    auto& p = stored_.positions;
+    const int notSet = WindowLayout::kNotSet;
+    optionsWindow_->move(p["OptionsLeft"] != notSet ? p["OptionsLeft"] / metrics_.tppX : optionsWindow_->x(),
+                         p["OptionsTop"] != notSet ? p["OptionsTop"] / metrics_.tppY : optionsWindow_->y());
     optionsWindow_->show();
     optionsWindow_->raise();
 }

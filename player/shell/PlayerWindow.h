@@ -132,6 +132,7 @@ private:
     void topmostOff();
     void createSecondaryWindows();
     void copyFolderListToOptions();
+    void keepBookmarkWindowPlace();
     QSize screenTwips() const;
     Variant controlGet(DispId id) const;
     void controlPut(DispId id, const Variant& value);
