@@ -180,9 +180,17 @@ TEST_P(Playback, StopTimeEndsPlaybackThere)
     timer.start();
     EXPECT_EQ(E_FAIL, pos->put_CurrentPosition(1.0));
     EXPECT_LT(timer.elapsed(), 2000);
+    // The graph still runs after the end: positioned now it would play on from the frame, so the
+    // frame is checked paused, then played to the stop again.
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());
     ASSERT_EQ(S_OK, pos->put_CurrentPosition(0.2));
     ASSERT_TRUE(g.waitPresented());
     EXPECT_EQ(5, g.shownNumber());
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+    EXPECT_EQ(S_OK, g.as<IMediaEvent>()->WaitForCompletion(5000, &code));
+    EXPECT_EQ(EC_COMPLETE, code);
+    ASSERT_TRUE(g.waitPresented());
+    EXPECT_EQ(19, g.shownNumber());
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, Playback, testing::Values(Container::AviMjpeg, Container::Mpeg));
