@@ -75,6 +75,31 @@ QImage wrapFrame(GstSample* sample)
                   GST_VIDEO_FRAME_HEIGHT(frame), GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), QImage::Format_RGB32, unmap, frame);
 }
 
+// The element's first always pad of a direction (referenced), or null.
+GstPad* alwaysPad(GstElement* e, GstPadDirection direction)
+{
+    for (const GList* t = gst_element_class_get_pad_template_list(GST_ELEMENT_GET_CLASS(e)); t; t = t->next) {
+        auto* templ = static_cast<GstPadTemplate*>(t->data);
+        if (GST_PAD_TEMPLATE_DIRECTION(templ) == direction && GST_PAD_TEMPLATE_PRESENCE(templ) == GST_PAD_ALWAYS)
+            return gst_element_get_static_pad(e, GST_PAD_TEMPLATE_NAME_TEMPLATE(templ));
+    }
+    return nullptr;
+}
+
+// Links a's always output to b's always input; elements without such pads link as GStreamer
+// finds. gst_element_link asks each pad of both elements for its caps twice, and each ask runs
+// through the converters of the branch linked so far: that cost about a millisecond of every open.
+// `check` says what the link itself compares.
+bool linkPads(GstElement* a, GstElement* b, GstPadLinkCheck check)
+{
+    GstPad* src = alwaysPad(a, GST_PAD_SRC);
+    GstPad* sink = alwaysPad(b, GST_PAD_SINK);
+    const bool ok = src && sink ? gst_pad_link_full(src, sink, check) == GST_PAD_LINK_OK : gst_element_link(a, b);
+    if (src) gst_object_unref(src);
+    if (sink) gst_object_unref(sink);
+    return ok;
+}
+
 // The stream time of a timestamp in its segment; a time before the segment's start counts as
 // its start (a frame that begins before a seek target).
 std::optional<std::int64_t> streamTime(const GstSegment* segment, GstClockTime pts)
@@ -389,6 +414,12 @@ struct MediaPipeline::Impl : PositionEngine {
         return chain;
     }
 
+    bool isBorrowed(GstElement* e) const
+    {
+        const auto in = [e](const std::vector<GstElement*>& v) { return std::find(v.begin(), v.end(), e) != v.end(); };
+        return e == setup.audioRenderer || in(setup.videoFilters) || in(setup.videoRenderers);
+    }
+
     // Adds the chain to the pipeline, links it and the pad to its head. Elements of a chain that
     // cannot be built or linked are taken out again.
     bool linkBranch(GstPad* pad, std::vector<GstElement*> chain, GstPadProbeCallback cut)
@@ -406,7 +437,12 @@ struct MediaPipeline::Impl : PositionEngine {
                 gst_bin_add(GST_BIN(pipeline), e);
         }
         bool ok = true;
-        for (std::size_t i = 0; ok && i + 1 < chain.size(); ++i) ok = gst_element_link(chain[i], chain[i + 1]);
+        for (std::size_t i = 0; ok && i + 1 < chain.size(); ++i) {
+            // Our own elements fit by construction; an added filter or renderer must show that
+            // its caps meet its neighbour's here (a failure at negotiation can go unreported).
+            const bool added = isBorrowed(chain[i]) || isBorrowed(chain[i + 1]);
+            ok = linkPads(chain[i], chain[i + 1], added ? GST_PAD_LINK_CHECK_DEFAULT : GST_PAD_LINK_CHECK_TEMPLATE_CAPS);
+        }
         GstPad* head = gst_element_get_static_pad(chain.front(), "sink");
         ok = ok && gst_pad_link(pad, head) == GST_PAD_LINK_OK;
         if (ok) gst_pad_add_probe(head, GST_PAD_PROBE_TYPE_BUFFER, cut, this, nullptr);
