@@ -6,6 +6,7 @@
 #include "manager/LinkedMedia.h"
 #include "manager/ManagerLayout.h"
 #include "platform/system/ProgramLauncher.h"
+#include "platform/ui/Canvas.h"
 #include "platform/system/Prompts.h"
 #include "platform/ui/PopupMenus.h"
 #include "platform/ui/WindowHandles.h"
@@ -66,6 +67,22 @@ void ContainerWindow::detach()
 }
 
 QWidget* ContainerWindow::videoBox() const { return box_; }
+
+bool ContainerWindow::presentVideoFrame(const QImage& frame)
+{
+    if (!box_) return false;
+    // The graph's window is the one canvas placed straight into the box; a linked video's sits
+    // in the sub-window.
+    const auto canvases = box_->findChildren<Canvas*>(QString(), Qt::FindDirectChildrenOnly);
+    if (canvases.size() != 1) return false;
+    const QPointer<Canvas> canvas = canvases.front();
+    // A window that has shown nothing yet still has the open's frame coming by the event queue.
+    if (canvas->frameSerial() > 0)
+        canvas->presentFrame(frame);
+    else
+        QMetaObject::invokeMethod(canvas, [canvas, frame] { if (canvas) canvas->presentFrame(frame); }, Qt::QueuedConnection);
+    return true;
+}
 
 int ContainerWindow::videoBoxHandle() const { return box_ ? WindowHandles::registerWidget(box_) : 0; }
 
@@ -276,25 +293,7 @@ void ContainerWindow::effectChosen(int index)
     if (objects && menuObjectIndex_ <= objects->Count() && succeeded(objects->Item(Variant(std::int32_t(menuObjectIndex_)), &item)))
         if (const auto object = item.asUnknown().query<zmdata::_cObject>()) object->SetEffect(zmdata::EffectType(index));
     if (IZelFilGraph* graph = manager_->graph()) graph->Set_ZmEffect(menuObjectIndex_, index);
-    showCurrentFrameAgain();
-}
-
-void ContainerWindow::showCurrentFrameAgain()
-{
-    std::int32_t p = 0;
-    switch (manager_->status()) {
-    case zmPaused:
-        manager_->get_Position(&p);
-        manager_->put_Position(&p);
-        break;
-    case zmStopped:
-        manager_->MediaPause();
-        manager_->get_Position(&p);
-        manager_->put_Position(&p);
-        manager_->MediaStop();
-        break;
-    default: break;
-    }
+    manager_->showFrameAgain(false);
 }
 
 void ContainerWindow::playbackChosen(int index)

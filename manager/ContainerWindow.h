@@ -39,6 +39,9 @@ public:
     void closeSubWindow();
     void relayoutSubWindow();
     LinkedMedia* linkedMedia() const { return linked_; }
+    // Shows `frame` in the main video window in place of the graph's last one, after any frame
+    // the graph has handed over and not yet shown. False when there is no such window.
+    bool presentVideoFrame(const QImage& frame);
 
     // Mouse input of the video box (pixels of the box).
     void videoMouseMove(int button, int shift, double x, double y);
@@ -63,7 +66,6 @@ private:
     void playbackChosen(int index);
     void runAction(int kind, const ComPtr<zmdata::_cAction>& action, const QString& link);
     void startProgram(const QString& commandLine);
-    void showCurrentFrameAgain();
     QPoint globalAt(double x, double y) const;
 
     ZelmarinMan* manager_;

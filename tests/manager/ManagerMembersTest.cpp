@@ -5,6 +5,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 
 #include "platform/system/Pump.h"
+#include "platform/ui/Canvas.h"
 
 #include <QFile>
 
@@ -36,6 +37,13 @@ protected:
         return p;
     }
     void seek(std::int32_t ms) { man_->put_Position(&ms); }
+    // The video window's pixels once every frame handed to it has been shown.
+    QImage shownPicture()
+    {
+        Pump::run();
+        auto* canvas = videoBox() ? videoBox()->findChild<Canvas*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        return canvas ? canvas->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    }
     QString contentName()
     {
         QString s;
@@ -137,6 +145,61 @@ TEST_F(MembersTest, TheEffectsSwitchShowsItsChangeAtOnce)
     bool got = false;
     man_->get_EnableEffects(&got);
     EXPECT_TRUE(got);
+}
+
+// Right after an open the switch shows the frame the open decoded; the picture must be the one a
+// redraw by a seek to where the video stands gives, whether the opened frame was shown already or
+// still on its way to the window.
+TEST_F(MembersTest, AnEffectsSwitchRightAfterAnOpenShowsWhatASeekShows)
+{
+    setOwner();
+    const QString content = contentWithObjects({{QStringLiteral("box"), QRect(20, 20, 40, 40)}});
+    const struct {
+        const char* name;
+        bool waitForFrame;
+        bool paused;
+        std::vector<bool> switches;
+    } cases[] = {
+        {"off", true, false, {false}},
+        {"off before the frame is shown", false, false, {false}},
+        {"off, on", true, false, {false, true}},
+        {"off, on, off", false, false, {false, true, false}},
+        {"on as opened", true, false, {true}},
+        {"off while paused", true, true, {false}},
+    };
+    for (const auto& c : cases) {
+        openContent(content);
+        ASSERT_TRUE(errors().empty()) << c.name;
+        if (c.waitForFrame) {
+            ASSERT_TRUE(frameShown()) << c.name;
+        }
+        if (c.paused) man_->MediaPause();
+        clearEvents();
+        for (bool v : c.switches) {
+            bool value = v;
+            man_->put_EnableEffects(&value);
+        }
+        const QImage switched = shownPicture();
+        const State pauseStop[] = {{3, 2}, {2, 3}};
+        std::vector<State> expected;
+        for (std::size_t i = 0; !c.paused && i < c.switches.size(); ++i) expected.insert(expected.end(), std::begin(pauseStop), std::end(pauseStop));
+        EXPECT_EQ(states(), expected) << c.name;
+
+        std::int32_t p = position();
+        EXPECT_EQ(p, 0) << c.name;
+        man_->MediaPause();
+        man_->put_Position(&p);
+        const QImage sought = shownPicture();
+        ASSERT_FALSE(sought.isNull()) << c.name;
+        EXPECT_TRUE(switched == sought) << c.name;
+        // The box is painted on the first frame: with the effects on the picture is not the bare frame.
+        bool off = false;
+        man_->put_EnableEffects(&off);
+        EXPECT_EQ(switched == shownPicture(), !c.switches.back()) << c.name;
+        bool on = true;
+        man_->put_EnableEffects(&on);  // the next open paints its frame
+        man_->MediaClear();
+    }
 }
 
 TEST_F(MembersTest, TheVideoTakesTheRectangleItIsGiven)
