@@ -112,7 +112,7 @@ QImage Canvas::shownFrame() const
 void Canvas::cls()
 {
     surface();
-    surface_ = shown_.copy();
+    surface_ = shown_;
     update();
 }
 
@@ -143,7 +143,8 @@ void Canvas::rebuildSurface() const
         const QImage rgb = frame_.convertToFormat(QImage::Format_RGB32);
         shown_ = rgb.size() == size ? rgb : rgb.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
-    surface_ = shown_.copy();
+    // Shared until the first drawing detaches it: a frame nobody draws on is never copied.
+    surface_ = shown_;
 }
 
 void Canvas::paintEvent(QPaintEvent*)
