@@ -67,8 +67,16 @@ std::int64_t GroupPositioning::landBefore(PositionEngine& engine, std::int64_t g
             if (failed(result)) return -1;
             landed = keyFrameNear(engine);
         }
-        if (landed >= 0 && landed <= frame) return landed;
+        if (landed >= 0 && landed <= frame) {
+            // In time: from now on ask only as early as this seek landed after the time asked
+            // (but before the pictures a group shows ahead of its key frame), unless such a
+            // close aim has landed late before.
+            if (!closeAimFailed_ && landed >= request)
+                lead_ = std::min(lead_, std::max(landed - request, kLeadingPictures));
+            return landed;
+        }
         // Landed late (or at the end): ask that much earlier from now on.
+        if (lead_ < groupLength_) closeAimFailed_ = true;
         lead_ += landed < 0 ? std::max<std::int64_t>(frame - request, 1) : std::max<std::int64_t>(landed - group, 1);
         request = group - lead_;
     }

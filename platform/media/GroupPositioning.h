@@ -29,6 +29,7 @@ private:
     std::vector<std::pair<std::int64_t, std::int64_t>> keyTimes_;  // (time, frame), ascending
     std::int64_t groupLength_ = 0;
     std::int64_t lead_ = 0;  // frames to ask before a group start so that seeks land at or before it
+    bool closeAimFailed_ = false;  // asking closer than a group early has landed late
 };
 
 }  // namespace zm

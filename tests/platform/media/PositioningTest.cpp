@@ -25,6 +25,7 @@ public:
     {
         ++seeks;
         if (accurate && late_ == 0) return land(frame, 0);
+        if (landAhead) return land((frame + group_ - 1) / group_ * group_, mistimed_);
         return land((frame / group_ + late_) * group_, mistimed_);
     }
     HRESULT rewind() override
@@ -49,6 +50,7 @@ public:
     std::int64_t shown() const { return shown_; }
     static constexpr std::int64_t kFrame = 40'000'000;
     bool keyTimes = false;
+    bool landAhead = false;  // seeks land on the first key frame at or after the frame asked
     int seeks = 0;
     int rewinds = 0;
     std::int64_t stepped = 0;
@@ -97,6 +99,24 @@ TEST(GroupPositioning, ReachesEveryFrameFromTheNearestGroupWhateverTheDistanceFr
             EXPECT_LE(stream.stepped - stepsBefore, 3 * 15) << "decoded from far before frame " << frame;
         }
         EXPECT_LE(stream.rewinds, 3);  // only for the frames of the first group
+    }
+}
+
+TEST(GroupPositioning, AsksCloserOnceSeeksLandInTime)
+{
+    // Asked a group early, the first seek lands in time: from then on one seek lands on the frame's
+    // own group start and only the frames from there are decoded.
+    SimulatedStream stream(1500, 15, 0, 0);
+    stream.landAhead = true;
+    GroupPositioning positioning(keys(1500, 15));
+    ASSERT_EQ(S_OK, positioning.moveTo(stream, 700, false));
+    for (std::int64_t frame : {1400, 91, 1200, 333, 30}) {
+        const std::int64_t stepsBefore = stream.stepped;
+        const int seeksBefore = stream.seeks;
+        ASSERT_EQ(S_OK, positioning.moveTo(stream, frame, false)) << frame;
+        EXPECT_EQ(frame, stream.shown());
+        EXPECT_EQ(frame % 15, stream.stepped - stepsBefore) << frame;
+        EXPECT_EQ(1, stream.seeks - seeksBefore) << frame;
     }
 }
 
