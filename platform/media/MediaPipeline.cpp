@@ -139,6 +139,7 @@ struct MediaPipeline::Impl : PositionEngine {
     QString errorText;
     bool videoLinked = false;
     bool audioLinked = false;
+    std::mutex linkMutex;  // serialises pad-added handlers; taken before `mutex`, never after it
     GstBuffer* prerolled = nullptr;  // the buffer last shown at preroll, until it is rendered
     GstClockTime prerolledPts = GST_CLOCK_TIME_NONE;
     std::int64_t shown = -1;          // stream time of the frame shown
@@ -284,9 +285,23 @@ struct MediaPipeline::Impl : PositionEngine {
         const bool video = g_str_has_prefix(name, "video/");
         const bool audio = g_str_has_prefix(name, "audio/");
         gst_caps_unref(caps);
-        std::lock_guard lock(d->mutex);
-        if (video && !d->videoLinked) d->videoLinked = d->linkBranch(pad, d->videoBranch(), &Impl::onVideoBuffer);
-        if (audio && !d->audioLinked) d->audioLinked = d->linkBranch(pad, d->audioBranch(), &Impl::onAudioBuffer);
+        // Linking takes element locks that the sink thread may hold while it waits for `mutex` in
+        // onFrame, so it runs under its own lock and only the result is published under `mutex`.
+        std::lock_guard linking(d->linkMutex);
+        if (video && !d->linked(&Impl::videoLinked)) {
+            const bool ok = d->linkBranch(pad, d->videoBranch(), &Impl::onVideoBuffer);
+            d->signal([d, ok] { d->videoLinked = ok; });
+        }
+        if (audio && !d->linked(&Impl::audioLinked)) {
+            const bool ok = d->linkBranch(pad, d->audioBranch(), &Impl::onAudioBuffer);
+            d->signal([d, ok] { d->audioLinked = ok; });
+        }
+    }
+
+    bool linked(bool Impl::*branch)
+    {
+        std::lock_guard lock(mutex);
+        return this->*branch;
     }
 
     static GstPadProbeReturn onVideoBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer data)
