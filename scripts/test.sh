@@ -19,10 +19,7 @@ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON -
 cmake --build "$asan"
 export ASAN_OPTIONS=detect_leaks=0
 (cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900 -L sanitize)
-# GCC 12's UBSan miscompiles calls through an array of virtual member-function pointers (a jump
-# into nowhere), which the scripting-page test of the graph server makes.
-(cd "$asan" && GTEST_FILTER='-ServerDispatchTest.ScriptingPagesAndExportPlaceholders' \
-  ctest --output-on-failure -j"$jobs" --timeout 900 -LE sanitize -R '^test_(media|pipeline)')
+(cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900 -LE sanitize -R '^test_(media|pipeline)')
 
 # Every reader of outside input under libFuzzer (clang, AddressSanitizer, UBSan) for a few seconds.
 "$root/scripts/fuzz.sh" "${ZM_FUZZ_SECONDS:-15}"

@@ -154,12 +154,18 @@ HRESULT ZelFilGraph::OnStartPage(IUnknown* page)
     ComPtr<IScriptingContext> context;
     HRESULT r = page->QueryInterface(IScriptingContext::iid, context.put());
     if (failed(r)) return r;
-    using Getter = HRESULT (IScriptingContext::*)(IUnknown**);
-    const Getter getters[5] = {&IScriptingContext::get_Request, &IScriptingContext::get_Response, &IScriptingContext::get_Server,
-                               &IScriptingContext::get_Session, &IScriptingContext::get_Application};
+    // Plain functions rather than member-function pointers: GCC's UBSan miscompiles calls through
+    // an array of pointers to virtual members.
+    using Getter = HRESULT (*)(IScriptingContext*, IUnknown**);
+    static constexpr Getter getters[5] = {
+        [](IScriptingContext* c, IUnknown** o) { return c->get_Request(o); },
+        [](IScriptingContext* c, IUnknown** o) { return c->get_Response(o); },
+        [](IScriptingContext* c, IUnknown** o) { return c->get_Server(o); },
+        [](IScriptingContext* c, IUnknown** o) { return c->get_Session(o); },
+        [](IScriptingContext* c, IUnknown** o) { return c->get_Application(o); }};
     for (int i = 0; i < 5; ++i) {
         IUnknown* object = nullptr;
-        r = (context.get()->*getters[i])(&object);
+        r = getters[i](context.get(), &object);
         if (failed(r)) {
             OnEndPage();
             return r;
