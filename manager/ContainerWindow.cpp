@@ -6,8 +6,8 @@
 #include "manager/LinkedMedia.h"
 #include "manager/ManagerLayout.h"
 #include "platform/system/ProgramLauncher.h"
-#include "platform/ui/Canvas.h"
 #include "platform/system/Prompts.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/PopupMenus.h"
 #include "platform/ui/WindowHandles.h"
 
