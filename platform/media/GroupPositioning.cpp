@@ -62,8 +62,10 @@ std::int64_t GroupPositioning::landBefore(PositionEngine& engine, std::int64_t g
         if (landed >= 0 && landed < request) {
             // Landed before the time asked: the frames between would fall before the segment
             // and be dropped unseen. Asked again just before the key frame (before the
-            // B-pictures shown ahead of it), the seek lands there with nothing dropped.
-            result = engine.seekToFrame(std::max<std::int64_t>(landed - kLeadingPictures, 0), false);
+            // B-pictures shown ahead of it), the seek lands there with nothing dropped. Before
+            // the first group only a rewind lands reliably (a seek to the start lands late).
+            if (landed - kLeadingPictures <= 0) return -1;
+            result = engine.seekToFrame(landed - kLeadingPictures, false);
             if (failed(result)) return -1;
             landed = keyFrameNear(engine);
         }

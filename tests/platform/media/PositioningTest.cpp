@@ -25,6 +25,12 @@ public:
     {
         ++seeks;
         if (accurate && late_ == 0) return land(frame, 0);
+        if (startLandsLate && frame < group_) {
+            // Asked at the start itself it lands a group late, its key frame named as the first.
+            land(frame == 0 ? group_ : 0, mistimed_);
+            landedKey_ = 0;
+            return S_OK;
+        }
         if (landAhead) return land((frame + group_ - 1) / group_ * group_, mistimed_);
         return land((frame / group_ + late_) * group_, mistimed_);
     }
@@ -51,6 +57,7 @@ public:
     static constexpr std::int64_t kFrame = 40'000'000;
     bool keyTimes = false;
     bool landAhead = false;  // seeks land on the first key frame at or after the frame asked
+    bool startLandsLate = false;  // seeks within the first group land on the start, but not when asked there
     int seeks = 0;
     int rewinds = 0;
     std::int64_t stepped = 0;
@@ -118,6 +125,20 @@ TEST(GroupPositioning, AsksCloserOnceSeeksLandInTime)
         EXPECT_EQ(frame % 15, stream.stepped - stepsBefore) << frame;
         EXPECT_EQ(1, stream.seeks - seeksBefore) << frame;
     }
+}
+
+TEST(GroupPositioning, GoesBackToTheStartByARewind)
+{
+    // A seek asked in the first group lands on the start; asked again there, the demuxer lands a
+    // group late: only a rewind reaches the start.
+    SimulatedStream stream(1500, 15, 0, 0);
+    stream.landAhead = stream.startLandsLate = stream.keyTimes = true;
+    std::vector<std::int64_t> times;
+    for (std::int64_t k : keys(1500, 15)) times.push_back(k * SimulatedStream::kFrame);
+    GroupPositioning positioning(keys(1500, 15), times);
+    ASSERT_EQ(S_OK, positioning.moveTo(stream, 700, false));  // learns to ask close
+    ASSERT_EQ(S_OK, positioning.moveTo(stream, 17, false));
+    EXPECT_EQ(17, stream.shown());
 }
 
 TEST(GroupPositioning, StepsForwardWithinTheGroupAndShortDistances)
