@@ -4,13 +4,13 @@
 #include "platform/ui/PopupMenus.h"
 #include "platform/ui/Pushpad.h"
 #include "player/shell/BookmarkKeys.h"
+#include "player/shell/FolderList.h"
 #include "player/shell/PlayerTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -101,7 +101,7 @@ BookmarkWindow::BookmarkWindow(_cPlayBookmark* store, QString bookmarkFile, QWid
     setWindowTitle(QStringLiteral("Zelmarin Bookmarks"));
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Add new bookmark to this folder:")));
-    folders_ = new QComboBox;
+    folders_ = new FolderList;
     top->addWidget(folders_, 1);
     check2_ = new QCheckBox(QStringLiteral("&When open bookmark in browser, load the original zelmarin in player too."));
     auto* all = new Pushpad;
@@ -143,7 +143,7 @@ BookmarkWindow::BookmarkWindow(_cPlayBookmark* store, QString bookmarkFile, QWid
     resize(6216 / 15, 6576 / 15);
     setMinimumSize(4200 / 15, 4860 / 15);
 
-    connect(folders_, &QComboBox::currentIndexChanged, this, &BookmarkWindow::folderChosen);
+    folders_->changed = [this] { folderChosen(folders_->listIndex()); };
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, &BookmarkWindow::nodeClicked);
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item && BookmarkKeys::isBookmarkKey(item->data(0, kKeyRole).toString())) openUrl();
@@ -206,9 +206,9 @@ void BookmarkWindow::addToThisFolder()
     store_->SetCurrentFolderKey(key);
     store_->SetCurrentFolder(model_.folder(key).get());
     const int index = folderKeys_.indexOf(key);
-    if (index >= 0 && index != folders_->currentIndex()) {
+    if (index >= 0 && index != folders_->listIndex()) {
         filling_ = true;
-        folders_->setCurrentIndex(index);
+        folders_->setListIndex(index);
         filling_ = false;
         changed_ = true;
     }
@@ -282,13 +282,13 @@ void BookmarkWindow::refreshList()
 void BookmarkWindow::refreshFolderList()
 {
     filling_ = true;
-    folders_->clear();
+    folders_->setEntries({});
     if (store_->CurrentFolderKey().isEmpty()) {
         store_->SetCurrentFolderKey(QStringLiteral("Root"));
         store_->SetCurrentFolder(model_.folder(QStringLiteral("Root")).get());
     }
-    folders_->addItems(model_.folderList(&folderKeys_));
-    folders_->setCurrentIndex(std::max<int>(0, folderKeys_.indexOf(store_->CurrentFolderKey())));
+    folders_->setEntries(model_.folderList(&folderKeys_));
+    folders_->setListIndex(std::max<int>(0, folderKeys_.indexOf(store_->CurrentFolderKey())));
     filling_ = false;
 }
 

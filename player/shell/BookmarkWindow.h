@@ -11,7 +11,6 @@
 #include <functional>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +20,7 @@ class QTreeWidgetItem;
 namespace zm::player {
 
 class BookmarkTreeView;
+class FolderList;
 
 class BookmarkWindow : public QWidget {
     Q_OBJECT
@@ -55,7 +55,7 @@ public:
     bool dropOn(const QString& source, const QString& target, bool copy);
 
     QTreeWidget* tree() const;
-    QComboBox* folderList() const { return folders_; }
+    FolderList* folderList() const { return folders_; }
     QCheckBox* alsoLoad() const { return check2_; }
     QPushButton* button(const QString& caption) const;
     QString linkShown() const;
@@ -86,7 +86,7 @@ private:
     bool closingByProgram_ = false;
 
     BookmarkTreeView* tree_ = nullptr;
-    QComboBox* folders_ = nullptr;
+    FolderList* folders_ = nullptr;
     QCheckBox* check2_ = nullptr;
     QLineEdit* description_ = nullptr;
     QLabel* link_ = nullptr;

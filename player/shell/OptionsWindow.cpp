@@ -1,13 +1,13 @@
 #include "player/shell/OptionsWindow.h"
 
 #include "interfaces/Zelmarin.h"
+#include "player/shell/FolderList.h"
 #include "player/shell/PlayerOptions.h"
 #include "player/shell/PlayerWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,12 +38,12 @@ OptionsWindow::OptionsWindow(PlayerWindow* main) : QDialog(main), main_(main)
     auto* bookmarkLayout = new QVBoxLayout(bookmark);
     bookmarkLayout->addWidget(new QLabel(QStringLiteral("When clicked an object linked to HTML")));
     bookmarkLayout->addWidget(checks_[7]);
-    folders_ = new QComboBox;
+    folders_ = new FolderList;
     bookmarkLayout->addWidget(folders_);
     bookmarkLayout->addWidget(checks_[11]);
-    connect(folders_, &QComboBox::activated, this, [this](int i) {
-        if (folderChosen) folderChosen(i);
-    });
+    folders_->changed = [this] {
+        if (!filling_ && folderChosen) folderChosen(folders_->listIndex());
+    };
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("&OK"));
     auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"));
@@ -150,9 +150,10 @@ void OptionsWindow::closeEvent(QCloseEvent* e)
 
 void OptionsWindow::refreshComboText(const QStringList& entries, int selected)
 {
-    folders_->clear();
-    folders_->addItems(entries);
-    folders_->setCurrentIndex(selected);
+    filling_ = true;
+    folders_->setEntries(entries);
+    folders_->setListIndex(selected);
+    filling_ = false;
 }
 
 }  // namespace zm::player

@@ -11,11 +11,11 @@
 #include <functional>
 
 class QCheckBox;
-class QComboBox;
 class QPushButton;
 
 namespace zm::player {
 
+class FolderList;
 class PlayerWindow;
 
 class OptionsWindow : public QDialog {
@@ -48,7 +48,8 @@ private:
     std::array<QCheckBox*, 12> checks_{};
     std::array<bool, 12> saved_{};
     bool savedOpenUrlCheck_ = true;
-    QComboBox* folders_ = nullptr;
+    FolderList* folders_ = nullptr;
+    bool filling_ = false;  // the copy from the bookmark window is not a choice
     QPushButton* apply_ = nullptr;
     bool closingByProgram_ = false;
 };

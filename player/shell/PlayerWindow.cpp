@@ -7,6 +7,7 @@
 #include "player/shell/AboutWindow.h"
 #include "player/shell/BookmarkKeys.h"
 #include "player/shell/BookmarkWindow.h"
+#include "player/shell/FolderList.h"
 #include "player/shell/OptionsWindow.h"
 #include "player/shell/PlayerArtwork.h"
 #include "player/shell/PlayerTexts.h"
@@ -304,7 +305,7 @@ void PlayerWindow::createSecondaryWindows()
     optionsWindow_ = new OptionsWindow(this);
     optionsWindow_->openBookmarks = [this] { showBookmarkWindow(); };
     optionsWindow_->folderChosen = [this](int i) {
-        if (bookmarkWindow_) bookmarkWindow_->folderList()->setCurrentIndex(i);
+        if (bookmarkWindow_) bookmarkWindow_->folderList()->setListIndex(i);
     };
     setOptionsSync([this] {
         optionsWindow_->setCheck(6, controlGet(ZelmarinDispId::PauseOnClick).asBoolean());
@@ -323,12 +324,10 @@ void PlayerWindow::keepBookmarkWindowPlace()
 void PlayerWindow::copyFolderListToOptions()
 {
     if (!bookmarkWindow_) return;
-    QComboBox* list = bookmarkWindow_->folderList();
+    FolderList* list = bookmarkWindow_->folderList();
     // An empty list is filled first; the copy takes the entries as they are after that refresh.
     if (list->count() == 0) bookmarkWindow_->refreshAll();
-    QStringList entries;
-    for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
-    optionsWindow_->refreshComboText(entries, list->currentIndex());
+    optionsWindow_->refreshComboText(list->entries(), list->listIndex());
 }
 
 void PlayerWindow::topmostOff()

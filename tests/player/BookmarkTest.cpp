@@ -7,8 +7,8 @@
 #include "player/shell/BookmarkKeys.h"
 #include "player/shell/BookmarkTree.h"
 #include "player/shell/BookmarkWindow.h"
+#include "player/shell/FolderList.h"
 
-#include <QComboBox>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -236,6 +236,23 @@ TEST_F(BookmarkTest, WindowDropAndCancelWithoutChangesAsksNothing)
     EXPECT_EQ(store->BmkFolder()->bmkItems()->Count(), 1);
 }
 
+TEST_F(BookmarkTest, FolderListIsTheComboTextControlAndItsChoiceTakesTheFolder)
+{
+    BookmarkWindow window(store.get(), QStringLiteral("/nonexistent/ZelBook.htm"));
+    window.beforeShow();
+    FolderList* list = window.folderList();
+    ASSERT_TRUE(list->created());
+    EXPECT_EQ(list->entries(), QStringList({"Zelmarin Bookmarks", "    A", "        A1", "        A2", "    B", "    C"}));
+    EXPECT_EQ(list->listIndex(), 0);
+    EXPECT_FALSE(window.changed());  // the refill is not a choice
+    // A choice through the control's own ListIndex raises Changed, which takes the folder.
+    ASSERT_EQ(list->control()->SetListIndex(4), S_OK);
+    EXPECT_EQ(store->CurrentFolderKey(), QStringLiteral("RootF002"));
+    EXPECT_EQ(store->CurrentFolder()->Name(), QStringLiteral("B"));
+    EXPECT_EQ(window.selectedKey(), QStringLiteral("RootF002"));
+    EXPECT_TRUE(window.changed());
+}
+
 TEST_F(BookmarkTest, TreeMenuActsOnTheSelectionAndChoosesTheFolderForNewBookmarks)
 {
     ScriptedPrompts prompts;
@@ -246,7 +263,7 @@ TEST_F(BookmarkTest, TreeMenuActsOnTheSelectionAndChoosesTheFolderForNewBookmark
     menus.choose(0);  // "&Add to This Folder"
     window.treePopup(QPoint());
     EXPECT_EQ(store->CurrentFolderKey(), QStringLiteral("RootF002"));
-    EXPECT_EQ(window.folderList()->currentIndex(), 4);
+    EXPECT_EQ(window.folderList()->listIndex(), 4);
     EXPECT_TRUE(window.changed());
     ASSERT_EQ(menus.shown().size(), 1u);
     EXPECT_EQ(menus.shown()[0].items.size(), 7u);  // no "Open in Current Browser" for a folder
