@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
@@ -30,6 +31,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace zm::maker {
 
@@ -199,6 +201,25 @@ void EditingWindow::buildControls()
         if (video_->CurrentState() != VideoDisplay::Running) GotoFrame(f);
         if (editor_) editor_->setSelectedItem(editor_->GetHotspotIndex(selectedObjectName(), QString()));
     });
+
+    // The splitters: an invisible grip each, and a bar that follows the mouse while dragging.
+    const auto grip = [this](QWidget* parent) {
+        auto* g = new QWidget(parent);
+        g->setCursor(Qt::SplitHCursor);
+        g->installEventFilter(this);
+        return g;
+    };
+    const auto bar = [](QWidget* parent) {
+        auto* b = new QWidget(parent);
+        b->setAutoFillBackground(true);
+        b->setBackgroundRole(QPalette::Dark);
+        b->hide();
+        return b;
+    };
+    ImgMainSplit_ = grip(this);
+    PicMainSplit_ = bar(this);
+    imgSplitter_ = grip(pnlObject_);
+    picSplitter_ = bar(pnlObject_);
 }
 
 void EditingWindow::connectEditor()
@@ -239,6 +260,64 @@ void EditingWindow::MainSizeControls(int x)
     applyGeometry();
 }
 
+void EditingWindow::splitterDown(bool main)
+{
+    const QRect& grip = main ? geometry_.ImgMainSplit : geometry_.imgSplitter;
+    QRect& bar = main ? geometry_.PicMainSplit : geometry_.picSplitter;
+    bar = QRect(grip.left(), grip.top(), main ? grip.width() / 2 : grip.width(), grip.height() - 20);
+    QWidget* w = main ? PicMainSplit_ : picSplitter_;
+    w->setGeometry(toPixels(bar));
+    w->raise();
+    w->show();
+    SplitterDragging = true;
+}
+
+void EditingWindow::splitterMove(bool main, int x)
+{
+    if (!SplitterDragging) return;
+    const int t = std::max(twipsX(), 1);
+    if (main) {
+        geometry_.PicMainSplit.moveLeft(layout_.mainSplitterBar(x + geometry_.ImgMainSplit.left(), width() * t));
+        PicMainSplit_->setGeometry(toPixels(geometry_.PicMainSplit));
+    } else {
+        geometry_.picSplitter.moveLeft(
+            EditorLayout::listSplitterBar(x + geometry_.imgSplitter.left(), geometry_.pnlObject.width()));
+        picSplitter_->setGeometry(toPixels(geometry_.picSplitter));
+    }
+}
+
+void EditingWindow::splitterUp(bool main)
+{
+    if (main) {
+        MainSizeControls(geometry_.PicMainSplit.left());
+    } else {
+        layout_.SizeControls(geometry_, geometry_.picSplitter.left());
+        applyGeometry();
+    }
+    (main ? PicMainSplit_ : picSplitter_)->hide();
+    SplitterDragging = false;
+}
+
+bool EditingWindow::splitterMouse(QObject* watched, QEvent* event)
+{
+    if (watched != ImgMainSplit_ && watched != imgSplitter_) return false;
+    const bool main = watched == ImgMainSplit_;
+    const auto* me = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        splitterDown(main);
+        return true;
+    case QEvent::MouseMove:
+        splitterMove(main, int(std::lround(me->position().x() * std::max(twipsX(), 1))));
+        return true;
+    case QEvent::MouseButtonRelease:
+        splitterUp(main);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void EditingWindow::showEvent(QShowEvent*)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->property("zmWatched").toBool()) {
@@ -262,6 +341,12 @@ void EditingWindow::applyGeometry()
     lvwObject_->setGeometry(toPixels(geometry_.lvwObject));
     lblKeyFrame_->setGeometry(toPixels(geometry_.lblKeyFrame));
     lvwKeyFrame_->setGeometry(toPixels(geometry_.lvwKeyFrame));
+    // The grips lie over the panes' edges, the bars over everything.
+    for (auto [w, r] : {std::pair{ImgMainSplit_, geometry_.ImgMainSplit}, std::pair{PicMainSplit_, geometry_.PicMainSplit},
+                        std::pair{imgSplitter_, geometry_.imgSplitter}, std::pair{picSplitter_, geometry_.picSplitter}}) {
+        w->setGeometry(toPixels(r));
+        w->raise();
+    }
     if (Canvas* c = video_->canvas(); c && videoLoaded_) {
         // The drawing surface measures in pixels of the video's own size at any displayed size.
         const QSize source = video_->videoSize();
@@ -730,6 +815,7 @@ void EditingWindow::stepButtonUp(int index)
 
 bool EditingWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (splitterMouse(watched, event)) return true;
     const auto type = event->type();
     for (int i = 1; i <= 2; ++i) {
         if (watched != btnPlay_[i]) continue;

@@ -141,6 +141,13 @@ public:
     const EditorGeometry& geometryModel() const { return geometry_; }
     // The main splitter dropped at x (twips of the window): the panes are laid out again.
     void MainSizeControls(int x);
+    // The splitters' grips and their drag bars (shown only while dragging).
+    QWidget* ImgMainSplit() const { return ImgMainSplit_; }
+    QWidget* PicMainSplit() const { return PicMainSplit_; }
+    QWidget* imgSplitter() const { return imgSplitter_; }
+    QWidget* picSplitter() const { return picSplitter_; }
+    // True while either splitter is being dragged.
+    bool SplitterDragging = false;
 
 signals:
     // Tracking progress: the frame reached, and the caption shown.
@@ -176,6 +183,12 @@ private:
     void videoPopup();
     void canvasMouse(int kind, int button, int shift, double x, double y);
     void canvasDoubleClick();
+    // A splitter grip's mouse: press shows the bar over the grip, a move drags the bar only,
+    // release lays the panes out at the bar. `x` is relative to the grip, in twips.
+    void splitterDown(bool main);
+    void splitterMove(bool main, int x);
+    void splitterUp(bool main);
+    bool splitterMouse(QObject* watched, QEvent* event);
 
     FrameWindow& frame_;
     ComPtr<zmdata::_cZmFile> file_;
@@ -204,6 +217,10 @@ private:
     QLabel* lblKeyFrame_ = nullptr;
     QTreeWidget* lvwObject_ = nullptr;
     QTreeWidget* lvwKeyFrame_ = nullptr;
+    QWidget* ImgMainSplit_ = nullptr;
+    QWidget* PicMainSplit_ = nullptr;
+    QWidget* imgSplitter_ = nullptr;
+    QWidget* picSplitter_ = nullptr;
     QPointer<QWidget> boundCanvas_;
 
     // Menus.

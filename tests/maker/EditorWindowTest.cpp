@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -470,6 +471,88 @@ TEST_F(Editor, ClosingWhileTheVideoRunsIsRefused)
     w->mn_Run_Click(1);
     EXPECT_EQ(prompts.texts(), QStringList({"You must first pause the video before you can exit."}));
     EXPECT_TRUE(w->parentWidget()->close());
+}
+
+std::vector<QRect> rects(const EditorGeometry& g)
+{
+    return {g.pnlVideo, g.picVideoBack, g.videoArea, g.pnlControl, g.pnlPlaySpeed, g.ImgMainSplit, g.PicMainSplit,
+            g.pnlObject, g.lblObject, g.lvwObject, g.imgSplitter, g.picSplitter, g.lblKeyFrame, g.lvwKeyFrame};
+}
+
+TEST_F(Editor, DraggingTheSplittersLaysThePanesOutAsTheModelDoes)
+{
+    EditingWindow* w = newWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const int t = std::max(int(std::lround(Canvas::twipsPerPixel())), 1);
+    const EditorLayout layout(t, t);
+    const auto pixels = [t](const QRect& r) { return QRect(r.left() / t, r.top() / t, r.width() / t, r.height() / t); };
+    QWidget* pnlObject = w->lvwObject()->parentWidget();
+
+    struct Case {
+        const char* what;
+        bool main;
+        int dx;            // pixels the mouse moves from the grip's middle
+        int splitterLeft;  // where the grip ends, twips (0: as the model says)
+    };
+    const std::vector<Case> cases = {
+        {"main splitter to the right", true, 40, 0},
+        {"main splitter past the video pane's minimum", true, -2000, 60 + 3735 + 240},
+        {"list splitter to the far right", false, 2000, -310},
+        {"list splitter to the far left", false, -2000, 310},
+        {"list splitter back to the middle", false, 60, 0},
+    };
+    for (const Case& c : cases) {
+        QWidget* grip = c.main ? w->ImgMainSplit() : w->imgSplitter();
+        QWidget* bar = c.main ? w->PicMainSplit() : w->picSplitter();
+        const QPoint from(grip->width() / 2, grip->height() / 2);
+        const QPoint to = from + QPoint(c.dx, 0);
+
+        // What the model makes of the same drag.
+        EditorGeometry expect = w->geometryModel();
+        int drop = 0;
+        if (c.main) {
+            const QRect& g = expect.ImgMainSplit;
+            expect.PicMainSplit = QRect(g.left(), g.top(), g.width() / 2, g.height() - 20);
+            drop = layout.mainSplitterBar(to.x() * t + g.left(), w->width() * t);
+            expect.PicMainSplit.moveLeft(layout.MainSizeControls(expect, drop, w->width() * t, QSize()));
+        } else {
+            const QRect& g = expect.imgSplitter;
+            expect.picSplitter = QRect(g.left(), g.top(), g.width(), g.height() - 20);
+            drop = EditorLayout::listSplitterBar(to.x() * t + g.left(), expect.pnlObject.width());
+            expect.picSplitter.moveLeft(drop);
+            layout.SizeControls(expect, drop);
+        }
+
+        QTest::mousePress(grip, Qt::LeftButton, Qt::NoModifier, from);
+        EXPECT_TRUE(w->SplitterDragging) << c.what;
+        EXPECT_TRUE(bar->isVisible()) << c.what;
+        const QRect listsBefore = w->lvwKeyFrame()->geometry();
+        QMouseEvent move(QEvent::MouseMove, to, grip->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grip, &move);
+        // Only the bar follows the mouse; the panes wait for the release.
+        EXPECT_EQ(bar->x(), drop / t) << c.what;
+        EXPECT_EQ(w->lvwKeyFrame()->geometry(), listsBefore) << c.what;
+        QTest::mouseRelease(grip, Qt::LeftButton, Qt::NoModifier, to);
+
+        EXPECT_FALSE(w->SplitterDragging) << c.what;
+        EXPECT_FALSE(bar->isVisible()) << c.what;
+        EXPECT_EQ(rects(w->geometryModel()), rects(expect)) << c.what;
+        const EditorGeometry& g = w->geometryModel();
+        if (c.splitterLeft > 0) {
+            EXPECT_EQ((c.main ? g.ImgMainSplit : g.imgSplitter).left(), c.splitterLeft) << c.what;
+        } else if (c.splitterLeft < 0) {
+            EXPECT_EQ(g.imgSplitter.left(), g.pnlObject.width() + c.splitterLeft) << c.what;
+        }
+        // The widgets stand where the model puts them.
+        EXPECT_EQ(pnlObject->geometry(), pixels(g.pnlObject)) << c.what;
+        EXPECT_EQ(w->lvwObject()->geometry(), pixels(g.lvwObject)) << c.what;
+        EXPECT_EQ(w->lvwKeyFrame()->geometry(), pixels(g.lvwKeyFrame)) << c.what;
+        EXPECT_EQ(w->ActiveMovie1()->geometry(), pixels(g.videoArea)) << c.what;
+        EXPECT_EQ(grip->geometry(), pixels(c.main ? g.ImgMainSplit : g.imgSplitter)) << c.what;
+    }
+    // The main splitter's drop moved the object pane, which moved its lists with it.
+    EXPECT_EQ(w->geometryModel().lvwKeyFrame.left(), w->geometryModel().imgSplitter.left() + w->geometryModel().picSplitter.width());
+    w->zmfile()->SetChanged(false);
 }
 
 }  // namespace
