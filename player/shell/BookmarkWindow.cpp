@@ -5,6 +5,7 @@
 #include "platform/ui/Pushpad.h"
 #include "player/shell/BookmarkKeys.h"
 #include "player/shell/FolderList.h"
+#include "player/shell/LinkPanel.h"
 #include "player/shell/PlayerTexts.h"
 
 #include <QApplication>
@@ -139,7 +140,12 @@ BookmarkWindow::BookmarkWindow(_cPlayBookmark* store, QString bookmarkFile, QWid
     layout->addWidget(all, 0, Qt::AlignLeft);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
-    layout->addWidget(link_);
+    linkPanel_ = new LinkPanel;
+    linkPanel_->clicked = [this] { openInNewBrowser(); };
+    auto* status = new QHBoxLayout;
+    status->addWidget(linkPanel_);
+    status->addWidget(link_, 1);
+    layout->addLayout(status);
     resize(6216 / 15, 6576 / 15);
     setMinimumSize(4200 / 15, 4860 / 15);
 
@@ -310,7 +316,9 @@ void BookmarkWindow::updateButtons()
     button(QStringLiteral("&Delete"))->setEnabled(BookmarkTree::deleteEnabled(key, store_->CurrentFolderKey()));
     button(QStringLiteral("&New Folder"))->setEnabled(!key.isEmpty());
     button(QStringLiteral("&Rename"))->setEnabled(!key.isEmpty());
-    button(QStringLiteral("&Open URL"))->setEnabled(!link_->text().isEmpty());
+    const bool urlShown = !link_->text().isEmpty();
+    linkPanel_->setActive(urlShown);
+    button(QStringLiteral("&Open URL"))->setEnabled(urlShown);
 }
 
 void BookmarkWindow::nodeClicked()
@@ -330,6 +338,7 @@ void BookmarkWindow::nodeClicked()
 void BookmarkWindow::refreshAll()
 {
     link_->clear();
+    linkPanel_->setActive(false);
     refreshList();
     if (const auto current = store_->CurrentFolderKey(); !current.isEmpty()) selectKey(current);
     refreshFolderList();

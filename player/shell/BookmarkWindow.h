@@ -21,6 +21,7 @@ namespace zm::player {
 
 class BookmarkTreeView;
 class FolderList;
+class LinkPanel;
 
 class BookmarkWindow : public QWidget {
     Q_OBJECT
@@ -59,6 +60,7 @@ public:
     QCheckBox* alsoLoad() const { return check2_; }
     QPushButton* button(const QString& caption) const;
     QString linkShown() const;
+    LinkPanel* linkPanel() const { return linkPanel_; }
     QString descriptionShown() const;
 
 protected:
@@ -90,6 +92,7 @@ private:
     QCheckBox* check2_ = nullptr;
     QLineEdit* description_ = nullptr;
     QLabel* link_ = nullptr;
+    LinkPanel* linkPanel_ = nullptr;  // panel 1, a button while a link is shown
     QList<QPushButton*> buttons_;
 };
 

@@ -3,16 +3,13 @@
 // driven through its interface. Both the bookmark window and the options window show one.
 
 #include "interfaces/Fieldbox.h"
-#include "platform/automation/Events.h"
-#include "platform/ui/ControlSite.h"
+#include "player/shell/HostedControl.h"
 
-#include <QWidget>
 #include <functional>
-#include <memory>
 
 namespace zm::player {
 
-class FolderList : public QWidget {
+class FolderList : public HostedControl {
 public:
     explicit FolderList(QWidget* parent = nullptr);
     ~FolderList() override;
@@ -33,15 +30,8 @@ public:
     std::function<void()> clicked;
     std::function<void()> changed;
 
-    QSize sizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent*) override;
-
 private:
-    ComPtr<ControlSite> site_;
     ComPtr<_ComboText> combo_;
-    std::unique_ptr<EventConnection> events_;
 };
 
 }  // namespace zm::player

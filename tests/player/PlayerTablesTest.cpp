@@ -4,6 +4,7 @@
 #include "platform/system/ScriptedPrompts.h"
 #include "player/shell/BrowserHandoff.h"
 #include "player/shell/DdeClient.h"
+#include "player/shell/LinkPanel.h"
 #include "player/shell/OpenRoad.h"
 #include "player/shell/WindowLayout.h"
 
@@ -290,6 +291,26 @@ TEST_F(HandoffFixture, NoDefaultBrowserIsAnError)
     ASSERT_TRUE(command.has_value());
     EXPECT_EQ(command->program, dir.filePath("bin/xdg-open"));
     EXPECT_TRUE(command->arguments.isEmpty());
+}
+
+TEST(LinkPanelTest, BevelFollowsThePointerAndAReleaseOverThePanelOpens)
+{
+    using M = LinkPanelMouse;
+    using B = BevelType;
+    struct Case {
+        M event;
+        bool inside;
+        int buttons;
+        LinkPanelStep step;
+    };
+    const Case cases[] = {
+        {M::Move, true, 0, {B::Raised}},   {M::Move, true, 1, {B::Insert}},   {M::Move, false, 1, {B::None}},
+        {M::Move, false, 0, {B::None}},    {M::Down, true, 1, {B::Insert}},   {M::Down, true, 2, {B::Insert}},
+        {M::Down, false, 1, {B::None}},    {M::Up, true, 1, {B::Raised, true}}, {M::Up, true, 2, {B::Raised, true}},
+        {M::Up, false, 1, {B::None}},      {M::Up, true, 0, {B::None}},       {M::Leave, false, 0, {B::None}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(linkPanelStep(c.event, c.inside, c.buttons), c.step) << int(c.event) << ' ' << c.inside << ' ' << c.buttons;
 }
 
 TEST(DdeClientTest, LinuxHasNoServer)

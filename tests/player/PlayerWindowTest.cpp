@@ -8,12 +8,15 @@
 #include "platform/system/Pump.h"
 #include "platform/system/ScriptedPrompts.h"
 #include "player/shell/BookmarkWindow.h"
+#include "player/shell/LinkPanel.h"
 #include "player/shell/OpenRoad.h"
 #include "player/shell/PlayerWindow.h"
 #include "tests/manager/ContentWriter.h"
 #include "tools/mediagen/ClipGenerator.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -265,6 +268,30 @@ TEST_F(PlayerWindowTest, TheBookmarkWindowAddsAClickedLinkAndReopensIt)
     getProperty(window->control(), ZelmarinDispId::FileName, name);
     EXPECT_EQ(name.asString(), dir.filePath(QStringLiteral("c.zmf")));
     EXPECT_EQ(launched, QStringList({"/usr/bin/web http://example.org/door.html"}));
+
+    // The status line's first panel is a button while a link is shown: raised under the pointer,
+    // inset while pressed, and its release opens the link in a new browser.
+    launched.clear();
+    books->alsoLoad()->setChecked(false);
+    books->show();
+    LinkPanel* panel = books->linkPanel();
+    ASSERT_TRUE(panel->created());
+    QWidget* face = panel->panelWidget();
+    const QPoint middle = face->rect().center();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(middle), face->mapToGlobal(QPointF(middle)), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(face, &hover);  // a move without a button, as the tracked pointer gives
+    EXPECT_EQ(panel->bevel(), BevelType::Raised);
+    QTest::mousePress(face, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(panel->bevel(), BevelType::Insert);
+    QTest::mouseRelease(face, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(panel->bevel(), BevelType::Raised);
+    EXPECT_EQ(launched, QStringList({"/usr/bin/web http://example.org/door.html"}));
+    // With a folder selected there is no link, and the panel is no button.
+    books->selectKey(QStringLiteral("Root"));
+    EXPECT_FALSE(panel->active());
+    QTest::mouseClick(face, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(launched.size(), 1);
+    books->selectKey(QStringLiteral("RootI001"));
 
     // The bookmark reaches the file at exit.
     window->close();
