@@ -143,6 +143,18 @@ bool BookmarkTree::remove(const QString& key)
     return true;
 }
 
+bool BookmarkTree::rename(const QString& key, const QString& label)
+{
+    if (BookmarkKeys::isFolderKey(key)) {
+        const auto f = folder(key);
+        if (f) f->SetName(label);
+        return bool(f);
+    }
+    const auto it = item(key);
+    if (it) it->Setzmf_ObjName(label);
+    return bool(it);
+}
+
 bool BookmarkTree::deleteEnabled(const QString& selectedKey, const QString& currentFolderKey)
 {
     return !selectedKey.isEmpty() && selectedKey != QLatin1String("Root") && !currentFolderKey.startsWith(selectedKey);

@@ -1,6 +1,6 @@
 #pragma once
 // The bookmark window's rules over the shared store, without widgets: the tree as keyed nodes,
-// adding a bookmark, new folders, deleting, the drag-and-drop refusals and the drop itself, the
+// adding a bookmark, new folders, renaming, deleting, the drag-and-drop refusals and the drop itself, the
 // folder list for new bookmarks and which buttons may act.
 
 #include "interfaces/Favlist.h"
@@ -40,6 +40,9 @@ public:
     QString newFolder(const QString& targetKey, QString* name = nullptr);
     // Removes the folder (with everything in it) or bookmark the key names; false when it names none.
     bool remove(const QString& key);
+    // Renaming in place: a folder's (the root's too) name or a bookmark's object name becomes the
+    // edited label as typed, empty or shared with a sibling included; false when the key names none.
+    bool rename(const QString& key, const QString& label);
     // Delete may act on the selection: never the root, the folder for new bookmarks or a folder above it.
     static bool deleteEnabled(const QString& selectedKey, const QString& currentFolderKey);
 

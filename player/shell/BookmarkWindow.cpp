@@ -448,12 +448,7 @@ void BookmarkWindow::renameSelected()
 
 void BookmarkWindow::labelEdited(QTreeWidgetItem* item)
 {
-    const QString key = item->data(0, kKeyRole).toString();
-    if (BookmarkKeys::isFolderKey(key)) {
-        if (const auto f = model_.folder(key)) f->SetName(item->text(0));
-    } else if (const auto it = model_.item(key)) {
-        it->Setzmf_ObjName(item->text(0));
-    }
+    if (!model_.rename(item->data(0, kKeyRole).toString(), item->text(0))) return;
     refreshFolderList();
     changed_ = true;
 }

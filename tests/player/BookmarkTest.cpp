@@ -1,5 +1,5 @@
 // The bookmark tree over the real store: keys, the rules of delete and drag and drop as tables,
-// adding, new folders, removal and drops, the 999 limit of the keys, and the window's Cancel.
+// renaming in place, adding, new folders, removal and drops, the 999 limit of the keys, and the window's Cancel.
 
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/ScriptedPrompts.h"
@@ -125,6 +125,46 @@ TEST(BookmarkRulesTest, DeleteAndDropRules)
     // Copy shows exactly when the drop copies: Ctrl, not Shift or Alt.
     EXPECT_EQ(BookmarkTree::dragEffect(true), BookmarkTree::DropEffect::Copy);
     EXPECT_EQ(BookmarkTree::dragEffect(false), BookmarkTree::DropEffect::Move);
+}
+
+TEST_F(BookmarkTest, RenamingTakesTheLabelAsTyped)
+{
+    BookmarkTree tree(store.get());
+    const struct {
+        QString key, label;
+        bool renamed;
+        QString entry;  // the renamed entry as the tree shows it afterwards ("" when nothing changed)
+    } cases[] = {
+        {"Root", "Mine", true, "Root=Mine"},
+        {"RootF001F002", "Sub", true, "RootF001F002=Sub"},
+        {"RootI002", "hot", true, "RootI002=hot"},     // a bookmark's label is its object name
+        {"RootF002", "", true, "RootF002="},           // empty accepted
+        {"RootF003", "A", true, "RootF003=A"},         // a sibling's name accepted
+        {"RootF004", "X", false, ""},
+        {"RootI003", "X", false, ""},
+        {"", "X", false, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tree.rename(c.key, c.label), c.renamed) << c.key.toStdString();
+        if (!c.entry.isEmpty()) {
+            EXPECT_TRUE(keys(tree.build()).contains(c.entry)) << c.entry.toStdString();
+        }
+    }
+    EXPECT_EQ(store->BmkFolder()->bmkItems()->Count(), 2);
+}
+
+TEST_F(BookmarkTest, WindowLabelEditRenamesAndRefreshesTheFolderList)
+{
+    BookmarkWindow window(store.get(), QStringLiteral("/nonexistent/ZelBook.htm"));
+    window.beforeShow();
+    window.selectKey(QStringLiteral("RootF002"));
+    QTreeWidgetItem* b = window.tree()->selectedItems().value(0);
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->flags() & Qt::ItemIsEditable);
+    b->setText(0, QStringLiteral("Videos"));  // what the editor commits
+    EXPECT_EQ(BookmarkTree(store.get()).folder(QStringLiteral("RootF002"))->Name(), QStringLiteral("Videos"));
+    EXPECT_EQ(window.folderList()->entries().value(4), QStringLiteral("    Videos"));
+    EXPECT_TRUE(window.changed());
 }
 
 TEST_F(BookmarkTest, AddingRefusesDuplicatesAndAnInconsistentFolder)
