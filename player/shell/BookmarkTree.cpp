@@ -168,6 +168,17 @@ bool BookmarkTree::dropRefused(const QString& source, const QString& target, con
     return currentFolderKey.startsWith(source);                                           // would move the folder for new bookmarks
 }
 
+BookmarkTree::ScrollStep BookmarkTree::autoScrollStep(int y, int height, std::uint32_t now, std::uint32_t& lastTick)
+{
+    constexpr std::uint32_t kInterval = 300;
+    constexpr int kMargin = 15;
+    if (now - lastTick < kInterval) return ScrollStep::None;  // unsigned: the tick may wrap
+    lastTick = now;
+    if (y < kMargin) return ScrollStep::Up;
+    if (y > height - kMargin) return ScrollStep::Down;
+    return ScrollStep::None;
+}
+
 bool BookmarkTree::drop(const QString& source, const QString& target, bool copy)
 {
     if (dropRefused(source, target, store_->CurrentFolderKey())) return false;

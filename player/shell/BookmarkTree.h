@@ -1,12 +1,13 @@
 #pragma once
 // The bookmark window's rules over the shared store, without widgets: the tree as keyed nodes,
-// adding a bookmark, new folders, renaming, deleting, the drag-and-drop refusals and the drop itself, the
-// folder list for new bookmarks and which buttons may act.
+// adding a bookmark, new folders, renaming, deleting, the drag-and-drop refusals, automatic
+// scrolling and the drop itself, the folder list for new bookmarks and which buttons may act.
 
 #include "interfaces/Favlist.h"
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace zm::player {
@@ -22,6 +23,7 @@ public:
     };
     enum class AddResult { Added, Duplicate, Inconsistent, Full };
     enum class DropEffect { None = 0, Copy = 1, Move = 2 };
+    enum class ScrollStep { None, Up, Down };
 
     explicit BookmarkTree(_cPlayBookmark* store) : store_(store) {}
 
@@ -51,6 +53,10 @@ public:
     static bool dropRefused(const QString& source, const QString& target, const QString& currentFolderKey);
     // The effect shown while dragging: copy exactly when the drop will copy (Ctrl held).
     static DropEffect dragEffect(bool ctrl) { return ctrl ? DropEffect::Copy : DropEffect::Move; }
+    // Automatic scrolling while dragging at height `y` of a view `height` pixels high: at most one
+    // step every 300 ms of the system tick (`lastTick` takes `now` whenever that much has passed),
+    // a row up within 15 pixels of the top, a row down within 15 pixels of the bottom.
+    static ScrollStep autoScrollStep(int y, int height, std::uint32_t now, std::uint32_t& lastTick);
     // Copies or moves `source` into the folder `target`; false when refused or the target is full.
     bool drop(const QString& source, const QString& target, bool copy);
 

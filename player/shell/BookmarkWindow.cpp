@@ -20,14 +20,23 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <chrono>
 
 namespace zm::player {
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr const char* kBookmarkTitle = "Zelmarin Player Bookmark";
+
+// Milliseconds of the monotonic clock, wrapping at 32 bits like a system tick count.
+std::uint32_t tickCount()
+{
+    using namespace std::chrono;
+    return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 }  // namespace
 
 // The tree with its own drag and drop: the dragged node's key travels as text; the rules are
@@ -41,6 +50,9 @@ public:
         setAcceptDrops(true);
         setDropIndicatorShown(true);
         setDragDropMode(QAbstractItemView::DragDrop);
+        // The pointer may rest near an edge: keep stepping while the drag stays over the tree.
+        scrollTimer_.setInterval(50);
+        connect(&scrollTimer_, &QTimer::timeout, this, [this] { autoScroll(dragPos_); });
     }
 
     QString targetKey(const QPoint& pos) const
@@ -49,6 +61,16 @@ public:
         if (!at) return {};
         const QString key = at->data(0, kKeyRole).toString();
         return BookmarkKeys::isBookmarkKey(key) ? key.left(key.size() - 4) : key;  // an item stands for its folder
+    }
+
+    // One row up or down from the row at the pointer's height, when the tree's rules say so.
+    void autoScroll(const QPoint& pos)
+    {
+        const auto step = BookmarkTree::autoScrollStep(pos.y(), viewport()->height(), tickCount(), lastScrollTick_);
+        if (step == BookmarkTree::ScrollStep::None) return;
+        QTreeWidgetItem* at = itemAt(QPoint(0, pos.y()));
+        QTreeWidgetItem* next = !at ? nullptr : step == BookmarkTree::ScrollStep::Up ? itemAbove(at) : itemBelow(at);
+        if (next) scrollToItem(next);
     }
 
 protected:
@@ -66,6 +88,9 @@ protected:
     }
     void dragMoveEvent(QDragMoveEvent* e) override
     {
+        dragPos_ = e->position().toPoint();
+        autoScroll(dragPos_);
+        scrollTimer_.start();
         const QString source = e->mimeData()->text();
         const QString target = targetKey(e->position().toPoint());
         // Copy shows exactly when the drop will copy: with Ctrl.
@@ -77,8 +102,14 @@ protected:
         e->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
         e->accept();
     }
+    void dragLeaveEvent(QDragLeaveEvent* e) override
+    {
+        scrollTimer_.stop();
+        QTreeWidget::dragLeaveEvent(e);
+    }
     void dropEvent(QDropEvent* e) override
     {
+        scrollTimer_.stop();
         if (e->source() != this) return e->ignore();
         const bool copy = e->modifiers() & Qt::ControlModifier;
         owner_->dropOn(e->mimeData()->text(), targetKey(e->position().toPoint()), copy);
@@ -94,6 +125,9 @@ protected:
 
 private:
     BookmarkWindow* owner_;
+    QTimer scrollTimer_;
+    QPoint dragPos_;
+    std::uint32_t lastScrollTick_ = 0;
 };
 
 BookmarkWindow::BookmarkWindow(_cPlayBookmark* store, QString bookmarkFile, QWidget* parent)
@@ -231,6 +265,8 @@ void BookmarkWindow::openInNewBrowser()
 QString BookmarkWindow::storeKey() const { return store_->CurrentFolderKey(); }
 
 QTreeWidget* BookmarkWindow::tree() const { return tree_; }
+
+void BookmarkWindow::dragOverScroll(const QPoint& viewportPos) { tree_->autoScroll(viewportPos); }
 
 QPushButton* BookmarkWindow::button(const QString& caption) const
 {

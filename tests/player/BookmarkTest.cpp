@@ -1,5 +1,6 @@
-// The bookmark tree over the real store: keys, the rules of delete and drag and drop as tables,
-// renaming in place, adding, new folders, removal and drops, the 999 limit of the keys, and the window's Cancel.
+// The bookmark tree over the real store: keys, the rules of delete, drag and drop and automatic
+// scrolling as tables, renaming in place, adding, new folders, removal and drops, the 999 limit
+// of the keys, and the window's Cancel.
 
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/ScriptedPrompts.h"
@@ -9,6 +10,8 @@
 #include "player/shell/BookmarkWindow.h"
 #include "player/shell/FolderList.h"
 
+#include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -165,6 +168,50 @@ TEST_F(BookmarkTest, WindowLabelEditRenamesAndRefreshesTheFolderList)
     EXPECT_EQ(BookmarkTree(store.get()).folder(QStringLiteral("RootF002"))->Name(), QStringLiteral("Videos"));
     EXPECT_EQ(window.folderList()->entries().value(4), QStringLiteral("    Videos"));
     EXPECT_TRUE(window.changed());
+}
+
+TEST(BookmarkRulesTest, AutomaticScrollWhileDragging)
+{
+    using Step = BookmarkTree::ScrollStep;
+    const struct {
+        int y;
+        std::uint32_t now, last;
+        Step step;
+        std::uint32_t lastAfter;
+    } cases[] = {
+        {14, 1000, 700, Step::Up, 1000},     {15, 1000, 700, Step::None, 1000},  // the tick is taken outside the margins too
+        {185, 1000, 700, Step::None, 1000},  {186, 1000, 700, Step::Down, 1000},
+        {0, 1000, 701, Step::None, 701},     {199, 1000, 701, Step::None, 701},  // less than 300 ms since the last step
+        {0, 100, 0xFFFFFF00u, Step::Up, 100},                                    // across the tick's wrap
+    };
+    for (const auto& c : cases) {
+        std::uint32_t last = c.last;
+        EXPECT_EQ(BookmarkTree::autoScrollStep(c.y, 200, c.now, last), c.step) << c.y << " at " << c.now;
+        EXPECT_EQ(last, c.lastAfter) << c.y << " at " << c.now;
+    }
+}
+
+TEST_F(BookmarkTest, WindowScrollsTheTreeWhileDraggingNearItsBottom)
+{
+    for (int i = 0; i < 60; ++i) addItem(root.get(), QStringLiteral("x%1").arg(i));
+    BookmarkWindow window(store.get(), QStringLiteral("/nonexistent/ZelBook.htm"));
+    window.beforeShow();
+    window.show();
+    QWidget* viewport = window.tree()->viewport();
+    QScrollBar* bar = window.tree()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    const auto dragAt = [&](int y) { window.dragOverScroll(QPoint(10, y)); };
+    dragAt(viewport->height() / 2);  // takes the tick: no step within the next 300 ms
+    dragAt(viewport->height() - 3);
+    EXPECT_EQ(bar->value(), 0);
+    QTest::qWait(310);
+    dragAt(viewport->height() - 3);
+    EXPECT_GT(bar->value(), 0);
+    const int scrolled = bar->value();
+    QTest::qWait(310);
+    dragAt(3);
+    EXPECT_LT(bar->value(), scrolled);
 }
 
 TEST_F(BookmarkTest, AddingRefusesDuplicatesAndAnInconsistentFolder)
