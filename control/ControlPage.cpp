@@ -12,25 +12,25 @@ HRESULT ControlPage::SetObject(IUnknown* object)
     return S_OK;
 }
 
-QCheckBox* ControlPage::addCheck(QWidget* owner, QLayout* layout, const CheckSpec& spec)
+QCheckBox* ControlPage::addCheck(QWidget* owner, QLayout* layout, const CheckSpec& checkSpec)
 {
-    auto* box = new QCheckBox(QString::fromLatin1(spec.caption), owner);
-    box->setObjectName(QString::fromLatin1(spec.name));
+    auto* box = new QCheckBox(QString::fromLatin1(checkSpec.caption), owner);
+    box->setObjectName(QString::fromLatin1(checkSpec.name));
     QObject::connect(box, &QCheckBox::clicked, box, [this] { changed_ = true; });
     layout->addWidget(box);
     return box;
 }
 
-void ControlPage::showCheck(const CheckSpec& spec, QCheckBox* box)
+void ControlPage::showCheck(const CheckSpec& checkSpec, QCheckBox* box)
 {
     Variant v;
-    getProperty(object_.get(), QString::fromLatin1(spec.property), v);
+    getProperty(object_.get(), QString::fromLatin1(checkSpec.property), v);
     box->setChecked((v.asLong() & 1) != 0);
 }
 
-void ControlPage::applyCheck(const CheckSpec& spec, QCheckBox* box)
+void ControlPage::applyCheck(const CheckSpec& checkSpec, QCheckBox* box)
 {
-    putProperty(object_.get(), QString::fromLatin1(spec.property), Variant(box->isChecked()));
+    putProperty(object_.get(), QString::fromLatin1(checkSpec.property), Variant(box->isChecked()));
 }
 
 }  // namespace zm::control

@@ -29,11 +29,11 @@ protected:
     virtual bool made() const = 0;
     virtual void selectionChanged() = 0;
 
-    // A check box for `spec` in `owner`, added to `layout`; a click sets Changed.
-    QCheckBox* addCheck(QWidget* owner, QLayout* layout, const CheckSpec& spec);
+    // A check box for `checkSpec` in `owner`, added to `layout`; a click sets Changed.
+    QCheckBox* addCheck(QWidget* owner, QLayout* layout, const CheckSpec& checkSpec);
     // Ticks the box when the property is True (its lowest bit set).
-    void showCheck(const CheckSpec& spec, QCheckBox* box);
-    void applyCheck(const CheckSpec& spec, QCheckBox* box);
+    void showCheck(const CheckSpec& checkSpec, QCheckBox* box);
+    void applyCheck(const CheckSpec& checkSpec, QCheckBox* box);
 
     ComPtr<IDispatch> object_;
     bool changed_ = false;

@@ -34,13 +34,13 @@ struct Media {
     bool ready = false;
     Media()
     {
-        zmtest::ContentSpec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.duration = kFrames / 25.0f;
-        spec.objects = {{QStringLiteral("box"), QRect(100, 100, 200, 200)}};
-        spec.objects[0].lastFrame = kFrames;
-        content = zmtest::contentBeside(dir.path(), zmtest::controlClip(kWidth, kHeight, kFrames), QStringLiteral("bench.zmf"), spec);
+        zmtest::ContentSpec contentSpec;
+        contentSpec.width = kWidth;
+        contentSpec.height = kHeight;
+        contentSpec.duration = kFrames / 25.0f;
+        contentSpec.objects = {{QStringLiteral("box"), QRect(100, 100, 200, 200)}};
+        contentSpec.objects[0].lastFrame = kFrames;
+        content = zmtest::contentBeside(dir.path(), zmtest::controlClip(kWidth, kHeight, kFrames), QStringLiteral("bench.zmf"), contentSpec);
         ready = !content.isEmpty();
     }
 };

@@ -72,12 +72,12 @@ void paired(benchmark::State& state, const std::function<void(Samples&)>& ours, 
 
 QString clip720()
 {
-    mediagen::ClipSpec spec;
-    spec.container = mediagen::Container::AviMjpeg;
-    spec.width = 1280;
-    spec.height = 720;
-    spec.frames = 50;
-    return mediagen::ClipGenerator::ensure(spec);
+    mediagen::ClipSpec clipSpec;
+    clipSpec.container = mediagen::Container::AviMjpeg;
+    clipSpec.width = 1280;
+    clipSpec.height = 720;
+    clipSpec.frames = 50;
+    return mediagen::ClipGenerator::ensure(clipSpec);
 }
 
 // 100 objects in a 10 x 10 grid over the 1280 x 720 video.
@@ -140,14 +140,14 @@ struct Content {
     {
         clip = clip720();
         if (clip.isEmpty()) return;
-        zmtest::ContentSpec spec;
-        spec.videoUrl = clip;
-        spec.objects = grid();
-        spec.width = 1280;
-        spec.height = 720;
-        spec.duration = 2.0f;
+        zmtest::ContentSpec contentSpec;
+        contentSpec.videoUrl = clip;
+        contentSpec.objects = grid();
+        contentSpec.width = 1280;
+        contentSpec.height = 720;
+        contentSpec.duration = 2.0f;
         path = dir.filePath(QStringLiteral("grid.zmf"));
-        if (!zmtest::writeContent(path, spec)) path.clear();
+        if (!zmtest::writeContent(path, contentSpec)) path.clear();
     }
     QTemporaryDir dir;
     QString clip;

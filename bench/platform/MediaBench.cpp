@@ -263,8 +263,8 @@ void Decode720p(benchmark::State& state, Container container)
 constexpr int kPositionings = 100;
 constexpr int kRuns = 3;
 
-#define ZM_SEEK_BENCH(fn, name, spec)                                                                        \
-    BENCHMARK_CAPTURE(fn, name, spec)->Unit(benchmark::kMillisecond)->Iterations(kPositionings)->Repetitions(kRuns) \
+#define ZM_SEEK_BENCH(fn, name, clipSpec)                                                                        \
+    BENCHMARK_CAPTURE(fn, name, clipSpec)->Unit(benchmark::kMillisecond)->Iterations(kPositionings)->Repetitions(kRuns) \
         ->UseRealTime()
 
 ZM_SEEK_BENCH(RandomPositioning, avi_mjpeg, clipOf(Container::AviMjpeg, 320, 240, 250, 12));

@@ -88,9 +88,9 @@ struct Fixture {
     bool ok = false;
     Fixture()
     {
-        zm::mediagen::ClipSpec spec;
-        spec.width = 640, spec.height = 360, spec.frames = 100;
-        const QString generated = zm::mediagen::ClipGenerator::ensure(spec);
+        zm::mediagen::ClipSpec clipSpec;
+        clipSpec.width = 640, clipSpec.height = 360, clipSpec.frames = 100;
+        const QString generated = zm::mediagen::ClipGenerator::ensure(clipSpec);
         clip = dir.filePath(QStringLiteral("clip.avi"));
         if (generated.isEmpty() || !QFile::copy(generated, clip)) return;
         zmtest::ContentSpec c;

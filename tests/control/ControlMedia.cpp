@@ -9,21 +9,21 @@ namespace zmtest {
 
 QString controlClip(int width, int height, int frames)
 {
-    zm::mediagen::ClipSpec spec;
-    spec.container = zm::mediagen::Container::AviMjpeg;
-    spec.width = width;
-    spec.height = height;
-    spec.frames = frames;
-    return zm::mediagen::ClipGenerator::ensure(spec);
+    zm::mediagen::ClipSpec clipSpec;
+    clipSpec.container = zm::mediagen::Container::AviMjpeg;
+    clipSpec.width = width;
+    clipSpec.height = height;
+    clipSpec.frames = frames;
+    return zm::mediagen::ClipGenerator::ensure(clipSpec);
 }
 
-QString contentBeside(const QString& dir, const QString& clip, const QString& name, ContentSpec spec)
+QString contentBeside(const QString& dir, const QString& clip, const QString& name, ContentSpec contentSpec)
 {
     const QString video = QDir(dir).filePath(QStringLiteral("clip.avi"));
     if (clip.isEmpty() || (!QFile::exists(video) && !QFile::copy(clip, video))) return {};
-    spec.videoUrl = QStringLiteral("clip.avi");
+    contentSpec.videoUrl = QStringLiteral("clip.avi");
     const QString path = QDir(dir).filePath(name);
-    return writeContent(path, spec) ? path : QString();
+    return writeContent(path, contentSpec) ? path : QString();
 }
 
 }  // namespace zmtest

@@ -11,6 +11,6 @@ QString controlClip(int width, int height, int frames);
 
 // `clip` copied into `dir` as "clip.avi" and a content file "name" beside it naming it, with
 // `objects` over all its frames; the content file's path, or empty on failure.
-QString contentBeside(const QString& dir, const QString& clip, const QString& name, ContentSpec spec);
+QString contentBeside(const QString& dir, const QString& clip, const QString& name, ContentSpec contentSpec);
 
 }  // namespace zmtest

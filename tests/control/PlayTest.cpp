@@ -36,10 +36,10 @@ protected:
         if (!ClassRegistry::find(QString::fromLatin1(manager::ProgID_ZelmarinMan))) GTEST_SKIP() << "the manager library is not built";
         const QString clip = controlClip(kWidth, kHeight, kFrames);
         if (clip.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
-        ContentSpec spec;
-        spec.objects = {{QStringLiteral("door"), QRect(20, 20, 40, 40), actLinkToHTML, QStringLiteral("http://example.org/door.html"),
+        ContentSpec contentSpec;
+        contentSpec.objects = {{QStringLiteral("door"), QRect(20, 20, 40, 40), actLinkToHTML, QStringLiteral("http://example.org/door.html"),
                          QStringLiteral("The front door")}};
-        ASSERT_FALSE(contentBeside(dir.path(), clip, QStringLiteral("c.zmf"), spec).isEmpty());
+        ASSERT_FALSE(contentBeside(dir.path(), clip, QStringLiteral("c.zmf"), contentSpec).isEmpty());
         site->setHostingObject(ComPtr<IDispatch>(page.document.get()));
         site->setNavigator([this](const QString& target, const QString&, const QString&) {
             navigated << target;

@@ -33,11 +33,11 @@ bool EditorFixture::openVideo(EditingWindow& w, const QString& path)
 
 bool EditorFixture::openClip(EditingWindow& w, int frames)
 {
-    mediagen::ClipSpec spec;
-    spec.container = mediagen::Container::AviMjpeg;
-    spec.frames = frames;
+    mediagen::ClipSpec clipSpec;
+    clipSpec.container = mediagen::Container::AviMjpeg;
+    clipSpec.frames = frames;
     QString error;
-    const QString path = mediagen::ClipGenerator::ensure(spec, &error);
+    const QString path = mediagen::ClipGenerator::ensure(clipSpec, &error);
     if (path.isEmpty()) {
         ADD_FAILURE() << error.toStdString();
         return false;

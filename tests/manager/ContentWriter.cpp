@@ -7,16 +7,16 @@ using namespace zm;
 
 namespace zmtest {
 
-bool writeContent(const QString& path, const ContentSpec& spec)
+bool writeContent(const QString& path, const ContentSpec& contentSpec)
 {
     auto doc = ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId));
     if (!doc) return false;
-    doc->SetVideoWidth(std::int16_t(spec.width));
-    doc->SetVideoHeight(std::int16_t(spec.height));
-    doc->SetVideoFrameRate(spec.frameRate);
-    doc->SetVideoDuration(spec.duration);
-    doc->SetVideoURL(spec.videoUrl);
-    for (const ObjectSpec& o : spec.objects) {
+    doc->SetVideoWidth(std::int16_t(contentSpec.width));
+    doc->SetVideoHeight(std::int16_t(contentSpec.height));
+    doc->SetVideoFrameRate(contentSpec.frameRate);
+    doc->SetVideoDuration(contentSpec.duration);
+    doc->SetVideoURL(contentSpec.videoUrl);
+    for (const ObjectSpec& o : contentSpec.objects) {
         ComPtr<zmdata::_cObject> object;
         if (failed(doc->AddObject(o.name, o.link, Variant(o.description), object)) || !object) return false;
         object->SetEffect(zmdata::EffectType(o.effect));

@@ -32,6 +32,6 @@ struct ContentSpec {
 };
 
 // Writes a format 2.0 content file; false on failure.
-bool writeContent(const QString& path, const ContentSpec& spec);
+bool writeContent(const QString& path, const ContentSpec& contentSpec);
 
 }  // namespace zmtest

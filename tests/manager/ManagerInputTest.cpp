@@ -240,8 +240,8 @@ TEST_F(InputTest, AProgramNamedByNetworkContentWaitsForConsent)
     LoopbackHttpServer server;
     const QString marker = dir_.filePath("netmarker");
     const QString script = markerScript();
-    ContentSpec spec{dir_.filePath("clip.avi"), {object("run", QRect(20, 20, 40, 40), 8, (script + " " + marker).toUtf8().constData())}};
-    ASSERT_TRUE(writeContent(dir_.filePath("net.zmf"), spec));
+    ContentSpec contentSpec{dir_.filePath("clip.avi"), {object("run", QRect(20, 20, 40, 40), 8, (script + " " + marker).toUtf8().constData())}};
+    ASSERT_TRUE(writeContent(dir_.filePath("net.zmf"), contentSpec));
     server.route("/net.zmf", LoopbackHttpServer::Reply::fromFile(dir_.filePath("net.zmf")));
     setOwner();
     openContent(server.url("/net.zmf"));

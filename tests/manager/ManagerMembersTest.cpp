@@ -262,8 +262,8 @@ TEST_F(MembersTest, TheHistoryKeepsTheNameTheHostGave)
 {
     LoopbackHttpServer server;
     contentWithObjects({}, QStringLiteral("web.zmf"));
-    ContentSpec spec{dir_.filePath("clip.avi")};
-    ASSERT_TRUE(writeContent(dir_.filePath("web.zmf"), spec));
+    ContentSpec contentSpec{dir_.filePath("clip.avi")};
+    ASSERT_TRUE(writeContent(dir_.filePath("web.zmf"), contentSpec));
     server.route("/web.zmf", LoopbackHttpServer::Reply::fromFile(dir_.filePath("web.zmf")));
     setOwner();
     openContent(server.url("/web.zmf"));

@@ -17,13 +17,13 @@ namespace {
 
 QString clipOf(int frames)
 {
-    mediagen::ClipSpec spec;
-    spec.container = mediagen::Container::AviMjpeg;
-    spec.frames = frames;
-    spec.width = 160;
-    spec.height = 120;
+    mediagen::ClipSpec clipSpec;
+    clipSpec.container = mediagen::Container::AviMjpeg;
+    clipSpec.frames = frames;
+    clipSpec.width = 160;
+    clipSpec.height = 120;
     QString error;
-    const QString path = mediagen::ClipGenerator::ensure(spec, &error);
+    const QString path = mediagen::ClipGenerator::ensure(clipSpec, &error);
     if (path.isEmpty()) qWarning("clip: %s", qPrintable(error));
     return path;
 }
@@ -79,11 +79,11 @@ void ManagerHost::setOwner()
 
 QString ManagerHost::contentWithObjects(const std::vector<ObjectSpec>& objects, const QString& name)
 {
-    ContentSpec spec;
-    spec.videoUrl = QStringLiteral("clip.avi");
-    if (!objects.empty()) spec.objects = objects;
+    ContentSpec contentSpec;
+    contentSpec.videoUrl = QStringLiteral("clip.avi");
+    if (!objects.empty()) contentSpec.objects = objects;
     const QString path = dir_.filePath(name);
-    EXPECT_TRUE(writeContent(path, spec));
+    EXPECT_TRUE(writeContent(path, contentSpec));
     return path;
 }
 

@@ -93,17 +93,17 @@ TEST(ClipSpec, NamesTellEveryProperty)
 TEST(ClipGenerator, GenerateReplacesWhatTheOutputHeld)
 {
     QTemporaryDir dir;
-    ClipSpec spec;
-    spec.frames = 3;
+    ClipSpec clipSpec;
+    clipSpec.frames = 3;
     for (Container k : {Container::AviMjpeg, Container::MovMjpeg}) {
-        spec.container = k;
+        clipSpec.container = k;
         const QString path = dir.filePath(QStringLiteral("out.") + ClipSpec::containerName(k));
         QFile stale(path);
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("an older file");
         stale.close();
         QString error;
-        ASSERT_TRUE(ClipGenerator::generate(spec, path, &error)) << error.toStdString();
+        ASSERT_TRUE(ClipGenerator::generate(clipSpec, path, &error)) << error.toStdString();
         QFile made(path);
         ASSERT_TRUE(made.open(QIODevice::ReadOnly));
         EXPECT_FALSE(made.readAll().contains("an older file")) << path.toStdString();
