@@ -86,10 +86,13 @@ protected:
     ~IZelMediaControl() = default;
 };
 
-// The streaming-export settings (dispatch identifiers 0x60020000 + slot, a get sharing its put's).
-struct IAMtoRM : IUnknown {
+// The streaming-export settings, a dual interface of its own: its dispatch identifiers
+// (0x60020000 + slot, a get sharing its put's) overlap IZelFilGraph's, so late-bound callers
+// invoke them on the IAMtoRM pointer, never on the object's default IDispatch. Texts reach the
+// renderers when an output file name is put: put the other settings first.
+struct IAMtoRM : IDispatch {
     static constexpr Guid iid = Guid::parse("{3C8E2B63-7A4F-4D0E-B5C2-91E6F0A3D7B1}");
-    using Base = IUnknown;
+    using Base = IDispatch;
     virtual HRESULT put_RMAFilename(const QString& name) = 0;
     virtual HRESULT get_RMAFilename(QString* name) = 0;
     virtual HRESULT put_RMVFilename(const QString& name) = 0;
@@ -110,10 +113,25 @@ struct IAMtoRM : IUnknown {
     virtual HRESULT get_SpeedVsQuality(std::int32_t* v) = 0;
     virtual HRESULT put_AudioCodec(std::int32_t v) = 0;
     virtual HRESULT get_AudioCodec(std::int32_t* v) = 0;
+    // The video renderer's position in milliseconds; S_NO_EFFECTS_FILTER without video renderer.
     virtual HRESULT get_Positon(std::int32_t* position) = 0;
 
 protected:
     ~IAMtoRM() = default;
 };
+
+namespace amtorm_dispid {
+constexpr DispId RMAFilename = 0x60020000;
+constexpr DispId RMVFilename = 0x60020002;
+constexpr DispId Title = 0x60020004;
+constexpr DispId Author = 0x60020006;
+constexpr DispId Copyright = 0x60020008;
+constexpr DispId PerfectPlay = 0x6002000A;
+constexpr DispId Recordable = 0x6002000C;
+constexpr DispId FrameRate = 0x6002000E;
+constexpr DispId SpeedVsQuality = 0x60020010;
+constexpr DispId AudioCodec = 0x60020012;
+constexpr DispId Positon = 0x60020014;
+}  // namespace amtorm_dispid
 
 }  // namespace zm

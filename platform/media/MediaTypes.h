@@ -42,6 +42,9 @@ constexpr std::uint32_t AM_SEEKING_RelativePositioning = 0x2;
 constexpr std::uint32_t AM_SEEKING_IncrementalPositioning = 0x3;
 constexpr std::uint32_t AM_SEEKING_PositioningBitsMask = 0x3;
 
+// DirectShow's stock Infinite Pin Tee (ElementFilter::createStock).
+constexpr Guid CLSID_InfTee = Guid::parse("022B8142-0946-11CF-BCB1-444553540000");
+
 // The only time format here: 100-nanosecond media time.
 constexpr Guid TIME_FORMAT_MEDIA_TIME = Guid::parse("7B785574-8C82-11CF-BC0C-00AA00AC74F6");
 
