@@ -28,6 +28,7 @@ bool writeContent(const QString& path, const ContentSpec& contentSpec)
         if (!action) return false;
         action->SetActionID(zmdata::ActionType(o.action));
         action->SetLink(o.link);
+        action->SetFrame(o.frame);
         action->SetSelStart(o.selStart);
         action->SetSelEnd(o.selEnd);
         action->SetDisplayTime(o.displayTime);

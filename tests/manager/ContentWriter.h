@@ -20,6 +20,7 @@ struct ObjectSpec {
     QRect window{};  // the action's sub-window rectangle
     std::int32_t selStart = -1, selEnd = -1, displayTime = 0, jumpTo = 0;
     int firstFrame = 1, lastFrame = 100;
+    QString frame{};  // the target frame of a web link
 };
 
 // The effects filter loads no content without objects: every file has at least one.
