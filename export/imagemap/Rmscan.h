@@ -46,17 +46,20 @@ static_assert(sizeof(RmPacketHeader) == 10, "the packet header is 10 bytes");
 
 constexpr std::uint32_t kRmMediaPropertiesId = 0x4D445052;  // "MDPR"
 constexpr std::uint32_t kRmPacketBufferSize = 31120;         // the largest packet of one block
+constexpr char kRmImageMapMimeType[] = "application/x-pn-imagemap";
 
 struct RmFile;  // opaque handle
 
-// Visible exports of rmscan.so (the names are looked up undecorated).
-RmFile* RMFile_Open(const char* path);
-void RMFile_Close(RmFile* handle);
-std::int32_t RMFile_NumMediaHeaders(RmFile* handle);
-RmMediaProperties* RMFile_ReadMediaProperties(RmFile* handle, std::int32_t index, std::uint32_t* size);
-std::int32_t RMFile_ReadContent(RmFile* handle, void* content);
-const std::uint8_t* RMFile_ReadPacket(RmFile* handle, RmPacketHeader* header, std::uint32_t* size);
-void RMFile_ReadFree(RmFile* handle, const std::uint8_t* packet);
+#define RMSCAN_API __attribute__((visibility("default")))
+
+// The exports of rmscan.so (the names are looked up undecorated).
+RMSCAN_API RmFile* RMFile_Open(const char* path);
+RMSCAN_API void RMFile_Close(RmFile* handle);
+RMSCAN_API std::int32_t RMFile_NumMediaHeaders(RmFile* handle);
+RMSCAN_API RmMediaProperties* RMFile_ReadMediaProperties(RmFile* handle, std::int32_t index, std::uint32_t* size);
+RMSCAN_API std::int32_t RMFile_ReadContent(RmFile* handle, void* content);
+RMSCAN_API const std::uint8_t* RMFile_ReadPacket(RmFile* handle, RmPacketHeader* header, std::uint32_t* size);
+RMSCAN_API void RMFile_ReadFree(RmFile* handle, const std::uint8_t* packet);
 
 using RMFile_OpenFn = RmFile* (*)(const char*);
 using RMFile_CloseFn = void (*)(RmFile*);
