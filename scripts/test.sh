@@ -11,11 +11,11 @@ jobs=$(nproc)
 export GST_REGISTRY="$build/gst-registry.bin"
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 900)
 
-# The readers of outside files, the media layer, the pipeline and the viewing control's life cycle
+# The readers of outside files and URLs, the media layer, the pipeline and the viewing control's life cycle
 # (its manager's last events while it ends), once more with sanitizers.
 asan="$build-asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON -DZM_BUILD_BENCH=OFF \
-  -DZM_SUBSYSTEMS="data;pipeline;track;bookmarks;widgets;control;export" >/dev/null
+  -DZM_SUBSYSTEMS="data;pipeline;track;bookmarks;widgets;control;plugin;export" >/dev/null
 cmake --build "$asan"
 export ASAN_OPTIONS=detect_leaks=0
 (cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900 -L sanitize)

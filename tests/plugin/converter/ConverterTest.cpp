@@ -149,6 +149,12 @@ TEST_F(ConverterTest, MembersReachTheControlByTheirIdentifiers)
     EXPECT_EQ(get(D::ControlWidth).asLong(), 420);
     EXPECT_EQ(get(D::ControlHeight).asLong(), 330);
     EXPECT_EQ(get(D::WndOwner).asLong(), 0);
+    // The video source follows the file-URL rule too; an empty one is ignored.
+    const QString source = dir.filePath(QStringLiteral("my clip.avi"));
+    EXPECT_EQ(put(D::VideoSource, Variant(QString::fromLatin1(QUrl::fromLocalFile(source).toEncoded()))), S_OK);
+    EXPECT_EQ(get(D::VideoSource).asString(), source);
+    EXPECT_EQ(put(D::VideoSource, Variant(QString())), S_OK);
+    EXPECT_EQ(get(D::VideoSource).asString(), source);
     Args none;
     EXPECT_EQ(invoke(converter.get(), D::Refresh, InvokeKind::Method, none, nullptr), S_OK);
     EXPECT_EQ(invoke(converter.get(), D::MediaClear, InvokeKind::Method, none, nullptr), S_OK);

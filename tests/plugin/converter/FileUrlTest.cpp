@@ -2,6 +2,7 @@
 
 #include "plugin/converter/FileUrl.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace zm::converter;
@@ -61,6 +62,35 @@ TEST(FileUrlTest, LinksForThePluginWindow)
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(linkForPlugin(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// Mutated URLs and paths (run again under the sanitizers): nothing is read outside the text, and a
+// value that is not a file URL passes unchanged.
+TEST(FileUrlTest, MutatedNamesAreReadSafely)
+{
+    const QString seeds[] = {QStringLiteral("file:///C|/pages/a.zmf"), QStringLiteral("file:////server/share/a.zmf"),
+                             QStringLiteral("file://\\\\server\\share"), QStringLiteral("file:///home/u/a%20b.zmf"),
+                             QStringLiteral("C:\\a.htm"), QStringLiteral("/home/u/a b.htm"), QStringLiteral("http://h/a")};
+    const QString alphabet = QStringLiteral("%/\\:|fFiIlLeE.C9aZ \u00e9\u20ac?#");
+    QRandomGenerator random(17);
+    for (int round = 0; round < 3000; ++round) {
+        QString s = seeds[random.bounded(int(std::size(seeds)))];
+        for (int edits = random.bounded(1, 6); edits > 0; --edits) {
+            const int at = random.bounded(int(s.size()) + 1);
+            const QChar c = alphabet[random.bounded(int(alphabet.size()))];
+            switch (random.bounded(3)) {
+            case 0: s.insert(at, c); break;
+            case 1: if (at < s.size()) s.remove(at, 1); break;
+            default: if (at < s.size()) s[at] = c; break;
+            }
+        }
+        const QString path = fileUrlToPath(s);
+        if (!s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+            EXPECT_EQ(path, s);
+        }
+        linkForPlugin(s);
+        linkForPlugin(path);
+    }
 }
 
 }  // namespace
