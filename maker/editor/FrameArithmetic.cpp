@@ -1,5 +1,7 @@
 #include "maker/editor/FrameArithmetic.h"
 
+#include "maker/shell/TimeText.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -80,13 +82,7 @@ QString FrameArithmetic::StrAlign(const QString& value, int width, int mode)
 
 QString FrameArithmetic::TimeString(std::int32_t ms)
 {
-    const std::int32_t days = ms / 86400000;
-    std::int32_t r = ms % 86400000;
-    const std::int32_t hours = r / 3600000;
-    r %= 3600000;
-    const std::int32_t minutes = r / 60000;
-    r %= 60000;
-    return QStringLiteral("%1:%2:%3:%4:%5").arg(days).arg(hours).arg(minutes).arg(r / 1000).arg(r % 1000);
+    return maker::TimeString(ms);
 }
 
 QString FrameArithmetic::PositionString(int x1, int y1, int x2, int y2)
