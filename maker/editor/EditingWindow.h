@@ -28,6 +28,7 @@ namespace zm::maker {
 
 class FrameWindow;
 class VideoDisplay;
+class cZelmarin;
 
 // How press-and-hold measures and waits; tests put a fake clock in its place.
 class HoldClock {
@@ -110,6 +111,9 @@ public:
     void RefineKeyFrames(const QString& objName, int tolerance);
     void editObjectProperties(const QString& objName);
     void createTestPage();
+    // "Create RealVideo...": the export dialog for this document and its per-frame model.
+    void FileExportStreamProc();
+    QAction* exportItem() const { return fileExport_; }
 
     // --- Tracking -------------------------------------------------------------------------------
     // Tracks the selected linked hotspot forward until `lastFrame` (0: the video's end) or Stop.
@@ -247,6 +251,7 @@ private:
     float videoDuration_ = 0;
     bool firstTestPage_ = true;
     QString testPageFile_;
+    std::shared_ptr<cZelmarin> frameModel_;  // made at the first export, kept for the window's life
     bool sliderGuard_ = false;
     bool redrawGuard_ = false;
     bool buttonHeld_ = false;

@@ -13,6 +13,7 @@
 #include "maker/shell/PropertySheet.h"
 #include "maker/shell/RecentMenus.h"
 #include "maker/shell/TestPage.h"
+#include "maker/shell/cZelmarin.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/Prompts.h"
 #include "platform/system/Pump.h"
@@ -99,9 +100,9 @@ void EditingWindow::buildMenus()
     file->addSeparator();
     connect(file->addAction(QStringLiteral("Open &Video")), &QAction::triggered, this, [this] { OpenVideoProc(QString()); });
     file->addSeparator();
-    // The streaming export comes with its dialog; it needs an open video.
     fileExport_ = file->addAction(QStringLiteral("Create RealVideo..."));
     fileExport_->setEnabled(false);
+    connect(fileExport_, &QAction::triggered, this, &EditingWindow::FileExportStreamProc);
     file->addSeparator();
     recent_ = new RecentMenus(file, this);
     connect(recent_, &RecentMenus::recentFileChosen, this, &EditingWindow::openRecentFile);
@@ -178,7 +179,9 @@ void EditingWindow::buildMenus()
     testPage_ = test->addAction(QStringLiteral("&Create Test Home Page"));
     connect(testPage_, &QAction::triggered, this, &EditingWindow::createTestPage);
     connect(test, &QMenu::aboutToShow, this, [this] { testPage_->setEnabled(video_->CurrentState() != VideoDisplay::NoMedia); });
-    connect(file, &QMenu::aboutToShow, this, [this] { fileExport_->setEnabled(false); });
+    // The export needs an open video, and one export at a time.
+    connect(file, &QMenu::aboutToShow, this,
+            [this] { fileExport_->setEnabled(video_->CurrentState() != VideoDisplay::NoMedia && !frame_.dialogs().exportBusy()); });
 
     QMenu* help = new QMenu(QStringLiteral("&Help"));
     a = help->addAction(QStringLiteral("&Contents"));
@@ -652,6 +655,14 @@ void EditingWindow::canvasDoubleClick()
     if (!editor_ || video_->CurrentState() == VideoDisplay::Running) return;
     const auto spot = editor_->SelectedHotspot();
     if (spot && spot->LinkedToObject()) editObjectProperties(spot->ObjName());
+}
+
+void EditingWindow::FileExportStreamProc()
+{
+    if (!frameModel_) frameModel_ = std::make_shared<cZelmarin>();
+    frmRM& dialog = frame_.dialogs().exportDialog();
+    dialog.InitForm(zmfile(), frameModel_);
+    frame_.showModal(dialog);
 }
 
 void EditingWindow::createTestPage()

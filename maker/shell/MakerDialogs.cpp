@@ -29,6 +29,12 @@ BookmarkPicker& MakerDialogs::bookmarkPicker()
     return *picker_;
 }
 
+frmRM& MakerDialogs::exportDialog()
+{
+    if (!export_) export_ = new frmRM(&frame_);
+    return *export_;
+}
+
 void MakerDialogs::showTolerance()
 {
     ToleranceDialog dialog(tolerance_, &frame_);
@@ -57,9 +63,9 @@ void MakerDialogs::showTestPage(const QString& zmfname, bool keepDefault, const 
 
 void MakerDialogs::unloadForClose()
 {
-    // The streaming export dialog, once it is here, is unloaded with these two.
     delete sheet_.data();
     delete picker_.data();
+    delete export_.data();
 }
 
 }  // namespace zm::maker

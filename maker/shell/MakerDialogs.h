@@ -5,6 +5,7 @@
 
 #include "maker/shell/BookmarkPicker.h"
 #include "maker/shell/PropertySheet.h"
+#include "maker/shell/frmRM.h"
 
 #include <QPointer>
 #include <QString>
@@ -23,6 +24,10 @@ public:
     BookmarkPicker& bookmarkPicker();
     bool propertySheetLoaded() const { return sheet_; }
     bool bookmarkPickerLoaded() const { return picker_; }
+    // The streaming export dialog; its remembered settings last while the program runs.
+    frmRM& exportDialog();
+    // Whether an export is prepared or running (false before the dialog was first made).
+    bool exportBusy() const { return export_ && export_->IsBusy; }
 
     // The Refine command's tolerance in pixels: 0 until the dialog was first shown.
     std::int16_t Tolerance() const { return tolerance_; }
@@ -40,7 +45,7 @@ private:
     QPointer<PropertySheet> sheet_;
     QPointer<BookmarkPicker> picker_;
     std::int16_t tolerance_ = 0;
-    // The streaming export dialog joins here, kept between its showings like the picker.
+    QPointer<frmRM> export_;
 };
 
 }  // namespace zm::maker
