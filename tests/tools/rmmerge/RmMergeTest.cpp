@@ -1,0 +1,250 @@
+// The merge tool as the export starts it: a generated second of Ogg Opus and of VP8 in Matroska
+// and an image map become one Matroska file with video, audio and the map's cues; refused
+// plug-in names, missing inputs and a broken input leave no file behind.
+
+#include "tools/rmmerge/MapCueReader.h"
+#include "tools/rmmerge/MapPlugin.h"
+#include "tools/rmmerge/PipelineRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gst/pbutils/pbutils.h>
+#include <gtest/gtest.h>
+
+using namespace zm::rmmerge;
+
+namespace {
+
+// Builds the chain of `factories` ending in a filesink writing `path` and plays it to the end.
+bool encode(const std::vector<std::string>& factories, GstCaps* caps, const QString& path)
+{
+    std::string error;
+    const ElementPtr pipeline(gst_pipeline_new(nullptr));
+    GstElement* previous = nullptr;
+    for (const std::string& factory : factories) {
+        GstElement* element = addElement(GST_BIN(pipeline.get()), factory.c_str(), error);
+        if (!element || (previous && !gst_element_link(previous, element))) return false;
+        if (factory == "capsfilter") g_object_set(element, "caps", caps, nullptr);
+        if (factory == "audiotestsrc") g_object_set(element, "num-buffers", 50, "samplesperbuffer", 960, nullptr);
+        if (factory == "videotestsrc") g_object_set(element, "num-buffers", 15, nullptr);
+        if (factory == "filesink") g_object_set(element, "location", path.toLocal8Bit().constData(), nullptr);
+        previous = element;
+    }
+    std::atomic<unsigned long> progress{0};
+    return playToEnd(pipeline.get(), progress, error);
+}
+
+// One second of each input, made once and kept in the test-media cache.
+QString cached(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ZM_TEST_MEDIA_DIR", QDir::tempPath() + "/zm-test-media");
+    QDir().mkpath(dir);
+    const QString path = dir + "/" + name;
+    if (QFile::exists(path)) return path;
+    const QString partial = path + ".part";
+    bool made = false;
+    if (name.endsWith(".ogg")) {
+        made = encode({"audiotestsrc", "audioconvert", "opusenc", "oggmux", "filesink"}, nullptr, partial);
+    } else {
+        GstCaps* caps = gst_caps_from_string("video/x-raw,width=160,height=120,framerate=15/1");
+        made = encode({"videotestsrc", "capsfilter", "vp8enc", "matroskamux", "filesink"}, caps, partial);
+        gst_caps_unref(caps);
+    }
+    return made && QFile::rename(partial, path) ? path : QString();
+}
+
+const char kMap[] = "DURATION=0:0:0:1:0\r\n"
+                    "<MAP START=0:0:0:0:0 END=0:0:0:0:333 COORDS=0,0,160,120>\r\n"
+                    "<AREA  SHAPE =RECTANGLE COORDS=10,20,110,120 URL=\"a.htm\" ALT=\"\">\r\n"
+                    "</MAP>\r\n\r\n"
+                    "<MAP START=0:0:0:0:333 END=0:0:0:0:667 COORDS=0,0,160,120>\r\n"
+                    "<AREA  SHAPE =POLYGON COORDS=10,20,95,20,110,80,25,80 PLAYER=\"intro.rm\" ALT=\"\">\r\n"
+                    "<AREA  SHAPE =RECTANGLE COORDS=0,0,5,5 SEEK=0:0:0:0:500 ALT=\"\">\r\n"
+                    "</MAP>\r\n\r\n"
+                    "<MAP START=0:0:0:0:667 END=0:0:0:1:0 COORDS=0,0,160,120>\r\n"
+                    "</MAP>\r\n\r\n";
+
+struct Outcome {
+    int status = -1;
+    QString errors;
+    QByteArray output;
+};
+
+class RmMerge : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        gst_init(nullptr, nullptr);
+        s_audio = cached("rmmerge-1s-opus.ogg");
+        s_video = cached("rmmerge-1s-vp8.mkv");
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(s_audio.isEmpty());
+        ASSERT_FALSE(s_video.isEmpty());
+        m_map = write("map.txt", kMap);
+        m_output = m_dir.path() + "/out.mkv";
+    }
+
+    QString write(const QString& name, const QByteArray& text)
+    {
+        QFile file(m_dir.path() + "/" + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    }
+
+    static Outcome rmmerge(const QStringList& args)
+    {
+        QProcess process;
+        process.start(QCoreApplication::applicationDirPath() + "/rmmerge", args);
+        Outcome run;
+        if (!process.waitForFinished(60000)) return run;
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+        run.output = process.readAllStandardOutput();
+        return run;
+    }
+
+    Outcome merge(const QString& plugin, const QString& map, const QString& audio, const QString& video)
+    {
+        return rmmerge({"-f", plugin, map, audio, video, m_output});
+    }
+
+    // Nothing but the files the test put there: no output, no temporary file.
+    QStringList leftovers() const
+    {
+        QStringList names = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll("map.txt");
+        names.removeAll("bad.mkv");
+        return names;
+    }
+
+    static QString s_audio, s_video;
+    QTemporaryDir m_dir;
+    QString m_map, m_output;
+};
+
+QString RmMerge::s_audio, RmMerge::s_video;
+
+}  // namespace
+
+TEST_F(RmMerge, MergesVideoAudioAndTheMapCues)
+{
+    const Outcome run = merge("rmscan.so", m_map, s_audio, s_video);
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_EQ(leftovers(), QStringList{"out.mkv"});
+
+    // The streams, as a player's discoverer sees them.
+    GError* error = nullptr;
+    GstDiscoverer* discoverer = gst_discoverer_new(10 * GST_SECOND, &error);
+    ASSERT_NE(discoverer, nullptr);
+    gchar* uri = gst_filename_to_uri(m_output.toLocal8Bit().constData(), nullptr);
+    GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri, &error);
+    g_free(uri);
+    ASSERT_NE(info, nullptr) << (error ? error->message : "");
+    EXPECT_EQ(gst_discoverer_info_get_result(info), GST_DISCOVERER_OK);
+    auto capsOf = [](GList* streams) {
+        std::string names;
+        for (GList* s = streams; s; s = s->next) {
+            GstCaps* caps = gst_discoverer_stream_info_get_caps(GST_DISCOVERER_STREAM_INFO(s->data));
+            names += gst_structure_get_name(gst_caps_get_structure(caps, 0));
+            gst_caps_unref(caps);
+        }
+        gst_discoverer_stream_info_list_free(streams);
+        return names;
+    };
+    EXPECT_EQ(capsOf(gst_discoverer_info_get_video_streams(info)), "video/x-vp8");
+    EXPECT_EQ(capsOf(gst_discoverer_info_get_audio_streams(info)), "audio/x-opus");
+    EXPECT_EQ(capsOf(gst_discoverer_info_get_subtitle_streams(info)), "text/x-raw");
+    EXPECT_GE(gst_discoverer_info_get_duration(info), 900 * GST_MSECOND);
+    gst_discoverer_info_unref(info);
+    g_object_unref(discoverer);
+
+    // The cues carry the packets the plug-in makes, numbered on from its first pass.
+    MapPlugin plugin;
+    ASSERT_TRUE(plugin.load(QCoreApplication::applicationDirPath().toStdString() + "/plugins/merge", "rmscan.so"));
+    MapStream packets;
+    ASSERT_TRUE(plugin.read(m_map.toStdString(), packets));
+    ASSERT_EQ(packets.packets.size(), 3u);
+    MapCues cues;
+    std::string readError;
+    ASSERT_TRUE(MapCueReader::read(m_output.toStdString(), cues, readError)) << readError;
+    EXPECT_TRUE(cues.found);
+    EXPECT_FALSE(cues.selectedByDefault);
+    ASSERT_EQ(cues.cues.size(), packets.packets.size());
+    const std::uint32_t durations[] = {333, 334, 333};
+    for (std::size_t i = 0; i < cues.cues.size(); ++i) {
+        const MapCue& cue = cues.cues[i];
+        const MapPacket& packet = packets.packets[i];
+        EXPECT_EQ(cue.timeMs, packet.timeMs) << i;
+        EXPECT_EQ(cue.durationMs, durations[i]) << i;
+        ASSERT_EQ(cue.bytes.size(), packet.bytes.size()) << i;
+        EXPECT_EQ((cue.bytes[0] << 8) | cue.bytes[1], int(packets.packets.size() + i)) << i;
+        EXPECT_TRUE(std::equal(cue.bytes.begin() + 2, cue.bytes.end(), packet.bytes.begin() + 2)) << i;
+    }
+
+    // The same through the tool's own option.
+    const Outcome dump = rmmerge({"--dump-map", m_output});
+    ASSERT_EQ(dump.status, 0) << dump.errors.toStdString();
+    EXPECT_EQ(dump.output.toStdString(), MapCueReader::format(cues));
+    EXPECT_TRUE(dump.output.startsWith("default 0\n0 333 000300010000000000000"));
+}
+
+TEST_F(RmMerge, PluginsComeOnlyFromItsOwnFolder)
+{
+    const QString inFolder = QCoreApplication::applicationDirPath() + "/plugins/merge/rmscan.so";
+    for (const QString& name : {inFolder, QString("../merge/rmscan.so"), QString("merge/rmscan.so"), QString(".."),
+                                QString("rmscan..so"), QString("missing.so"), QString()}) {
+        const Outcome run = merge(name, m_map, s_audio, s_video);
+        EXPECT_EQ(run.status, 2) << name.toStdString();
+        EXPECT_TRUE(run.errors.startsWith("rmmerge: ")) << run.errors.toStdString();
+        EXPECT_EQ(leftovers(), QStringList()) << name.toStdString();
+    }
+}
+
+TEST_F(RmMerge, FailuresLeaveNoOutput)
+{
+    const QString missing = m_dir.path() + "/missing";
+    const QString bad = write("bad.mkv", "not a Matroska file");
+    const QString badMap = write("bad.txt", "DURATION=0:1:30:0\r\n");
+    struct Case {
+        QString map, audio, video, message;
+    } cases[] = {
+        {m_map, missing, s_video, "cannot read the audio file"},
+        {m_map, s_audio, missing, "cannot read the video file"},
+        {m_map, s_audio, m_dir.path(), "cannot read the video file"},
+        {missing, s_audio, s_video, "Error parsing DURATION line.\n"},
+        {badMap, s_audio, s_video, "Error parsing DURATION line.\n"},
+        {m_map, s_audio, bad, "the merge failed"},
+        {m_map, s_video, s_video, "the merge failed"},  // no Ogg stream where the sound should be
+        {m_map, s_audio, s_audio, "the merge failed"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = merge("rmscan.so", c.map, c.audio, c.video);
+        EXPECT_EQ(run.status, 1) << c.message.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.toStdString();
+        QStringList left = leftovers();
+        left.removeAll("bad.txt");
+        EXPECT_EQ(left, QStringList()) << c.message.toStdString();
+    }
+    // A failed merge keeps the file of that name as it was.
+    write("out.mkv", "earlier");
+    EXPECT_EQ(merge("rmscan.so", m_map, s_audio, bad).status, 1);
+    QFile earlier(m_output);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier");
+}
+
+TEST_F(RmMerge, UsageAndDumpOfAFileWithoutAMap)
+{
+    EXPECT_EQ(rmmerge({"-f", "rmscan.so", m_map}).status, 1);
+    EXPECT_EQ(rmmerge({}).status, 1);
+    const Outcome dump = rmmerge({"--dump-map", s_video});
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_TRUE(dump.errors.contains("no image-map track")) << dump.errors.toStdString();
+}

@@ -1,0 +1,202 @@
+#include "tools/rmmerge/MapMuxer.h"
+
+#include "tools/rmmerge/PipelineRun.h"
+#include "tools/rmmerge/TrackDefaultFlag.h"
+
+#include <gst/app/gstappsrc.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zm::rmmerge {
+
+namespace {
+
+// The track name carries three blanks that the file's last step turns into the flag that makes
+// the track not a default one (matroskamux writes none and the format's default is "default").
+const std::string kPaddedTrackName = std::string(kMapTrackName) + "   ";
+
+bool readableFile(const std::string& path, const char* what, std::string& error)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0) {
+        error = std::string("cannot read the ") + what + " file " + path;
+        return false;
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A demuxer's stream goes to `target` when its caps are `wanted` (the first such stream only);
+// every other stream goes to a fake sink so the demuxer never stops on an unlinked pad.
+struct DemuxRoute {
+    GstElement* pipeline;
+    GstElement* target;
+    const char* wanted;
+    const char* what;
+    bool linked = false;
+    std::atomic<unsigned long>* progress;
+};
+
+GstPadProbeReturn countBuffer(GstPad*, GstPadProbeInfo*, gpointer counter)
+{
+    ++*static_cast<std::atomic<unsigned long>*>(counter);
+    return GST_PAD_PROBE_OK;
+}
+
+void onPadAdded(GstElement*, GstPad* pad, gpointer data)
+{
+    auto* route = static_cast<DemuxRoute*>(data);
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    const bool wanted = caps && gst_structure_has_name(gst_caps_get_structure(caps, 0), route->wanted);
+    if (caps) gst_caps_unref(caps);
+    if (wanted && !route->linked) {
+        const std::unique_ptr<GstPad, GstObjectUnref> sink(gst_element_get_static_pad(route->target, "sink"));
+        if (gst_pad_link(pad, sink.get()) == GST_PAD_LINK_OK) {
+            route->linked = true;
+            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, countBuffer, route->progress, nullptr);
+            return;
+        }
+    }
+    attachSink(GST_BIN(route->pipeline), pad);
+}
+
+void onNoMorePads(GstElement* demuxer, gpointer data)
+{
+    auto* route = static_cast<DemuxRoute*>(data);
+    if (!route->linked) postFailure(demuxer, std::string("no ") + route->what + " stream in its file");
+}
+
+bool linkToMuxer(GstElement* upstream, GstElement* muxer, const char* padTemplate)
+{
+    GstPad* muxPad = gst_element_request_pad_simple(muxer, padTemplate);
+    if (!muxPad) return false;
+    const std::unique_ptr<GstPad, GstObjectUnref> source(gst_element_get_static_pad(upstream, "src"));
+    const bool linked = gst_pad_link(source.get(), muxPad) == GST_PAD_LINK_OK;
+    gst_object_unref(muxPad);
+    return linked;
+}
+
+// The cues, queued whole before the pipeline starts; the track's name goes with them as a tag.
+bool queueCues(GstElement* appsrc, const std::vector<MapPacket>& packets)
+{
+    GstCaps* caps = gst_caps_new_simple("text/x-raw", "format", G_TYPE_STRING, "utf8", nullptr);
+    g_object_set(appsrc, "caps", caps, "format", GST_FORMAT_TIME, "max-bytes", guint64(0), "block", FALSE, nullptr);
+    gst_caps_unref(caps);
+    GstTagList* tags = gst_tag_list_new(GST_TAG_TITLE, kPaddedTrackName.c_str(), nullptr);
+    gst_tag_list_set_scope(tags, GST_TAG_SCOPE_STREAM);
+    if (!gst_element_send_event(appsrc, gst_event_new_tag(tags))) return false;
+    for (const MapPacket& packet : packets) {
+        gchar* text = g_base64_encode(packet.bytes.data(), packet.bytes.size());
+        const gsize length = std::strlen(text);
+        GstBuffer* buffer = gst_buffer_new_wrapped(text, length);
+        GST_BUFFER_PTS(buffer) = GstClockTime(packet.timeMs) * GST_MSECOND;
+        GST_BUFFER_DURATION(buffer) = GstClockTime(packet.durationMs) * GST_MSECOND;
+        if (gst_app_src_push_buffer(GST_APP_SRC(appsrc), buffer) != GST_FLOW_OK) return false;
+    }
+    return gst_app_src_end_of_stream(GST_APP_SRC(appsrc)) == GST_FLOW_OK;
+}
+
+// The temporary file in the output's folder; removed on every way out unless kept.
+class TemporaryOutput {
+public:
+    explicit TemporaryOutput(const std::string& output)
+    {
+        std::string pattern = folderOf(output) + "/." + nameOf(output) + ".rmmerge-XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) return;
+        ::close(fd);
+        m_path = pattern;
+    }
+    ~TemporaryOutput()
+    {
+        if (!m_path.empty()) ::unlink(m_path.c_str());
+    }
+    const std::string& path() const { return m_path; }
+    bool renameTo(const std::string& output)
+    {
+        // mkstemp made the file 0600; the output gets what the user's umask allows.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(m_path.c_str(), 0666 & ~mask);
+        if (::rename(m_path.c_str(), output.c_str()) != 0) return false;
+        m_path.clear();
+        return true;
+    }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace
+
+bool MapMuxer::run(const MuxJob& job, std::string& error, const std::atomic<bool>* cancelled)
+{
+    if (!readableFile(job.audio, "audio", error) || !readableFile(job.video, "video", error)) return false;
+    TemporaryOutput temporary(job.output);
+    if (temporary.path().empty()) {
+        error = "cannot create a file in the folder of " + job.output;
+        return false;
+    }
+
+    const ElementPtr pipeline(gst_pipeline_new("rmmerge"));
+    GstBin* bin = GST_BIN(pipeline.get());
+    GstElement *audioFile = addElement(bin, "filesrc", error), *oggDemux = addElement(bin, "oggdemux", error),
+               *opusParse = addElement(bin, "opusparse", error), *audioQueue = addElement(bin, "queue", error),
+               *videoFile = addElement(bin, "filesrc", error), *mkvDemux = addElement(bin, "matroskademux", error),
+               *videoQueue = addElement(bin, "queue", error), *cues = addElement(bin, "appsrc", error),
+               *cueQueue = addElement(bin, "queue", error), *muxer = addElement(bin, "matroskamux", error),
+               *sink = addElement(bin, "filesink", error);
+    if (!error.empty()) return false;
+    g_object_set(audioFile, "location", job.audio.c_str(), nullptr);
+    g_object_set(videoFile, "location", job.video.c_str(), nullptr);
+    g_object_set(sink, "location", temporary.path().c_str(), nullptr);
+    if (!gst_element_link(audioFile, oggDemux) || !gst_element_link(videoFile, mkvDemux) ||
+        !gst_element_link(opusParse, audioQueue) || !gst_element_link(cues, cueQueue) ||
+        !linkToMuxer(videoQueue, muxer, "video_%u") || !linkToMuxer(audioQueue, muxer, "audio_%u") ||
+        !linkToMuxer(cueQueue, muxer, "subtitle_%u") || !gst_element_link(muxer, sink)) {
+        error = "cannot build the merge pipeline";
+        return false;
+    }
+
+    std::atomic<unsigned long> progress{0};
+    DemuxRoute audioRoute{pipeline.get(), opusParse, "audio/x-opus", "Opus audio", false, &progress};
+    DemuxRoute videoRoute{pipeline.get(), videoQueue, "video/x-vp8", "VP8 video", false, &progress};
+    g_signal_connect(oggDemux, "pad-added", G_CALLBACK(onPadAdded), &audioRoute);
+    g_signal_connect(oggDemux, "no-more-pads", G_CALLBACK(onNoMorePads), &audioRoute);
+    g_signal_connect(mkvDemux, "pad-added", G_CALLBACK(onPadAdded), &videoRoute);
+    g_signal_connect(mkvDemux, "no-more-pads", G_CALLBACK(onNoMorePads), &videoRoute);
+    if (!queueCues(cues, job.packets)) {
+        error = "cannot queue the image map's cues";
+        return false;
+    }
+    const bool played = playToEnd(pipeline.get(), progress, error, cancelled);
+    if (!played) {
+        error = "the merge failed: " + error;
+        return false;
+    }
+    if (!clearDefaultFlag(temporary.path(), kPaddedTrackName, error)) return false;
+    if (!temporary.renameTo(job.output)) {
+        error = "cannot rename the merged file to " + job.output;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zm::rmmerge

@@ -1,0 +1,31 @@
+#pragma once
+// Joins the encoded sound (Ogg Opus), the encoded picture (Matroska, VP8) and the image map into
+// one Matroska file without re-encoding. The image map is a subtitle track (UTF-8 text, not a
+// default track) with one cue per packet: the packet's bytes in base64, at the packet's time and
+// for its block's duration. The output appears whole or not at all: it is written under a
+// temporary name in the output's folder and renamed into place after the end of the stream.
+
+#include "tools/rmmerge/MapPlugin.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace zm::rmmerge {
+
+inline constexpr char kMapTrackName[] = "Image map";
+
+struct MuxJob {
+    std::string audio;   // Ogg Opus
+    std::string video;   // Matroska with VP8
+    std::string output;  // Matroska
+    std::vector<MapPacket> packets;
+};
+
+class MapMuxer {
+public:
+    // True when the output was written whole; otherwise `error` tells why and no output is left.
+    static bool run(const MuxJob& job, std::string& error, const std::atomic<bool>* cancelled = nullptr);
+};
+
+}  // namespace zm::rmmerge
