@@ -1,0 +1,68 @@
+#include "export/audio/NetsoundFilter.h"
+
+#include "export/audio/NetsoundElement.h"
+#include "export/audio/NetsoundSettings.h"
+#include "platform/media/ElementFilter.h"
+#include "platform/media/ElementPin.h"
+
+#include <gst/gst.h>
+
+namespace zm::netsound {
+
+NetsoundFilter::NetsoundFilter()
+{
+    element_ = NetsoundElement::create();
+    if (element_) gst_object_ref_sink(element_);
+    base_ = ElementFilter::create(element_, CLSID_NetsoundRenderer);
+}
+
+NetsoundFilter::~NetsoundFilter()
+{
+    base_.reset();  // sets a free element to NULL first, which closes an open job
+    if (element_) gst_object_unref(element_);
+}
+
+HRESULT NetsoundFilter::GetSettings(char* file, char* title, char* author, char* copyright, std::int32_t* perfectPlay,
+                                    std::int32_t* selectiveRecord, std::int32_t* audioCodec)
+{
+    return NetsoundSettings::process().get(file, title, author, copyright, perfectPlay, selectiveRecord, audioCodec);
+}
+
+HRESULT NetsoundFilter::PutSettings(const char* file, const char* title, const char* author, const char* copyright,
+                                    const std::int32_t* perfectPlay, const std::int32_t* selectiveRecord, const std::int32_t* audioCodec)
+{
+    return NetsoundSettings::process().put(file, title, author, copyright, perfectPlay, selectiveRecord, audioCodec);
+}
+
+HRESULT NetsoundFilter::GetPages(std::vector<Guid>* pages)
+{
+    if (!pages) return E_POINTER;
+    *pages = {CLSID_NetsoundPropertyPage};
+    return S_OK;
+}
+
+ComPtr<IPin> NetsoundFilter::inputPin()
+{
+    GstPad* pad = gst_element_get_static_pad(element_, "sink");
+    ComPtr<IPin> pin(new ElementPin(this, element_, pad, PINDIR_INPUT, QString::fromLatin1(kNetsoundPinName)));
+    if (pad) gst_object_unref(pad);
+    return pin;
+}
+
+HRESULT NetsoundFilter::EnumPins(IEnumPins** pins)
+{
+    if (!pins) return E_POINTER;
+    *pins = ComPtr<IEnumPins>(new PinEnumerator({inputPin()})).detach();
+    return S_OK;
+}
+
+HRESULT NetsoundFilter::FindPin(const QString& id, IPin** pin)
+{
+    if (!pin) return E_POINTER;
+    *pin = nullptr;
+    if (id != QLatin1String(kNetsoundPinName)) return VFW_E_NOT_FOUND;
+    *pin = inputPin().detach();
+    return S_OK;
+}
+
+}  // namespace zm::netsound
