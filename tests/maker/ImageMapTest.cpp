@@ -4,6 +4,7 @@
 #include "maker/shell/ImageMapWriter.h"
 #include "maker/shell/cZelmarin.h"
 #include "tests/maker/MakerTestSupport.h"
+#include "tests/maker/RmscanPackets.h"
 
 #include <QFile>
 
@@ -89,6 +90,24 @@ TEST_F(ImageMap, GoldenFileOfThreeFrames)
         "</MAP>\r\n"
         "\r\n";
     EXPECT_EQ(written(*file, 300), expected);
+}
+
+TEST_F(ImageMap, TheImageMapPlugInReadsEveryBlockBack)
+{
+    if (!QFile::exists(zmtest::rmscanPlugin())) GTEST_SKIP() << "the image-map plug-in is not in this build";
+    // Quotes and line ends in links, corners left of the picture: all readable as written.
+    auto file = documentWith(10, {
+        {"Car", zmdata::shpRectangle, zmdata::actlinkToHTML, "http://example.com/a\"b\r\nc", 0, {{1, -4, 10, 50, 40}, {3, 20, 10, 70, 40}}},
+        {"Door", zmdata::shpParallelogram, zmdata::actJump, "", -20, {{2, 0, 20, 10, 80, 15}}},
+        {"Ball", zmdata::shpellipse, zmdata::actLinkToZMF, "intro.zmf", 0, {{3, 5, 6, 7, 8}}},
+    });
+    written(*file, 300);
+    QString error;
+    const auto read = zmtest::rmscanPackets(path, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->duration, 300u);
+    ASSERT_EQ(read->packets.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(read->packets[i].time, 100 * i);
 }
 
 TEST_F(ImageMap, FramesWithoutWritableHotspotsGetNoBlock)

@@ -1,0 +1,241 @@
+// The streaming export end to end: zmMaker's editing window exports a generated two-second clip
+// with a tone and two objects through the real export graph, its two encoding renderers, the
+// image-map plug-in and the merge tool; the output plays with video, audio and the map track,
+// whose cues are the packets the plug-in makes of the map the run wrote.
+
+#include "maker/shell/MakerDialogs.h"
+#include "maker/shell/MergeTool.h"
+#include "maker/shell/frmRM.h"
+#include "platform/system/ScriptedPrompts.h"
+#include "tests/maker/EditorTestSupport.h"
+#include "tests/maker/RmscanPackets.h"
+#include "tools/mediagen/ClipGenerator.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <gst/pbutils/pbutils.h>
+
+using namespace zm;
+using namespace zm::maker;
+
+namespace {
+
+// What GStreamer's discoverer finds in a file.
+struct Discovered {
+    bool ok = false;
+    int video = 0;
+    int audio = 0;
+    int subtitles = 0;
+    double seconds = 0;
+    QString error;
+};
+
+Discovered discover(const QString& path)
+{
+    Discovered out;
+    gst_init(nullptr, nullptr);
+    GError* error = nullptr;
+    GstDiscoverer* discoverer = gst_discoverer_new(20 * GST_SECOND, &error);
+    if (!discoverer) {
+        out.error = error ? QString::fromUtf8(error->message) : QStringLiteral("no discoverer");
+        g_clear_error(&error);
+        return out;
+    }
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri.constData(), &error);
+    if (info && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
+        out.ok = true;
+        const auto count = [](GList* list) {
+            const int n = int(g_list_length(list));
+            gst_discoverer_stream_info_list_free(list);
+            return n;
+        };
+        out.video = count(gst_discoverer_info_get_video_streams(info));
+        out.audio = count(gst_discoverer_info_get_audio_streams(info));
+        out.subtitles = count(gst_discoverer_info_get_subtitle_streams(info));
+        out.seconds = double(gst_discoverer_info_get_duration(info)) / GST_SECOND;
+    } else {
+        out.error = error ? QString::fromUtf8(error->message) : QStringLiteral("not discovered");
+    }
+    g_clear_error(&error);
+    if (info) g_object_unref(info);
+    g_object_unref(discoverer);
+    return out;
+}
+
+// The map track's cues as the merge tool reads them back: "TIME DURATION HEX" per cue.
+struct Cue {
+    std::uint32_t time;
+    QByteArray bytes;
+};
+
+std::optional<std::vector<Cue>> dumpedCues(const QString& path, QString& error)
+{
+    QProcess dump;
+    dump.start(MergeTool::program(QCoreApplication::applicationDirPath()), {QStringLiteral("--dump-map"), path});
+    if (!dump.waitForFinished(60000) || dump.exitCode() != 0) {
+        error = QString::fromLocal8Bit(dump.readAllStandardError());
+        return std::nullopt;
+    }
+    const QList<QByteArray> lines = dump.readAllStandardOutput().split('\n');
+    std::vector<Cue> cues;
+    for (const QByteArray& line : lines.mid(1)) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 3) cues.push_back({fields[0].toUInt(), QByteArray::fromHex(fields[2])});
+    }
+    return cues;
+}
+
+class ExportRoad : public zmtest::EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        QDir(frmRM::runsFolder()).removeRecursively();
+    }
+
+    static bool partsBuilt()
+    {
+        const QString bin = QCoreApplication::applicationDirPath();
+        return QFile::exists(zmtest::rmscanPlugin()) && QFile::exists(MergeTool::program(bin)) && ClassRegistry::find("ZelFilGraph.FilGraph")
+               && zmtest::allComponentsRegistered();
+    }
+
+    // Opens a clip of two seconds with a tone, with two objects whose key frames follow them.
+    EditingWindow* windowWithClip()
+    {
+        mediagen::ClipSpec clipSpec;
+        clipSpec.container = mediagen::Container::AviMjpeg;
+        clipSpec.frames = 50;
+        clipSpec.audio = true;
+        QString error;
+        const QString cached = mediagen::ClipGenerator::ensure(clipSpec, &error);
+        if (cached.isEmpty()) {
+            ADD_FAILURE() << error.toStdString();
+            return nullptr;
+        }
+        const QString video = dir.filePath("clip.avi");
+        QFile::copy(cached, video);
+        EditingWindow* w = newWindow();
+        if (!openVideo(*w, video)) return nullptr;
+        auto doc = w->zmfile();
+        auto car = zmtest::addObject(*doc, "Car");
+        car->Action()->SetActionID(zmdata::actlinkToHTML);
+        car->Action()->SetLink("http://example.org/car.html");
+        auto door = zmtest::addObject(*doc, "Door");
+        door->SetShape(zmdata::shpParallelogram);
+        door->Action()->SetActionID(zmdata::actJump);
+        door->Action()->SetJumpTo(500);
+        ComPtr<zmdata::_cKeyFrame> k;
+        for (std::int16_t f = 1; f <= 50; f += 7) car->AddKeyFrame(f, 4 + f, 10, 40 + f, 40, false, k);
+        for (std::int16_t f = 10; f <= 40; f += 6) {
+            door->AddKeyFrame(f, 20, 60, 90, 100 - f, false, k);
+            if (k) k->SetOffset(12);
+        }
+        return w;
+    }
+
+    // Runs "Create RealVideo..." with `output` chosen; `during` runs once the run has started.
+    void exportTo(EditingWindow& w, const QString& output)
+    {
+        QMenu* file = w.menu(QStringLiteral("&File"));
+        emit file->aboutToShow();
+        ASSERT_TRUE(w.exportItem()->isEnabled());
+        prompts.answerFile(output);
+        onModal([](QDialog& d) {
+            auto& rm = static_cast<frmRM&>(d);
+            rm.CommandBrowse->click();
+            rm.CommandStart->click();
+            return int(QDialog::Rejected);
+        });
+        w.exportItem()->trigger();
+    }
+
+    QStringList leftRuns() const { return QDir(frmRM::runsFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+    ScriptedPrompts prompts;
+};
+
+TEST_F(ExportRoad, AClipWithAToneAndTwoObjectsBecomesAPlayableFileWithItsMap)
+{
+    if (!partsBuilt()) GTEST_SKIP() << "a part of the export is not in this build";
+    EditingWindow* w = windowWithClip();
+    ASSERT_TRUE(w);
+
+    // The merge tool is reached through a folder whose rmmerge keeps a copy of the map it is given
+    // and then runs the real tool with the same arguments.
+    const QString program = dir.filePath("program");
+    const QString keptMap = dir.filePath("kept-map.txt");
+    QDir().mkpath(MergeTool::pluginFolder(program));
+    ASSERT_TRUE(QFile::link(zmtest::rmscanPlugin(), MergeTool::pluginFolder(program) + "/rmscan.so"));
+    QFile tool(MergeTool::program(program));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write(QStringLiteral("#!/bin/sh\ncp \"$3\" '%1' || exit 9\nexec '%2' \"$@\"\n")
+                   .arg(keptMap, MergeTool::program(QCoreApplication::applicationDirPath()))
+                   .toUtf8());
+    tool.close();
+    tool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    frame->dialogs().exportDialog().setProgramFolder(program);
+
+    const QString output = dir.filePath("exported clip.mkv");
+    exportTo(*w, output);
+    EXPECT_EQ(prompts.texts().last(), "RealVideo File Created: " + output);
+    EXPECT_TRUE(leftRuns().isEmpty());
+    EXPECT_FALSE(frame->dialogs().exportBusy());
+    EXPECT_TRUE(w->zmfile()->Changed());
+
+    const Discovered found = discover(output);
+    ASSERT_TRUE(found.ok) << found.error.toStdString();
+    EXPECT_EQ(found.video, 1);
+    EXPECT_EQ(found.audio, 1);
+    EXPECT_EQ(found.subtitles, 1);
+    EXPECT_NEAR(found.seconds, 2.0, 0.3);
+
+    QString error;
+    const auto cues = dumpedCues(output, error);
+    ASSERT_TRUE(cues) << error.toStdString();
+    const auto packets = zmtest::rmscanPackets(keptMap, &error);
+    ASSERT_TRUE(packets) << error.toStdString();
+    ASSERT_FALSE(packets->packets.empty());
+    ASSERT_EQ(cues->size(), packets->packets.size());
+    for (std::size_t i = 0; i < cues->size(); ++i) {
+        EXPECT_EQ((*cues)[i].time, packets->packets[i].time) << i;
+        EXPECT_EQ((*cues)[i].bytes, packets->packets[i].bytes) << i;
+    }
+}
+
+TEST_F(ExportRoad, CancelWhileTheMapIsWrittenLeavesNoFiles)
+{
+    if (!partsBuilt()) GTEST_SKIP() << "a part of the export is not in this build";
+    EditingWindow* w = windowWithClip();
+    ASSERT_TRUE(w);
+    frmRM& dialog = frame->dialogs().exportDialog();
+    // Cancel as soon as the map is being written; the run polls window events per frame.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, &dialog, [&] {
+        if (dialog.Label1->text() == "Creating Zelmarin data for RealVideo..." && dialog.CommandCancel->isEnabled()) {
+            watch.stop();
+            dialog.CommandCancel->click();
+        }
+    });
+    watch.start();
+    prompts.answer(vbYes);
+    const QString output = dir.filePath("cancelled.mkv");
+    exportTo(*w, output);
+    EXPECT_FALSE(watch.isActive());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.shown()[0].text.startsWith("If you cancel creating RealVideo"));
+    EXPECT_FALSE(QFile::exists(output));
+    EXPECT_TRUE(leftRuns().isEmpty());
+    EXPECT_FALSE(dialog.IsBusy);
+}
+
+}  // namespace
