@@ -12,15 +12,37 @@
 
 namespace zm::netsound {
 
+namespace {
+
+struct Label {
+    const char* text;
+    QRect dlu;
+};
+
+constexpr Label kLabels[] = {
+    {"Output File:", {7, 10, 34, 8}}, {"Title:", {7, 24, 16, 9}}, {"Author:", {7, 40, 22, 8}}, {"Copyright:", {7, 55, 31, 8}}};
+
+}  // namespace
+
 NetsoundPageWidget::NetsoundPageWidget(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Real Media Property"));
+    // The dialog's base width is the font's mean letter width, as the dialog units were laid out
+    // by, widened when a label's text would not fit its place in this font; check boxes keep
+    // their own width rather than cutting their captions.
     const QFontMetrics metrics(font());
-    const pipeline::DialogUnits units{qMax(1, metrics.averageCharWidth()), qMax(1, metrics.height())};
-    auto place = [&](QWidget* w, QRect dlu) { w->setGeometry(units.toPixels(dlu)); };
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    int baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    for (const Label& l : kLabels) baseX = qMax(baseX, (metrics.horizontalAdvance(QString::fromLatin1(l.text)) * 4 + l.dlu.width() - 1) / l.dlu.width());
+    const pipeline::DialogUnits units{qMax(1, baseX), qMax(1, metrics.height())};
+    auto place = [&](QWidget* w, QRect dlu) {
+        QRect r = units.toPixels(dlu);
+        if (qobject_cast<QCheckBox*>(w)) r.setWidth(qMax(r.width(), w->sizeHint().width()));
+        w->setGeometry(r);
+    };
     resize(units.toPixels({0, 0, 241, 120}).size());
 
-    auto label = [&](const char* text, QRect dlu) { place(new QLabel(QString::fromLatin1(text), this), dlu); };
+    for (const Label& l : kLabels) place(new QLabel(QString::fromLatin1(l.text), this), l.dlu);
     auto edit = [&](const char* name, QRect dlu) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
@@ -28,16 +50,12 @@ NetsoundPageWidget::NetsoundPageWidget(QWidget* parent) : QWidget(parent)
         connect(e, &QLineEdit::textEdited, this, &NetsoundPageWidget::changed);
         return e;
     };
-    label("Output File:", {7, 10, 34, 8});
     file_ = edit("outputFile", {41, 7, 102, 14});
     browse_ = new QPushButton(QStringLiteral("..."), this);
     browse_->setObjectName(QStringLiteral("browse"));
     place(browse_, {144, 8, 12, 12});
-    label("Title:", {7, 24, 16, 9});
     title_ = edit("title", {41, 22, 102, 14});
-    label("Author:", {7, 40, 22, 8});
     author_ = edit("author", {41, 37, 102, 14});
-    label("Copyright:", {7, 55, 31, 8});
     copyright_ = edit("copyright", {41, 52, 102, 14});
 
     place(new QGroupBox(QStringLiteral("Audio Quality"), this), {151, 24, 83, 37});
