@@ -4,6 +4,7 @@
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 
 namespace zm::encoder {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr GstClockTime kFinishBound = 30 * GST_SECOND;
 constexpr guint64 kQueueBytes = 256 * 1024;
+// How long a full queue may stay full before the stream counts as stuck.
+constexpr auto kDrainBound = std::chrono::seconds(30);
 
 const char* rawFormat(std::uint32_t bits)
 {
@@ -72,7 +75,12 @@ std::unique_ptr<OggOpusStream> OggOpusStream::start(const std::string& file, con
 
     GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, format, "layout", G_TYPE_STRING, "interleaved", "rate",
                                         G_TYPE_INT, gint(input.samplesPerSecond), "channels", G_TYPE_INT, gint(input.channels), nullptr);
-    g_object_set(s->source_, "caps", caps, "format", GST_FORMAT_TIME, "block", TRUE, "max-bytes", kQueueBytes, nullptr);
+    g_object_set(s->source_, "caps", caps, "format", GST_FORMAT_TIME, "max-bytes", kQueueBytes, "min-percent", 50u, nullptr);
+    // A blocking push would wait forever once the pipeline failed: the queue is waited on here,
+    // woken when it runs low, and the pipeline looked at meanwhile.
+    GstAppSrcCallbacks callbacks{};
+    callbacks.need_data = [](GstAppSrc*, guint, gpointer self) { static_cast<OggOpusStream*>(self)->drained(); };
+    gst_app_src_set_callbacks(GST_APP_SRC(s->source_), &callbacks, s.get(), nullptr);
     gst_caps_unref(caps);
     g_object_set(chain[1], "tolerance", guint64(40 * GST_MSECOND), nullptr);
     GstCaps* out = gst_caps_new_simple("audio/x-raw", "channels", G_TYPE_INT, gint(flavour.channels), nullptr);
@@ -127,7 +135,20 @@ bool OggOpusStream::encode(std::uint32_t timeMs, const std::uint8_t* data, std::
     GstBuffer* buffer = gst_buffer_new_memdup(data, count);
     GST_BUFFER_PTS(buffer) = GstClockTime(timeMs) * GST_MSECOND;
     GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(count / frameBytes_, GST_SECOND, input_.samplesPerSecond);
-    return gst_app_src_push_buffer(GST_APP_SRC(source_), buffer) == GST_FLOW_OK && !failed();
+    if (gst_app_src_push_buffer(GST_APP_SRC(source_), buffer) != GST_FLOW_OK) return false;
+    const auto giveUp = std::chrono::steady_clock::now() + kDrainBound;
+    std::unique_lock lock(drainLock_);
+    while (gst_app_src_get_current_level_bytes(GST_APP_SRC(source_)) > kQueueBytes) {
+        if (failed() || std::chrono::steady_clock::now() > giveUp) return false;
+        drain_.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    return !failed();
+}
+
+void OggOpusStream::drained()
+{
+    std::lock_guard lock(drainLock_);
+    drain_.notify_all();
 }
 
 bool OggOpusStream::finish()

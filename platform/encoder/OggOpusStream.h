@@ -5,7 +5,9 @@
 
 #include "platform/encoder/OpusFlavours.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -36,7 +38,8 @@ public:
 
     // About 20 ms of input, whole frames.
     std::uint32_t blockSize() const { return blockSize_; }
-    // Hands a block on (blocking while the pipeline's queue is full); false once the pipeline failed.
+    // Hands a block on (waiting while the pipeline's queue is full); false once the pipeline failed
+    // or its queue stayed full for 30 s.
     bool encode(std::uint32_t timeMs, const std::uint8_t* data, std::uint32_t count);
     // Ends the stream and waits (bounded) until the file is written whole.
     bool finish();
@@ -46,6 +49,7 @@ public:
 private:
     OggOpusStream() = default;
     bool failed();
+    void drained();
 
     GstElement* pipeline_ = nullptr;
     GstElement* source_ = nullptr;
@@ -54,6 +58,8 @@ private:
     std::uint32_t frameBytes_ = 0;
     bool failed_ = false;
     bool finished_ = false;
+    std::mutex drainLock_;
+    std::condition_variable drain_;
 };
 
 }  // namespace zm::encoder

@@ -174,3 +174,14 @@ TEST(EncoderEngineTest, AGapBetweenBlocksStaysOnTheTimeline)
     }
     EXPECT_NEAR(zmtest::probeOggOpus(file).seconds(), 2.0, 0.03);
 }
+
+TEST(EncoderEngineTest, AFileThatCannotBeWrittenFailsTheStream)
+{
+    // Every write to /dev/full fails as on a full disk.
+    OpenStream open("/dev/full", 9, 48000, 2);
+    ASSERT_EQ(open.result, kEngineOk);
+    const bool encoded = open.tone(0, 3000);
+    const EngineResult finished = open.finish();
+    EXPECT_TRUE(!encoded || finished == kEngineStreamFailed);
+    EXPECT_EQ(finished, kEngineStreamFailed);
+}
