@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer entry points of the readers of outside input (content file, bookmark file,
-# shortcut file, packed shapes, image map) with clang, AddressSanitizer and UBSan, and runs each one for a
+# shortcut file, packed shapes, image map, EMBED attributes) with clang, AddressSanitizer and UBSan, and runs each one for a
 # bounded time. The corpus grows in the build tree; the seeds are in tests/fuzz/seeds.
 #   scripts/fuzz.sh [SECONDS_EACH] [more libFuzzer options, e.g. -runs=1000000]
 set -euo pipefail
@@ -11,13 +11,13 @@ shift $(( $# > 0 ? 1 : 0 ))
 
 ZM_SETUP_CLANG=1 "$root/scripts/setup.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZM_FUZZ=ON -DZM_SANITIZE=ON \
-  -DZM_BUILD_BENCH=OFF -DZM_SUBSYSTEMS="data;pipeline;bookmarks;export" >/dev/null
+  -DZM_BUILD_BENCH=OFF -DZM_SUBSYSTEMS="data;pipeline;bookmarks;export;plugin" >/dev/null
 cmake --build "$build" --target zm_fuzzers
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export QT_QPA_PLATFORM=offscreen
-for fuzzer in fuzz_content_file fuzz_bookmark_file fuzz_shortcut_file fuzz_packed_shapes fuzz_image_map; do
+for fuzzer in fuzz_content_file fuzz_bookmark_file fuzz_shortcut_file fuzz_packed_shapes fuzz_image_map fuzz_embed_attributes; do
   corpus="$build/fuzz-corpus/$fuzzer"
   mkdir -p "$corpus"
   echo "== $fuzzer"

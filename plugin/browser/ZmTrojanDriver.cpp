@@ -1,0 +1,30 @@
+#include "plugin/browser/ZmTrojanDriver.h"
+
+#include "interfaces/ZmNetsPI.h"
+#include "platform/automation/ClassRegistry.h"
+
+namespace zm::npplugin {
+
+std::unique_ptr<ZmTrojanDriver> ZmTrojanDriver::create()
+{
+    ComPtr<IDispatch> dispatch = ClassRegistry::create<IDispatch>(QString::fromLatin1(kZmTrojanProgId));
+    clearErrorInfo();  // a converter that is not there is not the user's concern
+    if (!dispatch) return nullptr;
+    return std::unique_ptr<ZmTrojanDriver>(new ZmTrojanDriver(std::move(dispatch)));
+}
+
+void ZmTrojanDriver::put(const ConverterPut& put)
+{
+    Args args{put.value};
+    dispatch_->Invoke(put.id, InvokeKind::PropertyPut, args, nullptr);
+    clearErrorInfo();  // the viewing control reports its own failures
+}
+
+void ZmTrojanDriver::mediaClear()
+{
+    Args none;
+    dispatch_->Invoke(ZmTrojanDispId::MediaClear, InvokeKind::Method, none, nullptr);
+    clearErrorInfo();
+}
+
+}  // namespace zm::npplugin

@@ -1,0 +1,25 @@
+#pragma once
+// The plug-in's client of one converter: created through the class registry by ProgID and
+// reached only through IDispatch, by the converter's dispatch identifiers.
+
+#include "plugin/browser/ConverterSetup.h"
+#include "platform/automation/Dispatch.h"
+
+#include <memory>
+
+namespace zm::npplugin {
+
+class ZmTrojanDriver {
+public:
+    // Null when the converter is not registered or cannot be created.
+    static std::unique_ptr<ZmTrojanDriver> create();
+
+    void put(const ConverterPut& put);
+    void mediaClear();
+
+private:
+    explicit ZmTrojanDriver(ComPtr<IDispatch> dispatch) : dispatch_(std::move(dispatch)) {}
+    ComPtr<IDispatch> dispatch_;
+};
+
+}  // namespace zm::npplugin
