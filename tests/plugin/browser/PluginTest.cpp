@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ using namespace zm;
 namespace {
 
 std::vector<std::string> gLog;
+std::function<void()> gDuringCall;  // the browser or the converter re-entering the plug-in
 int gBlocks = 0;
 bool gFailAllocation = false;
 
@@ -47,6 +49,7 @@ void status(NPP, const char* text)
 NPError getUrl(NPP, const char* url, const char* target)
 {
     gLog.push_back(std::string("geturl ") + url + " " + (target ? target : "(null)"));
+    if (gDuringCall) std::exchange(gDuringCall, nullptr)();
     return NPERR_NO_ERROR;
 }
 
@@ -80,6 +83,7 @@ public:
         line += memberName(id);
         for (const Variant& a : args) line += " " + typeName(a.type()).toStdString() + " " + a.asString().toStdString();
         gLog.push_back(line);
+        if (id == ZmTrojanDispId::FileName && gDuringCall) std::exchange(gDuringCall, nullptr)();
         return S_OK;
     }
 };
@@ -104,6 +108,7 @@ protected:
         gLog.clear();
         gBlocks = 0;
         gFailAllocation = false;
+        gDuringCall = nullptr;
         plugin_ = NPPluginFuncs{};
         plugin_.size = sizeof(NPPluginFuncs);
         ASSERT_EQ(NP_GetEntryPoints(&plugin_), NPERR_NO_ERROR);
@@ -474,5 +479,31 @@ TEST_F(Plugin, NotificationsBecomeBrowserCalls)
         plugin_.destroy(&npp_, nullptr);
         takeLog();
     }
+    EXPECT_EQ(gBlocks, 0);
+}
+
+TEST_F(Plugin, InstanceEndedFromInsideItsOwnCalls)
+{
+    // A link that makes the browser leave the page ends the instance inside NPN_GetURL; the
+    // message still reaches the window's own procedure.
+    const int window = newWindow("page");
+    ASSERT_EQ(create(), NPERR_NO_ERROR);
+    setWindow(window);
+    stream("http://127.0.0.1/a.zmf");
+    takeLog();
+    gDuringCall = [this] { plugin_.destroy(&npp_, nullptr); };
+    char link[] = "http://host/b.htm;_top";
+    WindowMessages::send(window, kWmUser, -2, reinterpret_cast<std::intptr_t>(link));
+    EXPECT_EQ(takeLog(), (Log{"geturl http://host/b.htm _top", "call MediaClear", "released", "page 1024 -2"}));
+    EXPECT_EQ(gBlocks, 0);
+
+    // The browser ends the instance while the converter loads (it runs window events then).
+    ASSERT_EQ(create(), NPERR_NO_ERROR);
+    setWindow(window);
+    gDuringCall = [this] { plugin_.destroy(&npp_, nullptr); };
+    stream("http://127.0.0.1/a.zmf");
+    EXPECT_EQ(takeLog(), (Log{"put WindowMode Integer 0", owner(window), kStarting, "put FileName String http://127.0.0.1/a.zmf",
+                              "call MediaClear", "released"}));
+    EXPECT_EQ(npp_.pdata, nullptr);
     EXPECT_EQ(gBlocks, 0);
 }
