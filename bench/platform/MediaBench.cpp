@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,10 +75,13 @@ public:
             frame_ = frame;
         });
         QCoreApplication::processEvents();
+        first_ = mediagen::FrameCode::read(frame_);
     }
     bool ok() const { return ok_; }
     const MediaPipeline& media() const { return media_; }
-    // Positions on the frame and returns the frame number shown (-1 unreadable or none).
+    int frames() const { return int(media_.info().timing.frameCount()); }
+    // Positions on the frame and returns the frame number shown (-1 unreadable or none), counted
+    // from the first picture shown at open (pictures timed before a stream's start are no frames).
     int show(int frame)
     {
         const std::uint64_t before = handedOver_;
@@ -85,7 +89,7 @@ public:
         bound.start();
         media_.setPosition(media_.info().timing.frameStart(frame));
         while (handedOver_ == before && bound.elapsed() < 10000) QCoreApplication::processEvents();
-        return handedOver_ == before ? -1 : mediagen::FrameCode::read(frame_);
+        return handedOver_ == before ? -1 : mediagen::FrameCode::read(frame_) - first_;
     }
     const QImage& frame() const { return frame_; }
 
@@ -94,6 +98,7 @@ private:
     bool ok_ = false;
     std::uint64_t handedOver_ = 0;
     QImage frame_;
+    int first_ = 0;
 };
 
 // A bare pipeline: a flushing accurate seek to the frame's middle, waited for until the
@@ -122,6 +127,7 @@ public:
         if (GstSample* sample = gst_app_sink_pull_preroll(GST_APP_SINK(sink_))) {
             GstSegment* segment = gst_sample_get_segment(sample);
             first_ = std::int64_t(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(gst_sample_get_buffer(sample))));
+            firstCode_ = code(sample);
             gst_sample_unref(sample);
         }
     }
@@ -137,6 +143,14 @@ public:
         gst_element_get_state(pipeline_, nullptr, nullptr, 10 * GST_SECOND);
         GstSample* sample = gst_app_sink_pull_preroll(GST_APP_SINK(sink_));
         if (!sample) return -1;
+        const int shown = code(sample);
+        gst_sample_unref(sample);
+        return shown < 0 ? -1 : shown - firstCode_;
+    }
+
+private:
+    static int code(GstSample* sample)
+    {
         GstVideoInfo info;
         GstMapInfo map;
         int shown = -1;
@@ -144,15 +158,14 @@ public:
             shown = mediagen::FrameCode::read(QImage(map.data, info.width, info.height, int(info.stride[0]), QImage::Format_RGB32));
             gst_buffer_unmap(gst_sample_get_buffer(sample), &map);
         }
-        gst_sample_unref(sample);
         return shown;
     }
 
-private:
     FrameTiming timing_;
     GstElement* pipeline_ = nullptr;
     GstElement* sink_ = nullptr;
     std::int64_t first_ = 0;
+    int firstCode_ = 0;  // the picture shown at open: frame 0
 };
 
 QString pathOf(benchmark::State& state, const ClipSpec& clipSpec)
@@ -163,19 +176,21 @@ QString pathOf(benchmark::State& state, const ClipSpec& clipSpec)
     return path;
 }
 
-// Positionings on the frames `next` gives, each made by our engine and by the bare seek in turn.
+// Positionings on the frames `next` gives (from the frame count at open), each made by our
+// engine and by the bare seek in turn.
 template <class Next>
-void pairedPositionings(benchmark::State& state, const ClipSpec& clipSpec, int start, Next next)
+void pairedPositionings(benchmark::State& state, const ClipSpec& clipSpec, Next next)
 {
     const QString path = pathOf(state, clipSpec);
     if (path.isEmpty()) return;
     Engine engine(path);
     if (!engine.ok()) return state.SkipWithError("open failed");
     BareSeek bare(path, engine.media().info().timing);
-    engine.show(start);
+    const int frames = engine.frames();
+    engine.show(next(frames));
     Side ours, theirs;
     for (auto _ : state) {
-        const int frame = next();
+        const int frame = next(frames);
         QElapsedTimer timer;
         timer.start();
         const int a = engine.show(frame);
@@ -191,15 +206,28 @@ void pairedPositionings(benchmark::State& state, const ClipSpec& clipSpec, int s
 void RandomPositioning(benchmark::State& state, ClipSpec clipSpec)
 {
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> pick(0, clipSpec.frames - 1);
-    pairedPositionings(state, clipSpec, 0, [&] { return pick(random); });
+    bool started = false;  // from frame 0
+    pairedPositionings(state, clipSpec, [&](int frames) {
+        return std::exchange(started, true) ? std::uniform_int_distribution<int>(0, frames - 1)(random) : 0;
+    });
 }
 
 // Stepping to the next frame, from a third into the clip.
 void NextFrame(benchmark::State& state, ClipSpec clipSpec)
 {
-    int frame = clipSpec.frames / 3;
-    pairedPositionings(state, clipSpec, frame, [&] { return frame = frame + 1 < clipSpec.frames ? frame + 1 : clipSpec.frames / 3; });
+    int frame = -1;
+    pairedPositionings(state, clipSpec, [&](int frames) { return frame = frame >= 0 && frame + 1 < frames ? frame + 1 : frames / 3; });
+}
+
+// Back to the frames of the first groups from the middle of the clip, in turn: the way back to
+// the start (demuxers land late when asked there).
+void BackToStart(benchmark::State& state, ClipSpec clipSpec)
+{
+    int turn = 0;
+    pairedPositionings(state, clipSpec, [&](int frames) {
+        ++turn;
+        return turn % 2 ? frames / 2 + turn % 7 : (turn / 2) % std::min(frames, 2 * clipSpec.gop);
+    });
 }
 
 // The tracking loop: the next frame, handed over, then a search of a 64 x 64 box over +-8 pixels
@@ -215,7 +243,7 @@ void TrackingLoop(benchmark::State& state, ClipSpec clipSpec)
     Side loop;
     std::int64_t frames = 0;
     for (auto _ : state) {
-        frame = frame + 1 < clipSpec.frames ? frame + 1 : 0;
+        frame = frame + 1 < engine.frames() ? frame + 1 : 0;
         QElapsedTimer timer;
         timer.start();
         const bool exact = engine.show(frame) == frame;
@@ -277,6 +305,8 @@ ZM_SEEK_BENCH(RandomPositioning, ts_h264, clipOf(Container::TsH264, 320, 240, 25
 ZM_SEEK_BENCH(RandomPositioning, long_mpg_ffmpeg2_720x576, clipOf(Container::FfMpeg2, 720, 576, 1500, 15));
 ZM_SEEK_BENCH(RandomPositioning, long_mov_h264_720x576, clipOf(Container::MovH264, 720, 576, 1500, 15));
 ZM_SEEK_BENCH(RandomPositioning, long_mpg_psmux_720x576, clipOf(Container::PsMux, 720, 576, 1500, 15));
+ZM_SEEK_BENCH(BackToStart, long_mpg_psmux_720x576, clipOf(Container::PsMux, 720, 576, 1500, 15));
+ZM_SEEK_BENCH(BackToStart, long_mpg_ffmpeg2_720x576, clipOf(Container::FfMpeg2, 720, 576, 1500, 15));
 ZM_SEEK_BENCH(NextFrame, avi_mjpeg, clipOf(Container::AviMjpeg, 320, 240, 250, 12));
 ZM_SEEK_BENCH(NextFrame, mov_h264, clipOf(Container::MovH264, 320, 240, 250, 12));
 ZM_SEEK_BENCH(NextFrame, mpg, clipOf(Container::Mpeg, 320, 240, 250, 12));

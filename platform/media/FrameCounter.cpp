@@ -150,6 +150,17 @@ FrameIndex FrameCounter::build(const std::vector<ParsedFrame>& frames)
     return index;
 }
 
+FrameIndex FrameIndex::presentedFrom(std::int64_t firstShown, std::int64_t frameLength) const
+{
+    if (!valid() || firstTime == kNoTime || frameLength <= 0 || firstShown <= firstTime) return *this;
+    const std::int64_t unshown = std::min((firstShown - firstTime + frameLength / 2) / frameLength, frames - 1);
+    FrameIndex shown = *this;
+    shown.frames -= unshown;
+    shown.firstTime += unshown * frameLength;
+    for (std::int64_t& key : shown.keyFrames) key -= unshown;
+    return shown;
+}
+
 FrameIndex FrameCounter::index(const QString& uri, int timeoutMs)
 {
     Run run;

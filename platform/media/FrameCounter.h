@@ -31,6 +31,12 @@ struct FrameIndex {
     bool timedInOrder = true;          // the frames' times rise with their display numbers
 
     bool valid() const { return frames > 0; }
+    // The index as the player numbers the frames: from the first frame it presents (stream time
+    // `firstShown`), which lies later than the first parsed one where the muxer timed frames
+    // before the stream's start or the first pictures do not decode. Those frames are not
+    // counted; key frames among them keep their (negative) numbers, so a seek that lands on one
+    // is known as such.
+    FrameIndex presentedFrom(std::int64_t firstShown, std::int64_t frameLength) const;
 };
 
 class FrameCounter {

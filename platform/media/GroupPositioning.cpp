@@ -59,6 +59,7 @@ std::int64_t GroupPositioning::landBefore(PositionEngine& engine, std::int64_t g
         result = engine.seekToFrame(request, false);
         if (failed(result)) return -1;
         std::int64_t landed = keyFrameNear(engine);
+        if (landed == kBeforeFirstFrame) return -1;
         if (landed >= 0 && landed < request) {
             // Landed before the time asked: the frames between would fall before the segment
             // and be dropped unseen. Asked again just before the key frame (before the
@@ -68,6 +69,7 @@ std::int64_t GroupPositioning::landBefore(PositionEngine& engine, std::int64_t g
             result = engine.seekToFrame(landed - kLeadingPictures, false);
             if (failed(result)) return -1;
             landed = keyFrameNear(engine);
+            if (landed == kBeforeFirstFrame) return -1;
         }
         if (landed >= 0 && landed <= frame) {
             // In time: from now on ask only as early as this seek landed after the time asked
@@ -96,6 +98,8 @@ std::int64_t GroupPositioning::keyFrameNear(PositionEngine& engine) const
         const auto after = std::lower_bound(keyTimes_.begin(), keyTimes_.end(), std::make_pair(keyTime, std::int64_t(0)));
         auto nearest = after == keyTimes_.end() ? after - 1 : after;
         if (after != keyTimes_.begin() && after != keyTimes_.end() && keyTime - (after - 1)->first < after->first - keyTime) nearest = after - 1;
+        // A key frame before the first frame shown: what follows it is not counted as shown.
+        if (nearest->second < 0) return kBeforeFirstFrame;
         engine.correctFrame(nearest->second);
         return nearest->second;
     }

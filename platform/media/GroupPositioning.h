@@ -9,7 +9,8 @@ namespace zm {
 
 class GroupPositioning : public PositioningStrategy {
 public:
-    // `groupStarts`: frame numbers of the key frames, ascending (0 is added when missing);
+    // `groupStarts`: frame numbers of the key frames, ascending (0 is added when missing; those
+    // before frame 0, which the player never presents, are not started from);
     // `keyTimes`: the times their buffers carry in the stream, in the same order (may be empty).
     explicit GroupPositioning(std::vector<std::int64_t> groupStarts = {}, std::vector<std::int64_t> keyTimes = {});
 
@@ -23,7 +24,9 @@ private:
     // `frame`; -1 when seeks keep landing past it (or would ask before the start).
     std::int64_t landBefore(PositionEngine& engine, std::int64_t group, std::int64_t frame, HRESULT& result);
 
+    // The key frame a seek landed on; kBeforeFirstFrame for one before the first frame presented.
     std::int64_t keyFrameNear(PositionEngine& engine) const;
+    static constexpr std::int64_t kBeforeFirstFrame = -2;
 
     std::vector<std::int64_t> groupStarts_;
     std::vector<std::pair<std::int64_t, std::int64_t>> keyTimes_;  // (time, frame), ascending

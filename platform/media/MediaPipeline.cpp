@@ -594,11 +594,13 @@ struct MediaPipeline::Impl : PositionEngine {
         // Program streams: their seeks land on other frames and their duration leaves the last
         // frame out; some streams (H.264 in transport streams) tell no frame rate. The parse
         // indexes the frames once, without decoding them.
-        const FrameIndex index = FrameCounter::index(uri, kCountTimeoutMs);
+        FrameIndex index = FrameCounter::index(uri, kCountTimeoutMs);
         if (!index.valid()) return;
         if (!info.timing.valid()) info.timing = FrameTiming::ofFrameDuration(index.frameDuration, info.duration);
         if (!info.timing.valid()) return;
-        // Frames count from the stream's own start, whether or not its first frames decode.
+        // Frames count from the first one the player presents (prerolled now): pictures the muxer
+        // timed before the stream's start, or that do not decode, are none of its frames.
+        index = index.presentedFrom(firstFrame, info.timing.frameDuration());
         if (index.firstTime != kNoTime) firstFrame = index.firstTime;
         if (!programStream) return;
         info.duration = info.timing.frameStart(index.frames);

@@ -19,7 +19,7 @@ enum class Container {
     FfMpeg2,      // MPEG-2 video with B-frames in a DVD-style program stream by ffmpeg (.mpg)
     FfDat,        // ffmpeg's MPEG-1 program stream in a RIFF CDXA wrapper (.dat)
     PsMux,        // MPEG-2 video with B-frames, parsed, in GStreamer's mpegpsmux (.mpg)
-    PsMuxUnparsed,  // the same fed straight from the encoder: its first frames carry no usable times
+    PsMuxUnparsed,  // the same fed straight from the encoder: more of its first pictures timed before its start
     TsH264,       // H.264 in GStreamer's mpegtsmux (.ts), no frame rate in the stream
 };
 

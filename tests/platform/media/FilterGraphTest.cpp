@@ -225,18 +225,24 @@ INSTANTIATE_TEST_SUITE_P(Containers, EndOfEveryPlay,
                          testing::Values(Container::AviMjpeg, Container::MovH264, Container::Mpeg, Container::FfDat,
                                          Container::FfMpeg2));
 
-TEST(FilterGraph, PlayingAfterAFailedPositioningStillEnds)
+TEST(FilterGraph, PicturesTimedBeforeTheStreamStartAreNoFrames)
 {
-    // The first frames of this stream are timed before its start: positioning on them fails.
-    ClipSpec clipSpec = clip(Container::PsMux, 25, 1, false, 25);
+    // The muxer timed this stream's first 18 pictures before its start: no player shows them, so
+    // frame 0 is picture 18, at position 0, and the duration counts the 7 pictures shown.
+    ClipSpec clipSpec = clip(Container::PsMuxUnparsed, 25, 1, false, 25);
     clipSpec.gop = 15;
     if (!mediagen::ClipGenerator::available(clipSpec.container)) GTEST_SKIP() << "no encoder for this container";
     OpenGraph g(clipPath(clipSpec));
     ASSERT_TRUE(g.ok());
-    ASSERT_EQ(20, g.showAt(0.8));
+    REFTIME duration = 0;
+    ASSERT_EQ(S_OK, g.as<IMediaPosition>()->get_Duration(&duration));
+    EXPECT_NEAR(0.28, duration, 0.0015);
+    ASSERT_EQ(24, g.showAt(0.24));
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(failed(g.as<IMediaPosition>()->put_CurrentPosition(0.0)));
+    EXPECT_EQ(18, g.showAt(0.0));
+    EXPECT_EQ(24, g.showAt(0.8));  // past the end: the last frame
+    EXPECT_EQ(18, g.showAt(0.0));
     EXPECT_LT(timer.elapsed(), 2000);
     ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
     std::int32_t code = -1;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace zm::test {
@@ -21,9 +22,9 @@ struct MatrixCase {
     int rateDen;
     bool audio;
     int gop = 12;
-    // Frames the muxer timed before the stream's start: no player shows them, positioning on
-    // them fails at once.
-    int firstShown = 0;
+    // Pictures the muxer timed before the stream's start: no player shows them, so the frames
+    // count from the first picture after them (frame n shows picture n + unshown).
+    int unshown = 0;
 };
 
 std::string caseName(const testing::TestParamInfo<MatrixCase>& info)
@@ -49,44 +50,48 @@ TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
     ASSERT_TRUE(g.ok()) << std::hex << g.result();
     ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());
 
-    const FrameTiming timing(clipSpec.rateNum, clipSpec.rateDen, clipSpec.duration());
+    // The frame count at open covers the pictures shown, each of which positioning reaches.
+    const int count = clipSpec.frames - c.unshown;
+    const FrameTiming timing(clipSpec.rateNum, clipSpec.rateDen, count * clipSpec.duration() / clipSpec.frames);
     const auto startOf = [&](int frame) { return double(timing.frameStart(frame)) / 1e9; };
+    REFTIME duration = 0;
+    ASSERT_EQ(S_OK, g.as<IMediaPosition>()->get_Duration(&duration));
+    EXPECT_EQ(count, std::lround(duration * 1e9 / double(timing.frameDuration())));
+    ASSERT_TRUE(g.waitPresented());
+    EXPECT_EQ(c.unshown, g.shownNumber());
 
-    std::vector<int> frames(clipSpec.frames);
+    std::vector<int> frames(count);
     std::iota(frames.begin(), frames.end(), 0);
     std::mt19937 random(20261214);
     std::shuffle(frames.begin(), frames.end(), random);
     // Around key-frame boundaries, walking backwards and forwards over them.
-    for (int k = clipSpec.gop; k < clipSpec.frames; k += clipSpec.gop)
-        for (int f : {k - 1, k, k + 1, k, k - 1}) frames.push_back(std::min(f, clipSpec.frames - 1));
+    for (int k = clipSpec.gop - c.unshown % clipSpec.gop; k < count; k += clipSpec.gop)
+        for (int f : {k - 1, k, k + 1, k, k - 1}) frames.push_back(std::clamp(f, 0, count - 1));
 
     std::vector<std::string> misses;
     for (int frame : frames) {
-        if (frame < c.firstShown) {
-            EXPECT_TRUE(failed(g.as<IMediaPosition>()->put_CurrentPosition(startOf(frame)))) << frame;
-            continue;
-        }
-        const int shown = g.showAt(startOf(frame));
+        const int shown = g.showAt(startOf(frame)) - c.unshown;
         if (shown != frame) misses.push_back(std::to_string(frame) + "->" + std::to_string(shown));
     }
     EXPECT_TRUE(misses.empty()) << misses.size() << " of " << frames.size() << " wrong: " << testing::PrintToString(misses);
 
+    const auto pictureAt = [&](double seconds) { return g.showAt(seconds) - c.unshown; };
     // Within a frame: the frame containing t + 1 ms, so a position 0.5 ms before a frame starts shows it.
-    EXPECT_EQ(41, g.showAt(startOf(41) - 0.0005));
-    EXPECT_EQ(40, g.showAt(startOf(41) - 0.002));
+    EXPECT_EQ(41, pictureAt(startOf(41) - 0.0005));
+    EXPECT_EQ(40, pictureAt(startOf(41) - 0.002));
     // The last frame, the end and past it.
-    const int last = clipSpec.frames - 1;
-    EXPECT_EQ(last, g.showAt(startOf(last)));
-    EXPECT_EQ(last, g.showAt(double(clipSpec.duration()) / 1e9));
-    EXPECT_EQ(last, g.showAt(double(clipSpec.duration()) / 1e9 + 5));
+    const int last = count - 1;
+    EXPECT_EQ(last, pictureAt(startOf(last)));
+    EXPECT_EQ(last, pictureAt(duration));
+    EXPECT_EQ(last, pictureAt(duration + 5));
     // While paused the position is the shown frame's start.
-    EXPECT_EQ(17, g.showAt(startOf(17) + 0.01));
+    EXPECT_EQ(17, pictureAt(startOf(17) + 0.01));
     double position = -1;
     ASSERT_EQ(S_OK, g.as<IMediaPosition>()->get_CurrentPosition(&position));
     EXPECT_NEAR(startOf(17), position, 0.0015);
     // Asking for the frame shown presents it once more, as every positioning presents one frame.
     const std::uint64_t presented = g.media()->presentedFrames();
-    EXPECT_EQ(17, g.showAt(startOf(17)));
+    EXPECT_EQ(17, pictureAt(startOf(17)));
     EXPECT_EQ(presented + 1, g.media()->presentedFrames());
 }
 
@@ -105,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
                                          MatrixCase{Container::FfMpeg2, 25, 1, true},
                                          MatrixCase{Container::FfDat, 25, 1, false},
                                          MatrixCase{Container::PsMux, 25, 1, true, 15, 11},
+                                         MatrixCase{Container::PsMuxUnparsed, 25, 1, false, 15, 18},
                                          MatrixCase{Container::TsH264, 30000, 1001, true, 30}),
                          caseName);
 

@@ -200,6 +200,38 @@ TEST(FrameIndex, NumbersFramesByTheirPicturesOrTheirTimes)
     EXPECT_FALSE(FrameCounter::build({}).valid());
 }
 
+// The player's first frame lies after pictures timed before the stream's start: those are not
+// counted, and key frames among them keep negative numbers.
+TEST(FrameIndex, CountsFromTheFirstFramePresented)
+{
+    constexpr std::int64_t ms = 1'000'000;
+    FrameIndex parsed;
+    parsed.frames = 100;
+    parsed.firstTime = 0;
+    parsed.frameDuration = 40 * ms;
+    parsed.keyFrames = {0, 15, 30};
+    parsed.keyTimes = {0, 600 * ms, 1200 * ms};
+    struct Case {
+        std::int64_t firstShown;
+        std::int64_t frames, firstTime;
+        std::vector<std::int64_t> keys;
+    };
+    const Case cases[] = {
+        {720 * ms, 82, 720 * ms, {-18, -3, 12}},
+        {721 * ms, 82, 720 * ms, {-18, -3, 12}},  // timestamps rounded a little late
+        {0, 100, 0, {0, 15, 30}},
+        {-11 * ms, 100, 0, {0, 15, 30}},
+        {9000 * ms, 1, 3960 * ms, {-99, -84, -69}},  // never fewer than one frame
+    };
+    for (const Case& c : cases) {
+        const FrameIndex shown = parsed.presentedFrom(c.firstShown, 40 * ms);
+        EXPECT_EQ(c.frames, shown.frames) << c.firstShown;
+        EXPECT_EQ(c.firstTime, shown.firstTime) << c.firstShown;
+        EXPECT_EQ(c.keys, shown.keyFrames) << c.firstShown;
+        EXPECT_EQ(parsed.keyTimes, shown.keyTimes);
+    }
+}
+
 TEST(FrameIndex, ReadsMpegPictureHeaders)
 {
     const std::uint8_t group[] = {0, 0, 1, 0xB8, 0, 8, 0, 0, 0, 0, 1, 0x00, 0x00, 0x4F, 0xFF, 0xF8};
