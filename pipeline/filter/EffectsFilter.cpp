@@ -28,15 +28,10 @@ EffectsFilter::EffectsFilter() : state_(std::make_shared<EffectsFilterState>())
     start_ = profileTime("EffectStart", "2.0");
     length_ = profileTime("EffectLength", "5.0");
     FrameClock::reset();
-    element_ = EffectsElement::create(state_);
-    if (element_) gst_object_ref_sink(element_);
-    pins_ = ElementFilter::create(element_, CLSID_ZmEffectsFilter);
+    setElement(EffectsElement::create(state_), CLSID_ZmEffectsFilter);
 }
 
-EffectsFilter::~EffectsFilter()
-{
-    if (element_) gst_object_unref(element_);
-}
+EffectsFilter::~EffectsFilter() = default;
 
 std::int32_t EffectsFilter::SetData(const std::uint8_t* block, std::size_t size)
 {
@@ -66,7 +61,7 @@ std::int32_t EffectsFilter::SetDataDispatch(IDispatch* content)
 std::int32_t EffectsFilter::checkAndLoad()
 {
     float unit = state_->timeUnit;
-    const GraphFacts facts = EffectsElement::factsOf(element_);
+    const GraphFacts facts = EffectsElement::factsOf(element());
     const ErrorReturnType result = ContentLoader::checkAndLoad(state_->content.get(), facts, state_->engine, unit);
     state_->timeUnit = unit;
     return result;

@@ -5,14 +5,14 @@
 
 #include "interfaces/ZmFilter.h"
 #include "pipeline/filter/EffectsFilterState.h"
-#include "platform/media/MediaInterfaces.h"
+#include "platform/media/ElementFilterObject.h"
 
 #include <memory>
 #include <mutex>
 
 namespace zm::pipeline {
 
-class EffectsFilter : public ComObject<IZmFilter, IIPEffect, ISpecifyPropertyPages, IBaseFilter, IElementFilter> {
+class EffectsFilter : public ElementFilterObject<IZmFilter, IIPEffect, ISpecifyPropertyPages> {
 public:
     EffectsFilter();
     ~EffectsFilter() override;
@@ -36,22 +36,7 @@ public:
     // ISpecifyPropertyPages
     HRESULT GetPages(std::vector<Guid>* pages) override;
 
-    // IBaseFilter, as an element filter of the media layer over our element
-    HRESULT GetClassID(Guid* classId) override { return pins_->GetClassID(classId); }
-    HRESULT Stop() override { return pins_->Stop(); }
-    HRESULT Pause() override { return pins_->Pause(); }
-    HRESULT Run(REFERENCE_TIME start) override { return pins_->Run(start); }
-    HRESULT GetState(std::int32_t msTimeout, OAFilterState* state) override { return pins_->GetState(msTimeout, state); }
-    HRESULT SetSyncSource(IUnknown* clock) override { return pins_->SetSyncSource(clock); }
-    HRESULT GetSyncSource(IUnknown** clock) override { return pins_->GetSyncSource(clock); }
-    HRESULT EnumPins(IEnumPins** pins) override { return pins_->EnumPins(pins); }
-    HRESULT FindPin(const QString& id, IPin** pin) override { return pins_->FindPin(id, pin); }
-    HRESULT QueryFilterInfo(FilterInfo* info) override { return pins_->QueryFilterInfo(info); }
-    HRESULT JoinFilterGraph(IFilterGraph* graph, const QString& name) override { return pins_->JoinFilterGraph(graph, name); }
-    HRESULT QueryVendorInfo(QString* info) override { return pins_->QueryVendorInfo(info); }
-
-    // IElementFilter
-    GstElement* element() override { return element_; }
+    // IBaseFilter and IElementFilter: the media layer's element filter over our element.
 
     // Effect identifiers of the property page.
     static constexpr std::int32_t FirstEffectId = 1002;  // "No Effects"
@@ -61,8 +46,6 @@ private:
     std::int32_t checkAndLoad();
 
     std::shared_ptr<EffectsFilterState> state_;
-    GstElement* element_ = nullptr;
-    ComPtr<IBaseFilter> pins_;  // the media layer's filter over element_, which the IBaseFilter members use
     std::mutex lock_;  // guards the property values
     std::int32_t effectId_ = FileDefineId;
     std::int64_t start_ = 0;   // 100-nanosecond units

@@ -12,6 +12,13 @@ ComPtr<IBaseFilter> ElementFilter::create(GstElement* element, const Guid& class
     return ComPtr<IBaseFilter>(new ElementFilter(element, classId));
 }
 
+ComPtr<IBaseFilter> ElementFilter::createStock(const Guid& classId)
+{
+    if (classId != CLSID_InfTee) return {};
+    if (!gst_is_initialized() && !gst_init_check(nullptr, nullptr, nullptr)) return {};
+    return create(gst_element_factory_make("tee", nullptr), classId);
+}
+
 ElementFilter::ElementFilter(GstElement* element, const Guid& classId)
     : element_(GST_ELEMENT(gst_object_ref_sink(element))), classId_(classId)
 {

@@ -13,6 +13,9 @@ class ElementFilter : public ComObject<IBaseFilter, IElementFilter> {
 public:
     // Takes a reference to the element (sinking a floating one).
     static ComPtr<IBaseFilter> create(GstElement* element, const Guid& classId = {});
+    // The platform's stock filters by class identifier (CLSID_InfTee: a tee, which a graph uses
+    // as the branch point of its video window and added video renderers); null for others.
+    static ComPtr<IBaseFilter> createStock(const Guid& classId);
     ~ElementFilter() override;
 
     // IPersist / IMediaFilter: the graph drives the element's state; these answer E_NOTIMPL.

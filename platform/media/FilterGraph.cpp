@@ -42,6 +42,18 @@ std::optional<QString> uriOf(const QString& file)
 
 bool isSink(GstElement* e) { return GST_OBJECT_FLAG_IS_SET(e, GST_ELEMENT_FLAG_SINK); }
 
+bool isTee(GstElement* e)
+{
+    GstElementFactory* factory = gst_element_get_factory(e);
+    return factory && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "tee") == 0;
+}
+
+GstElement* elementOf(const ComPtr<IBaseFilter>& filter)
+{
+    auto element = filter.query<IElementFilter>();
+    return element ? element->element() : nullptr;
+}
+
 // Whether a sink element takes audio (else it is taken for a video renderer).
 bool takesAudio(GstElement* e)
 {
@@ -149,8 +161,10 @@ HRESULT FilterGraph::Render(IPin* out)
     if (failed(out->QueryPinInfo(&info))) return E_FAIL;
     ComPtr<IBaseFilter> owner = ComPtr<IBaseFilter>::adopt(info.filter);
     if (info.direction != PINDIR_OUTPUT) return E_INVALIDARG;
+    // A filter object may list the pins of an element filter inside it: its element tells.
+    GstElement* element = elementOf(owner);
     for (auto& [f, n] : filters_)
-        if (sameObject(f, owner)) return S_OK;
+        if (sameObject(f, owner) || (element && elementOf(f) == element)) return S_OK;
     return VFW_E_NOT_FOUND;
 }
 
@@ -164,7 +178,9 @@ HRESULT FilterGraph::RenderFile(const QString& file, const QString&)
         auto element = ComPtr<IBaseFilter>(filter).query<IElementFilter>();
         GstElement* e = element ? element->element() : nullptr;
         if (!e) continue;
-        if (!isSink(e))
+        if (isTee(e) && !setup.tee)
+            setup.tee = e;
+        else if (!isSink(e))
             setup.videoFilters.push_back(e);
         else if (takesAudio(e) && !setup.audioRenderer)
             setup.audioRenderer = e;
@@ -208,7 +224,13 @@ HRESULT FilterGraph::Pause()
 
 HRESULT FilterGraph::Stop()
 {
-    return media_->isOpen() ? media_->stop() : S_OK;
+    HRESULT result = media_->isOpen() ? media_->stop() : S_OK;
+    // As a graph manager does, stop the filters too: a renderer that writes a file finishes it.
+    for (auto& [filter, name] : filters_) {
+        const HRESULT r = filter->Stop();
+        if (failed(r) && r != E_NOTIMPL && succeeded(result)) result = r;
+    }
+    return result;
 }
 
 HRESULT FilterGraph::GetState(std::int32_t msTimeout, OAFilterState* state)

@@ -185,6 +185,7 @@ struct MediaPipeline::Impl : PositionEngine {
         for (GstElement* e : setup.videoFilters) removeBorrowed(e);
         for (GstElement* e : setup.videoRenderers) removeBorrowed(e);
         if (setup.audioRenderer) removeBorrowed(setup.audioRenderer);
+        if (setup.tee) removeBorrowed(setup.tee);
         gst_object_unref(pipeline);
         pipeline = nullptr;
         videoSink = volume = panorama = nullptr;
@@ -338,7 +339,7 @@ struct MediaPipeline::Impl : PositionEngine {
         // BGR is the format the added filters work on. Without them the frames go to BGRx in one
         // conversion: the pixels are the same (BGR to BGRx only pads) and the second conversion
         // would double the cost of every frame, most visibly of each positioning.
-        if (setup.videoFilters.empty() && setup.videoRenderers.empty()) {
+        if (setup.videoFilters.empty() && setup.videoRenderers.empty() && !setup.tee) {
             chain.push_back(videoSink);
             return chain;
         }
@@ -348,6 +349,15 @@ struct MediaPipeline::Impl : PositionEngine {
         gst_caps_unref(caps);
         chain.push_back(bgr);
         for (GstElement* f : setup.videoFilters) chain.push_back(GST_ELEMENT(gst_object_ref(f)));
+        if (setup.tee) {
+            // A tee of the graph's own follows the filters directly; each branch converts.
+            gst_bin_add(GST_BIN(pipeline), setup.tee);  // the bin takes a reference of its own
+            chain.push_back(GST_ELEMENT(gst_object_ref(setup.tee)));
+            addBranchOfTee(setup.tee, {make("queue"), make("videoconvert"), videoSink});
+            for (GstElement* r : setup.videoRenderers)
+                addBranchOfTee(setup.tee, {make("queue"), make("videoconvert"), GST_ELEMENT(gst_object_ref(r))});
+            return chain;
+        }
         chain.push_back(make("videoconvert"));
         if (setup.videoRenderers.empty()) {
             chain.push_back(videoSink);
@@ -432,7 +442,7 @@ struct MediaPipeline::Impl : PositionEngine {
     bool isBorrowed(GstElement* e) const
     {
         const auto in = [e](const std::vector<GstElement*>& v) { return std::find(v.begin(), v.end(), e) != v.end(); };
-        return e == setup.audioRenderer || in(setup.videoFilters) || in(setup.videoRenderers);
+        return e == setup.audioRenderer || e == setup.tee || in(setup.videoFilters) || in(setup.videoRenderers);
     }
 
     // Adds the chain to the pipeline, links it and the pad to its head. Elements of a chain that

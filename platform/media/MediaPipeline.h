@@ -27,6 +27,7 @@ public:
         std::vector<GstElement*> videoFilters;                 // borrowed; between BGR and the sink, in order
         std::vector<GstElement*> videoRenderers;               // borrowed; fed beside our own video sink
         GstElement* audioRenderer = nullptr;                   // borrowed
+        GstElement* tee = nullptr;  // borrowed; after the filters, the branch point of the sink and renderers
         int prerollTimeoutMs = 10000;
     };
     struct StreamInfo {
