@@ -19,6 +19,7 @@ ZelFilGraph::ZelFilGraph(ComPtr<IGraphBuilder> graph)
     auto window = graph.query<IVideoWindow>();
     if (!control || !event || !video || !audio || !position || !window) return;
     graph_ = graph;
+    export_.attach(graph);
     control_ = control, event_ = event, video_ = video, audio_ = audio, position_ = position, window_ = window;
 }
 
@@ -97,11 +98,16 @@ HRESULT ZelFilGraph::RenderFile(const QString& file, std::int32_t* errorCode)
     return result;
 }
 
-HRESULT ZelFilGraph::MakerRenderFile(const QString&, std::int32_t* errorCode)
+HRESULT ZelFilGraph::MakerRenderFile(const QString& file, std::int32_t* errorCode)
 {
-    // The streaming-export graph is not built yet.
-    if (errorCode) *errorCode = Init_ErrorMediaFile;
-    return E_NOTIMPL;
+    return export_.makerRenderFile(file, errorCode, effectsFilter_.get(), [this] { return handContentToFilter(); });
+}
+
+bool ZelFilGraph::queryExtra(const Guid& iid, void** out)
+{
+    if (iid != IAMtoRM::iid) return false;
+    *out = static_cast<IAMtoRM*>(&export_);
+    return true;
 }
 
 // --- Effects ------------------------------------------------------------------------------------

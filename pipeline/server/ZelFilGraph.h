@@ -4,10 +4,11 @@
 // passes effect changes, hit tests and frame copies to the filter.
 
 #include "interfaces/ZelServer.h"
+#include "pipeline/server/ExportGraph.h"
 
 namespace zm::pipeline {
 
-class ZelFilGraph : public DispatchObject<ZelFilGraph, IZelFilGraph, IAMtoRM, IZelMediaControl, IMediaEvent, IMediaPosition, IBasicAudio,
+class ZelFilGraph : public DispatchObject<ZelFilGraph, IZelFilGraph, IZelMediaControl, IMediaEvent, IMediaPosition, IBasicAudio,
                                           IBasicVideo, IVideoWindow> {
 public:
     // Over a new graph of the media layer.
@@ -33,29 +34,6 @@ public:
     HRESULT copy_FrameBuffer(std::uint8_t* buffer) override;
     HRESULT HitTest(std::int32_t x, std::int32_t y, std::int32_t* objIndex) override;
     HRESULT Set_ZmDataDispatch(IDispatch* content) override;
-
-    // IAMtoRM: the streaming export is not built yet.
-    HRESULT put_RMAFilename(const QString&) override { return E_NOTIMPL; }
-    HRESULT get_RMAFilename(QString*) override { return E_NOTIMPL; }
-    HRESULT put_RMVFilename(const QString&) override { return E_NOTIMPL; }
-    HRESULT get_RMVFilename(QString*) override { return E_NOTIMPL; }
-    HRESULT put_Title(const QString&) override { return E_NOTIMPL; }
-    HRESULT get_Title(QString*) override { return E_NOTIMPL; }
-    HRESULT put_Author(const QString&) override { return E_NOTIMPL; }
-    HRESULT get_Author(QString*) override { return E_NOTIMPL; }
-    HRESULT put_Copyright(const QString&) override { return E_NOTIMPL; }
-    HRESULT get_Copyright(QString*) override { return E_NOTIMPL; }
-    HRESULT put_PerfectPlay(std::int32_t) override { return E_NOTIMPL; }
-    HRESULT get_PerfectPlay(std::int32_t*) override { return E_NOTIMPL; }
-    HRESULT put_Recordable(std::int32_t) override { return E_NOTIMPL; }
-    HRESULT get_Recordable(std::int32_t*) override { return E_NOTIMPL; }
-    HRESULT put_FrameRate(float) override { return E_NOTIMPL; }
-    HRESULT get_FrameRate(float*) override { return E_NOTIMPL; }
-    HRESULT put_SpeedVsQuality(std::int32_t) override { return E_NOTIMPL; }
-    HRESULT get_SpeedVsQuality(std::int32_t*) override { return E_NOTIMPL; }
-    HRESULT put_AudioCodec(std::int32_t) override { return E_NOTIMPL; }
-    HRESULT get_AudioCodec(std::int32_t*) override { return E_NOTIMPL; }
-    HRESULT get_Positon(std::int32_t*) override { return E_NOTIMPL; }
 
     // IMediaControl, the server's layout
     HRESULT Run() override;
@@ -169,6 +147,10 @@ public:
 
     static constexpr const char* kFilterName = "Zelmarin Effect Filter";
 
+protected:
+    // IAMtoRM is the export part, with its own dispatch table.
+    bool queryExtra(const Guid& iid, void** out) override;
+
 private:
     HRESULT addEffectsFilter();
     // The content to the effects filter after rendering; the filter's ErrorReturnType, or 0.
@@ -189,6 +171,7 @@ private:
     bool fileRoute_ = false;
     bool objectRoute_ = false;
     ComPtr<IUnknown> scripting_[5];  // Request, Response, Server, Session, Application
+    ExportGraph export_{static_cast<IZelFilGraph*>(this)};
 };
 
 }  // namespace zm::pipeline

@@ -253,7 +253,7 @@ private:
 };
 }  // namespace
 
-TEST(ServerDispatchTest, ScriptingPagesAndExportPlaceholders)
+TEST(ServerDispatchTest, ScriptingPagesAndExportWithoutGraph)
 {
     auto server = make<pipeline::ZelFilGraph>(ComPtr<IGraphBuilder>());
     EXPECT_EQ(server->OnStartPage(nullptr), E_POINTER);
@@ -264,9 +264,9 @@ TEST(ServerDispatchTest, ScriptingPagesAndExportPlaceholders)
 
     auto exporter = ComPtr<IZelFilGraph>(server.get()).query<IAMtoRM>();
     ASSERT_TRUE(exporter);
-    EXPECT_EQ(exporter->put_RMVFilename(QStringLiteral("/tmp/a.rm")), E_NOTIMPL);
+    EXPECT_EQ(exporter->put_RMVFilename(QStringLiteral("/tmp/a.rm")), ZEL_E_NO_GRAPH);
     std::int32_t code = 0;
-    EXPECT_EQ(server->MakerRenderFile(QStringLiteral("/tmp/a.avi"), &code), E_NOTIMPL);
+    EXPECT_EQ(server->MakerRenderFile(QStringLiteral("/tmp/a.avi"), &code), S_OK);
     EXPECT_EQ(code, Init_ErrorMediaFile);
 }
 
