@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer entry points of the readers of outside input (content file, bookmark file,
-# shortcut file, packed shapes, image map, EMBED attributes) with clang, AddressSanitizer and UBSan, and runs each one for a
-# bounded time. The corpus grows in the build tree; the seeds are in tests/fuzz/seeds.
+# shortcut file, packed shapes, image map, EMBED attributes, EMBED elements of pages) with clang,
+# AddressSanitizer and UBSan, and runs each one for a bounded time. The corpus grows in the build
+# tree; the seeds are in tests/fuzz/seeds.
 #   scripts/fuzz.sh [SECONDS_EACH] [more libFuzzer options, e.g. -runs=1000000]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +18,7 @@ cmake --build "$build" --target zm_fuzzers
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export QT_QPA_PLATFORM=offscreen
-for fuzzer in fuzz_content_file fuzz_bookmark_file fuzz_shortcut_file fuzz_packed_shapes fuzz_image_map fuzz_embed_attributes; do
+for fuzzer in fuzz_content_file fuzz_bookmark_file fuzz_shortcut_file fuzz_packed_shapes fuzz_image_map fuzz_embed_attributes fuzz_embed_page; do
   corpus="$build/fuzz-corpus/$fuzzer"
   mkdir -p "$corpus"
   echo "== $fuzzer"

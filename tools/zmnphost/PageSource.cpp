@@ -1,0 +1,113 @@
+#include "tools/zmnphost/PageSource.h"
+
+#include "platform/net/DownloadFolder.h"
+#include "platform/net/Transfer.h"
+#include "platform/system/PathModel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace zm::nphost {
+
+namespace {
+
+bool isWebScheme(const QString& scheme) { return scheme == QLatin1String("http") || scheme == QLatin1String("https"); }
+
+FetchedFile readLocal(const QString& path)
+{
+    FetchedFile file;
+    file.localPath = path;
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+        file.error = QStringLiteral("cannot read %1").arg(path);
+        return file;
+    }
+    file.bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) file.error = QStringLiteral("cannot read %1").arg(path);
+    return file;
+}
+
+FetchedFile fromTransfer(const net::TransferResult& result, const QUrl& url)
+{
+    if (!result.ok()) {
+        FetchedFile failed;
+        failed.error = QStringLiteral("cannot download %1: %2").arg(url.toString(), result.error);
+        return failed;
+    }
+    return readLocal(result.localPath);
+}
+
+}  // namespace
+
+std::optional<QUrl> PageSource::pageUrl(const QString& argument)
+{
+    switch (PathModel::classify(argument)) {
+    case PathModel::Kind::Empty: return std::nullopt;
+    case PathModel::Kind::Url: {
+        const QUrl url(argument);
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || !(scheme == QLatin1String("file") || isWebScheme(scheme))) return std::nullopt;
+        return url;
+    }
+    default:
+        if (const auto local = PathModel::toLocal(argument)) return QUrl::fromLocalFile(QFileInfo(*local).absoluteFilePath());
+        return std::nullopt;
+    }
+}
+
+bool PageSource::isWebPage(const QUrl& page) { return page.scheme().toLower() != QLatin1String("file"); }
+
+std::optional<QUrl> PageSource::resolve(const QUrl& page, const QString& reference, Use use)
+{
+    const QString name = reference.trimmed();
+    const bool web = isWebPage(page);
+    QUrl url;
+    switch (PathModel::classify(name)) {
+    case PathModel::Kind::Empty: return std::nullopt;
+    case PathModel::Kind::Drive:
+    case PathModel::Kind::Share: {
+        if (web) return std::nullopt;
+        const auto local = PathModel::toLocal(name);
+        if (!local) return std::nullopt;
+        url = QUrl::fromLocalFile(*local);
+        break;
+    }
+    case PathModel::Kind::Url: url = QUrl(name); break;
+    default: url = page.resolved(QUrl(PathModel::withSlashes(name))); break;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid()) return std::nullopt;
+    const bool allowed = isWebScheme(scheme) || (scheme == QLatin1String("ftp") && (!web || use == Use::Link))
+                         || (scheme == QLatin1String("file") && !web);
+    return allowed ? std::optional<QUrl>(url) : std::nullopt;
+}
+
+FetchedFile PageSource::fetchPage(const QUrl& page)
+{
+    if (page.isLocalFile()) return readLocal(page.toLocalFile());
+    const QString folder = net::DownloadFolder::processPath();
+    if (folder.isEmpty()) return FetchedFile{{}, {}, QStringLiteral("no private download folder")};
+    QTemporaryFile target(folder + QStringLiteral("/page-XXXXXX.htm"));
+    if (!target.open()) return FetchedFile{{}, {}, QStringLiteral("cannot make a file in %1").arg(folder)};
+    const QString path = target.fileName();
+    target.close();
+    FetchedFile file = fromTransfer(net::Transfer::fetchToFile(page.toString(QUrl::FullyEncoded), path, net::TransferSettings::fromStore()), page);
+    file.localPath.clear();  // the temporary copy goes with `target`
+    return file;
+}
+
+FetchedFile PageSource::fetchEmbedded(const QUrl& url)
+{
+    if (url.isLocalFile()) return readLocal(url.toLocalFile());
+    return fromTransfer(net::DownloadFolder::download(url.toString(QUrl::FullyEncoded)), url);
+}
+
+QString PageSource::extension(const QUrl& url)
+{
+    const QString name = url.path().section(QLatin1Char('/'), -1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+}  // namespace zm::nphost
