@@ -1,0 +1,145 @@
+// The page host with the real plug-in, converter, viewing control and manager, offscreen: a page
+// served on a loopback HTTP server embeds a generated content file and its clip; the video plays
+// with its hotspot's effect; the pointer over the hotspot puts its link on the status line; a
+// click hands the link to the recorded browser; the browser memory count returns to zero when
+// the page closes. Then the authoring program's plug-in test page loads in the host.
+
+#include "maker/shell/TestPage.h"
+#include "platform/automation/ClassRegistry.h"
+#include "platform/net/DownloadFolder.h"
+#include "platform/system/Prompts.h"
+#include "platform/system/Pump.h"
+#include "platform/system/ScriptedPrompts.h"
+#include "platform/ui/WindowHandles.h"
+#include "tests/control/ControlMedia.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/tools/zmnphost/NpHostSupport.h"
+#include "tools/mediagen/FrameCode.h"
+#include "tools/zmnphost/BrowserFunctions.h"
+#include "tools/zmnphost/PageHost.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zm;
+using namespace zm::nphost;
+using namespace zmtest;
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120, kFrames = 100;
+const QRect kDoor(40, 64, 48, 48);  // below the frame number's bars
+const char* const kDoorLink = "http://example.org/door.html";
+
+class NpHostEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ClassRegistry::find(QStringLiteral("ZmNetsPI.ZmTrojan"))) GTEST_SKIP() << "the converter is not built";
+        const QString clip = controlClip(kWidth, kHeight, kFrames);
+        if (clip.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+        ContentSpec content;
+        content.objects = {{QStringLiteral("door"), kDoor, 1 /* link to a page */, QString::fromLatin1(kDoorLink), QStringLiteral("The front door")}};
+        ASSERT_FALSE(contentBeside(dir.path(), clip, QStringLiteral("c.zmf"), content).isEmpty());
+    }
+    void TearDown() override
+    {
+        host.close();
+        Pump::run();
+    }
+
+    // The canvas that shows the video inside the instance's window.
+    QWidget* videoWidget()
+    {
+        QWidget* window = host.pluginWindow(0);
+        QWidget* pane = window ? window->findChild<QWidget*>(QStringLiteral("picVideo")) : nullptr;
+        if (!pane || !pane->isVisible()) return nullptr;
+        QWidget* shown = pane->childAt(pane->rect().center());
+        return shown ? shown : pane;
+    }
+    QImage frame() { return WindowHandles::frameOf(WindowHandles::handleOf(host.pluginWindow(0))); }
+    // A video pixel as a point of the page window.
+    QPoint pagePoint(QPoint video)
+    {
+        QWidget* shown = videoWidget();
+        return shown->mapTo(host.window(), QPoint(video.x() * shown->width() / kWidth, video.y() * shown->height() / kHeight));
+    }
+    bool opened() { return waitUntil([&] { return host.statusLog().size() >= 2 && host.statusLog().last().isEmpty() && videoWidget(); }, 15000); }
+    QString texts() const { return prompts.texts().join(QLatin1Char('\n')) + QLatin1Char('\n') + host.problems().join(QLatin1Char('\n')); }
+
+    QTemporaryDir dir;
+    ScriptedPrompts& prompts = *static_cast<ScriptedPrompts*>(Prompts::installedPrompts());
+    RecordedBrowser browser;
+    PageHost host{PageHost::defaultPluginFolder()};
+};
+
+}  // namespace
+
+TEST_F(NpHostEndToEndTest, AServedPagePlaysItsContentWithLiveHotspots)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listening());
+    server.route(QStringLiteral("/site/page.htm"),
+                 LoopbackHttpServer::Reply::bytes(200, "<HTML><BODY>\r\n<EMBED SRC=\"c.zmf\" WIDTH=320 HEIGHT=240 AutoStart=True LoopPlay=True EnableEffects=True>\r\n</EMBED></BODY></HTML>\r\n"));
+    server.route(QStringLiteral("/site/c.zmf"), LoopbackHttpServer::Reply::fromFile(dir.filePath(QStringLiteral("c.zmf"))));
+    server.route(QStringLiteral("/site/clip.avi"), LoopbackHttpServer::Reply::fromFile(dir.filePath(QStringLiteral("clip.avi"))));
+
+    ASSERT_TRUE(host.open(server.url(QStringLiteral("/site/page.htm")))) << texts().toStdString();
+    ASSERT_EQ(host.instanceCount(), 1);
+    EXPECT_GT(BrowserFunctions::liveAllocations(), 0);
+    ASSERT_TRUE(opened()) << host.statusLog().join('|').toStdString() << texts().toStdString();
+    EXPECT_EQ(host.statusLog().first(), QStringLiteral("Starting to load video ..."));
+    EXPECT_EQ(server.requests(QStringLiteral("/site/c.zmf")), 2);  // the host's stream, then the manager's own download
+    EXPECT_TRUE(QFile::exists(net::DownloadFolder::path() + QStringLiteral("/c.zmf")));
+
+    // It plays, with the hotspot's effect (negative) painted over the door and nowhere else.
+    int first = -1;
+    ASSERT_TRUE(waitUntil([&] { return (first = mediagen::FrameCode::read(frame())) > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return mediagen::FrameCode::read(frame()) > first + 5; }, 10000));
+    const QImage shown = frame().scaled(kWidth, kHeight);
+    const QColor door = shown.pixelColor(kDoor.center()), outside = shown.pixelColor(130, 100);
+    const QColor ground = mediagen::FrameCode::background();
+    EXPECT_LT(std::abs(outside.green() - ground.green()), 40);
+    EXPECT_LT(std::abs(door.green() - (255 - ground.green())), 40) << door.name().toStdString();
+
+    // The pointer over the hotspot shows its link on the status line; off it, the line clears.
+    QTest::mouseMove(host.window()->windowHandle(), pagePoint(QPoint(140, 110)));
+    Pump::run();
+    QTest::mouseMove(host.window()->windowHandle(), pagePoint(kDoor.center()));
+    ASSERT_TRUE(waitUntil([&] { return host.statusText() == QLatin1String(kDoorLink); })) << host.statusLog().join('|').toStdString();
+    EXPECT_EQ(host.window()->statusText(), QLatin1String(kDoorLink));
+
+    // A click hands the link to the desktop's browser (recorded).
+    QTest::mouseClick(host.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pagePoint(kDoor.center()));
+    ASSERT_TRUE(waitUntil([&] { return !host.handOffs().empty(); })) << texts().toStdString();
+    EXPECT_EQ(host.handOffs()[0].url, QLatin1String(kDoorLink));
+    EXPECT_EQ(browser.launched(), QStringList{QStringLiteral("/usr/bin/web ") + QLatin1String(kDoorLink)});
+
+    host.close();
+    Pump::run();
+    EXPECT_EQ(BrowserFunctions::liveAllocations(), 0);
+    EXPECT_EQ(BrowserFunctions::strayFrees(), 0);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << texts().toStdString();
+}
+
+TEST_F(NpHostEndToEndTest, TheAuthoringProgramsPluginTestPageLoads)
+{
+    maker::TestPageOptions options;
+    options.activeX = false;
+    options.contentFile = dir.filePath(QStringLiteral("c.zmf"));
+    options.width = 320;
+    options.height = 240;
+    options.autoStart = true;
+    writeFile(dir.filePath(QStringLiteral("Test_c.htm")), maker::testPageBytes(options));
+
+    ASSERT_TRUE(host.open(maker::testPageUrl(dir.filePath(QStringLiteral("Test_c.htm"))))) << texts().toStdString();
+    ASSERT_EQ(host.instanceCount(), 1);
+    EXPECT_EQ(host.pluginWindow(0)->size(), QSize(320, 240));
+    ASSERT_TRUE(opened()) << host.statusLog().join('|').toStdString() << texts().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return mediagen::FrameCode::read(frame()) > 0; }, 10000));
+    host.close();
+    EXPECT_EQ(BrowserFunctions::liveAllocations(), 0);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << texts().toStdString();
+}
