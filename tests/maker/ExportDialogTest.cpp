@@ -425,6 +425,12 @@ TEST_F(ExportDialog, FailuresAfterTheEncoding)
         {"plug-in missing", [&] { QFile::remove(MergeTool::pluginFolder(program) + "/rmscan.so"); }, "Can not find rmscan.dll", vbOKOnly, false},
         {"merge fails", [&] { mergeTool("exit 2\n"); }, failedText, vbOKOnly | vbCritical, true},
         {"merge writes nothing", [&] { mergeTool("exit 0\n"); }, failedText, vbOKOnly | vbCritical, true},
+        {"merge never ends",
+         [&] {
+             mergeTool("exec sleep 30\n");
+             dialog.setMergeTimeout(300);
+         },
+         failedText, vbOKOnly | vbCritical, true},
         {"map unwritable", [&] { script.onStop = [&] { QDir().mkpath(dialog.runFolder() + "/$$map.txt"); }; }, QString(), vbOKOnly, false},
     };
     for (const Case& c : cases) {
