@@ -24,7 +24,8 @@ public:
     // The graph the renderers join; none leaves every member that needs one failing.
     void attach(ComPtr<IGraphBuilder> graph) { graph_ = std::move(graph); }
 
-    static QString typeName() { return QStringLiteral("IAMtoRM"); }
+    // The class late-bound callers see, as on the server's default interface.
+    static QString typeName() { return QStringLiteral("ZelFilGraph"); }
     static const DispatchTable<ExportGraph>& dispatchTable();
 
     // IUnknown, the server's

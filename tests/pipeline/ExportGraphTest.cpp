@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <functional>
 
 using namespace zm;
 using namespace zmtest;
@@ -146,9 +148,15 @@ TEST(ExportSettingsTest, DefaultsIdentifiersAndIdentity)
     EXPECT_EQ(v, 0);
     exporter->get_AudioCodec(&v);
     EXPECT_EQ(v, 0);
-    for (auto get : {&IAMtoRM::get_RMAFilename, &IAMtoRM::get_RMVFilename, &IAMtoRM::get_Title, &IAMtoRM::get_Author, &IAMtoRM::get_Copyright}) {
+    // Functions rather than pointers to virtual members: GCC's UBSan miscompiles calls through
+    // an array of those.
+    const std::function<HRESULT(QString*)> texts[] = {
+        [&](QString* t) { return exporter->get_RMAFilename(t); }, [&](QString* t) { return exporter->get_RMVFilename(t); },
+        [&](QString* t) { return exporter->get_Title(t); }, [&](QString* t) { return exporter->get_Author(t); },
+        [&](QString* t) { return exporter->get_Copyright(t); }};
+    for (const auto& get : texts) {
         text = QStringLiteral("x");
-        EXPECT_EQ(((*exporter).*get)(&text), S_OK);
+        EXPECT_EQ(get(&text), S_OK);
         EXPECT_TRUE(text.isEmpty());
     }
 
@@ -206,6 +214,8 @@ class ExportGraphTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (!realAudio()) fake_.emplace();
+        else if (!ClassRegistry::find(CLSID_NetsoundRenderer.toString())) GTEST_SKIP() << "libNetsound is not registered";
         clip_ = clipWithSound();
         if (clip_.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
         graph_ = FilterGraph::create();
@@ -231,7 +241,9 @@ protected:
         return failed(a) ? a : v;
     }
 
-    FakeAudioClass fake_;
+    virtual bool realAudio() const { return false; }
+
+    std::optional<FakeAudioClass> fake_;
     QTemporaryDir dir_;
     QString clip_;
     ComPtr<IDispatch> content_;
@@ -320,6 +332,23 @@ TEST_F(ExportGraphTest, RefusedSettingsFailThePutAndTheRender)
     EXPECT_TRUE(filter(pipeline::ExportGraph::kVideoRendererName));
 }
 
+TEST(ExportWithoutEffectsTest, NoEffectsFilterNoTee)
+{
+    // Without a content route there is no effects filter to put the tee after: 13, no crash.
+    const QString clip = clipWithSound();
+    if (clip.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+    FakeAudioClass fake;
+    QTemporaryDir dir;
+    auto server = newServer();
+    ASSERT_TRUE(server);
+    auto exporter = server.query<IAMtoRM>();
+    ASSERT_EQ(exporter->put_RMAFilename(dir.filePath(QStringLiteral("a.ogg"))), S_OK);
+    ASSERT_EQ(exporter->put_RMVFilename(dir.filePath(QStringLiteral("v.mkv"))), S_OK);
+    HRESULT result = E_FAIL;
+    EXPECT_EQ(makerRender(server, clip, &result), Init_ErrorMediaFile);
+    EXPECT_EQ(result, S_OK);
+}
+
 TEST_F(ExportGraphTest, AMissingRendererIsSilentAndFailsTheRender)
 {
     fakeAudio.creatable = false;
@@ -328,7 +357,16 @@ TEST_F(ExportGraphTest, AMissingRendererIsSilentAndFailsTheRender)
     EXPECT_EQ(makerRender(server_, clip_), Init_ErrorMediaFile);
 }
 
-TEST_F(ExportGraphTest, ExportRunWritesVp8MatroskaAndShowsThePreview)
+// A whole run, with the stand-in audio renderer and with the real one.
+class ExportRunTest : public ExportGraphTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool realAudio() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(AudioRenderers, ExportRunTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Netsound" : "Fake"); });
+
+TEST_P(ExportRunTest, WritesVp8MatroskaAndShowsThePreview)
 {
     exporter_->put_Title(QStringLiteral("Export title"));
     exporter_->put_FrameRate(12.5f);
@@ -412,6 +450,15 @@ TEST_F(ExportGraphTest, ExportRunWritesVp8MatroskaAndShowsThePreview)
     EXPECT_EQ(video->rateNum * 2, 25 * video->rateDen);
     EXPECT_NEAR(double(facts.duration) / 1e9, 2.0, 0.25);
     EXPECT_EQ(facts.title, QStringLiteral("Export title"));
+    if (!realAudio()) return;
+
+    // The audio renderer finishes its file when the graph ends.
+    tee.reset(), window.reset(), control.reset(), position.reset();
+    exporter_.reset(), server_.reset(), graph_.reset();
+    const MediaFacts audio = probeMedia(out("$$a.rm"));
+    ASSERT_TRUE(audio.ok) << qPrintable(audio.error);
+    EXPECT_TRUE(audio.stream(QStringLiteral("audio/x-opus")));
+    EXPECT_NEAR(double(audio.duration) / 1e9, 2.0, 0.25);
 }
 
 TEST_F(ExportGraphTest, EndedEarlyTheStopFinishesTheFileThere)
