@@ -15,6 +15,7 @@ NPNetscapeFuncs* browser = nullptr;
 std::string trace;
 std::vector<NPP> instances;
 void* held = nullptr;
+void (*asFileHook)() = nullptr;
 
 void note(const std::string& line) { trace += line + "\n"; }
 
@@ -76,6 +77,7 @@ void asFile(NPP npp, NPStream*, const char* fname)
 {
     note("asfile " + std::to_string(indexOf(npp)) + " " + fname);
     browser->status(npp, "loaded");
+    if (asFileHook) asFileHook();
 }
 
 NPError destroyStream(NPP npp, NPStream*, NPReason reason)
@@ -123,6 +125,8 @@ __attribute__((visibility("default"))) const char* NP_GetMIMEDescription() { ret
 // For the tests.
 __attribute__((visibility("default"))) const char* fakePluginTrace() { return trace.c_str(); }
 __attribute__((visibility("default"))) void fakePluginClear() { trace.clear(); }
+// Runs `hook` inside every NPP_StreamAsFile (after its status text); null for none.
+__attribute__((visibility("default"))) void fakePluginOnAsFile(void (*hook)()) { asFileHook = hook; }
 
 // Makes a browser call for instance `index`: "status" (a), "geturl" (a, target b), "alloc",
 // "free" (what alloc took), "strayfree" (a pointer the browser never gave). Answers the

@@ -53,11 +53,14 @@ protected:
     // The canvas that shows the video inside the instance's window.
     QWidget* videoWidget()
     {
+        // A control the plug-in let go of hides at once and is deleted later.
         QWidget* window = host.pluginWindow(0);
-        QWidget* pane = window ? window->findChild<QWidget*>(QStringLiteral("picVideo")) : nullptr;
-        if (!pane || !pane->isVisible()) return nullptr;
-        QWidget* shown = pane->childAt(pane->rect().center());
-        return shown ? shown : pane;
+        for (QWidget* pane : window ? window->findChildren<QWidget*>(QStringLiteral("picVideo")) : QList<QWidget*>())
+            if (pane->isVisible()) {
+                QWidget* shown = pane->childAt(pane->rect().center());
+                return shown ? shown : pane;
+            }
+        return nullptr;
     }
     QImage frame() { return WindowHandles::frameOf(WindowHandles::handleOf(host.pluginWindow(0))); }
     // A video pixel as a point of the page window.
@@ -65,6 +68,13 @@ protected:
     {
         QWidget* shown = videoWidget();
         return shown->mapTo(host.window(), QPoint(video.x() * shown->width() / kWidth, video.y() * shown->height() / kHeight));
+    }
+    // The pointer moves onto the video away from the hotspot, then to `video`.
+    void pointAt(QPoint video)
+    {
+        QTest::mouseMove(host.window()->windowHandle(), pagePoint(QPoint(140, 110)));
+        Pump::run();
+        QTest::mouseMove(host.window()->windowHandle(), pagePoint(video));
     }
     bool opened() { return waitUntil([&] { return host.statusLog().size() >= 2 && host.statusLog().last().isEmpty() && videoWidget(); }, 15000); }
     QString texts() const { return prompts.texts().join(QLatin1Char('\n')) + QLatin1Char('\n') + host.problems().join(QLatin1Char('\n')); }
@@ -104,10 +114,8 @@ TEST_F(NpHostEndToEndTest, AServedPagePlaysItsContentWithLiveHotspots)
     EXPECT_LT(std::abs(outside.green() - ground.green()), 40);
     EXPECT_LT(std::abs(door.green() - (255 - ground.green())), 40) << door.name().toStdString();
 
-    // The pointer over the hotspot shows its link on the status line; off it, the line clears.
-    QTest::mouseMove(host.window()->windowHandle(), pagePoint(QPoint(140, 110)));
-    Pump::run();
-    QTest::mouseMove(host.window()->windowHandle(), pagePoint(kDoor.center()));
+    // The pointer over the hotspot shows its link on the status line.
+    pointAt(kDoor.center());
     ASSERT_TRUE(waitUntil([&] { return host.statusText() == QLatin1String(kDoorLink); })) << host.statusLog().join('|').toStdString();
     EXPECT_EQ(host.window()->statusText(), QLatin1String(kDoorLink));
 
@@ -121,6 +129,39 @@ TEST_F(NpHostEndToEndTest, AServedPagePlaysItsContentWithLiveHotspots)
     Pump::run();
     EXPECT_EQ(BrowserFunctions::liveAllocations(), 0);
     EXPECT_EQ(BrowserFunctions::strayFrees(), 0);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << texts().toStdString();
+}
+
+// A hotspot that links to content without a frame name: the host streams it to the same
+// instance, whose plug-in replaces its converter with one showing the new content.
+TEST_F(NpHostEndToEndTest, ALinkToContentWithoutAFrameOpensInTheSameInstance)
+{
+    ContentSpec next;
+    next.objects = {{QStringLiteral("next"), kDoor, 1 /* link to a page */, QStringLiteral("d.zmf"), QStringLiteral("The next room")}};
+    ASSERT_FALSE(contentBeside(dir.path(), dir.filePath(QStringLiteral("clip.avi")), QStringLiteral("n.zmf"), next).isEmpty());
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listening());
+    server.route(QStringLiteral("/site/page.htm"), LoopbackHttpServer::Reply::bytes(200, "<embed src=n.zmf width=320 height=240 autostart=true loopplay=true>"));
+    for (const char* name : {"n.zmf", "clip.avi"})
+        server.route(QStringLiteral("/site/") + QLatin1String(name), LoopbackHttpServer::Reply::fromFile(dir.filePath(QLatin1String(name))));
+    server.route(QStringLiteral("/site/d.zmf"), LoopbackHttpServer::Reply::fromFile(dir.filePath(QStringLiteral("c.zmf"))));
+
+    ASSERT_TRUE(host.open(server.url(QStringLiteral("/site/page.htm"))));
+    ASSERT_TRUE(opened()) << host.statusLog().join('|').toStdString() << texts().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return mediagen::FrameCode::read(frame()) > 0; }, 10000));
+    pointAt(kDoor.center());
+    ASSERT_TRUE(waitUntil([&] { return host.statusText().endsWith(QLatin1String("d.zmf")); })) << host.statusLog().join('|').toStdString();
+    QTest::mouseClick(host.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pagePoint(kDoor.center()));
+    ASSERT_TRUE(waitUntil([&] { return host.statusLog().count(QStringLiteral("Starting to load video ...")) == 2; })) << texts().toStdString();
+    ASSERT_TRUE(opened()) << host.statusLog().join('|').toStdString() << texts().toStdString();
+    EXPECT_EQ(server.requests(QStringLiteral("/site/d.zmf")), 2);  // the host's stream, then the manager's download
+    EXPECT_TRUE(host.handOffs().empty());
+
+    // The new content's own hotspot is live.
+    pointAt(kDoor.center());
+    ASSERT_TRUE(waitUntil([&] { return host.statusText() == QLatin1String(kDoorLink); })) << host.statusLog().join('|').toStdString();
+    host.close();
+    EXPECT_EQ(BrowserFunctions::liveAllocations(), 0);
     EXPECT_TRUE(prompts.texts().isEmpty()) << texts().toStdString();
 }
 

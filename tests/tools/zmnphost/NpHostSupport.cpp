@@ -41,6 +41,11 @@ void FakePlugin::clear()
     if (const auto f = symbol<void (*)()>("fakePluginClear")) f();
 }
 
+void FakePlugin::onAsFile(void (*hook)())
+{
+    if (const auto f = symbol<void (*)(void (*)())>("fakePluginOnAsFile")) f(hook);
+}
+
 int FakePlugin::call(int instance, const char* call, const char* a, const char* b)
 {
     const auto f = symbol<int (*)(int, const char*, const char*, const char*)>("fakePluginCall");

@@ -15,6 +15,8 @@ public:
     static QString folder();
     static QStringList trace();                 // lines since the last clear
     static void clear();
+    // Runs `hook` inside each NPP_StreamAsFile; nullptr for none.
+    static void onAsFile(void (*hook)());
     static int call(int instance, const char* call, const char* a = nullptr, const char* b = nullptr);
 };
 

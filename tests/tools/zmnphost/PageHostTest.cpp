@@ -147,6 +147,25 @@ TEST_F(PageHostTest, StatusTextsLinksAndSecondStreams)
     EXPECT_EQ(host.handOffs()[1].target, QStringLiteral("main"));
 }
 
+TEST_F(PageHostTest, AWindowClosedInsideAPluginCallClosesOnceTheCallHasReturned)
+{
+    static PageHost* current = nullptr;
+    current = &host;
+    FakePlugin::onAsFile([] { current->window()->close(); });  // as the user closes it
+    const bool opened = host.open(page("<embed src=a.zmf><embed src=a.zmf>"));
+    FakePlugin::onAsFile(nullptr);
+    ASSERT_TRUE(opened);
+    // The first stream ended whole, the second element was never started, and the page closes
+    // from the event loop.
+    EXPECT_TRUE(host.isOpen());
+    ASSERT_TRUE(waitUntil([&] { return !host.isOpen(); }));
+    const QStringList calls = traceOf(QStringLiteral("(new |asfile |destroystream |destroy |shutdown)"));
+    ASSERT_EQ(calls.size(), 5) << calls.join('\n').toStdString();
+    EXPECT_TRUE(calls[0].startsWith(QStringLiteral("new ")));
+    EXPECT_TRUE(calls[1].startsWith(QStringLiteral("asfile 0 ")));
+    EXPECT_EQ(calls.mid(2), (QStringList{QStringLiteral("destroystream 0 0"), QStringLiteral("destroy 0"), QStringLiteral("shutdown")}));
+}
+
 TEST_F(PageHostTest, MemoryIsCountedAndStrayFreesAreRefused)
 {
     ASSERT_TRUE(host.open(page("<embed src=a.zmf>")));
