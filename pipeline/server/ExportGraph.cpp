@@ -108,9 +108,13 @@ HRESULT ExportGraph::putRenderer(const Guid& clsid, const char* graphName, ComPt
         filter = f;
         settings = s;
     }
-    // A renderer that refused its settings would write nothing, or somewhere else: the put fails.
+    // A renderer that refused its settings would write nothing, or somewhere else: the put fails
+    // and the renderer leaves the graph (a second put after an accepted one).
     const HRESULT r = put(settings.get());
-    if (failed(r)) return r;
+    if (failed(r)) {
+        if (added && succeeded(graph_->RemoveFilter(filter.get()))) added = false;
+        return r;
+    }
     added = succeeded(graph_->AddFilter(filter.get(), QString::fromLatin1(graphName)));
     return S_OK;
 }

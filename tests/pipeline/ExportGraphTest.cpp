@@ -330,6 +330,10 @@ TEST_F(ExportGraphTest, RefusedSettingsFailThePutAndTheRender)
     EXPECT_EQ(putOutputs(), S_OK);
     EXPECT_TRUE(filter(kNetsoundGraphName));
     EXPECT_TRUE(filter(pipeline::ExportGraph::kVideoRendererName));
+    // Refused on a second put, the renderer leaves the graph rather than write to the first file.
+    EXPECT_EQ(exporter_->put_RMAFilename(tooLong), hr(0x800700CE));
+    EXPECT_FALSE(filter(kNetsoundGraphName));
+    EXPECT_EQ(makerRender(server_, clip_), Init_ErrorMediaFile);
 }
 
 TEST(ExportWithoutEffectsTest, NoEffectsFilterNoTee)
