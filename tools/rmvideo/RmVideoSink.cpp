@@ -139,7 +139,9 @@ struct Shared {
 
 struct ZmRmVideoSink {
     GstBaseSink parent;
-    Shared* shared;
+    // Set where the element is made and read on streaming threads: GStreamer's own locks order
+    // the two, which ThreadSanitizer cannot see through; the atomic shows it (memory is zeroed).
+    std::atomic<Shared*> shared;
 };
 
 struct ZmRmVideoSinkClass {
@@ -148,11 +150,11 @@ struct ZmRmVideoSinkClass {
 
 gpointer parentClass = nullptr;
 
-Shared& sharedOf(gpointer element) { return *reinterpret_cast<ZmRmVideoSink*>(element)->shared; }
+Shared& sharedOf(gpointer element) { return *reinterpret_cast<ZmRmVideoSink*>(element)->shared.load(std::memory_order_acquire); }
 
 void finalize(GObject* object)
 {
-    Shared* s = reinterpret_cast<ZmRmVideoSink*>(object)->shared;
+    Shared* s = reinterpret_cast<ZmRmVideoSink*>(object)->shared.load(std::memory_order_acquire);
     if (s->caps) gst_caps_unref(s->caps);
     delete s;
     G_OBJECT_CLASS(parentClass)->finalize(object);
@@ -264,7 +266,7 @@ void classInit(gpointer klass, gpointer)
 
 void instanceInit(GTypeInstance* instance, gpointer)
 {
-    reinterpret_cast<ZmRmVideoSink*>(instance)->shared = new Shared;
+    reinterpret_cast<ZmRmVideoSink*>(instance)->shared.store(new Shared, std::memory_order_release);
     gst_base_sink_set_sync(GST_BASE_SINK(instance), TRUE);
 }
 
