@@ -117,10 +117,12 @@ TEST_F(Rmscan, StreamHeader)
     EXPECT_EQ(header->duration, 10000u);
     EXPECT_EQ(header->startTime, 0u);
     EXPECT_EQ(header->streamNameLength, 0);
-    EXPECT_EQ(header->streamName, 0u);
+    // The fields past offset 40 are unaligned in the packed layout: read them as values.
+    EXPECT_EQ(+header->streamName, 0u);
     EXPECT_EQ(header->mimeTypeLength, 25);
     EXPECT_STREQ(rmMediaPropertiesText(header, header->mimeType), "application/x-pn-imagemap");
-    EXPECT_EQ(header->typeSpecificLength, 0u);
+    EXPECT_EQ(+header->typeSpecificLength, 0u);
+    EXPECT_EQ(+header->typeSpecificData, 0u);
     const auto packets = readAll(file);
     ASSERT_EQ(packets.size(), 2u);
     EXPECT_EQ(packets[0].bytes.size(), 200u);
