@@ -127,7 +127,7 @@ bool PageHost::open(const QString& page)
     // Plug-ins no element chose are closed again.
     libraries_.erase(std::remove_if(libraries_.begin(), libraries_.end(), [](const auto& l) { return !l->started(); }), libraries_.end());
 
-    window_->resize(window_->sizeHint().expandedTo(QSize(400, 300)).boundedTo(QSize(1600, 1000)));
+    window_->fitToPage(QSize(1600, 1000));
     window_->show();
     Pump::run();  // lays the page out, so each window knows its place
     const int session = session_;

@@ -11,14 +11,14 @@ namespace zm::nphost {
 
 PageWindow::PageWindow(QWidget* parent) : QMainWindow(parent)
 {
-    auto* scroll = new QScrollArea(this);
+    scroll_ = new QScrollArea(this);
     page_ = new QWidget;
     page_->setObjectName(QStringLiteral("page"));
     layout_ = new QVBoxLayout(page_);
     layout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scroll->setWidget(page_);
-    scroll->setWidgetResizable(true);
-    setCentralWidget(scroll);
+    scroll_->setWidget(page_);
+    scroll_->setWidgetResizable(true);
+    setCentralWidget(scroll_);
     statusBar();
 }
 
@@ -30,6 +30,13 @@ QWidget* PageWindow::addPluginWindow(QSize size)
     layout_->addWidget(window);
     WindowHandles::registerWidget(window);
     return window;
+}
+
+void PageWindow::fitToPage(QSize largest)
+{
+    const int frame = 2 * scroll_->frameWidth();
+    const QSize content = layout_->sizeHint() + QSize(frame, frame);
+    resize(content.grownBy({0, 0, 0, statusBar()->sizeHint().height()}).expandedTo(QSize(240, 120)).boundedTo(largest));
 }
 
 void PageWindow::showStatus(const QString& text) { statusBar()->showMessage(text); }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace zm::nphost {
@@ -16,6 +17,8 @@ public:
 
     // A window of its own for the next embedded element, registered with the window handles.
     QWidget* addPluginWindow(QSize size);
+    // Sizes the window to show every embedded window whole, within `largest`.
+    void fitToPage(QSize largest);
     void showStatus(const QString& text);
     QString statusText() const;
     // Runs when the user (or the program) closes the window.
@@ -25,6 +28,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QScrollArea* scroll_ = nullptr;
     QWidget* page_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     std::function<void()> onClose_;

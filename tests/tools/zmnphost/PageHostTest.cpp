@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -85,6 +86,12 @@ TEST_F(PageHostTest, EachElementGetsAnInstanceAWindowAndItsStreamInPageOrder)
         EXPECT_TRUE(widget->isVisible());
     }
     EXPECT_NE(host.pluginWindow(0)->y(), host.pluginWindow(1)->y());
+    // The page window opens large enough to show every element whole.
+    auto* viewport = host.window()->findChild<QScrollArea*>()->viewport();
+    for (int i = 0; i < 2; ++i) {
+        const QRect shown(host.pluginWindow(i)->mapTo(viewport, QPoint()), host.pluginWindow(i)->size());
+        EXPECT_TRUE(viewport->rect().contains(shown)) << i << " " << viewport->size().width() << "x" << viewport->size().height();
+    }
     // The streams: the resolved URL, the bytes, the file, the end.
     const QString aPath = dir.filePath(QStringLiteral("a.zmf")), bPath = dir.filePath(QStringLiteral("sub/b.bin"));
     const QStringList expected{QStringLiteral("newstream 0 application/x-zelmarin %1 9").arg(fileUrl(QStringLiteral("a.zmf"))),
