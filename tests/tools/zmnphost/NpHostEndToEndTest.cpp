@@ -19,6 +19,7 @@
 #include "tools/zmnphost/PageHost.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -183,4 +184,13 @@ TEST_F(NpHostEndToEndTest, TheAuthoringProgramsPluginTestPageLoads)
     host.close();
     EXPECT_EQ(BrowserFunctions::liveAllocations(), 0);
     EXPECT_TRUE(prompts.texts().isEmpty()) << texts().toStdString();
+
+    // The program itself (on the platform the test runs on), given only the time: it shows the
+    // page and ends.
+    QProcess program;
+    program.start(QStringLiteral(ZM_NPHOST_PROGRAM), {QStringLiteral("--log"), QStringLiteral("--exit-after"), QStringLiteral("3000"), dir.filePath(QStringLiteral("Test_c.htm"))});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.readAllStandardOutput(), QByteArray("status: Starting to load video ...\nstatus: \n"));
 }
