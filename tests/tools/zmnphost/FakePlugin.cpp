@@ -21,13 +21,15 @@ void note(const std::string& line) { trace += line + "\n"; }
 
 struct Record {
     int index;
+    bool notReady;  // the element has a "notready" attribute: it never takes bytes
 };
 
 NPError newInstance(NPMIMEType type, NPP npp, std::uint16_t mode, std::int16_t argc, char* argn[], char* argv[], NPSavedData*)
 {
     std::string line = std::string("new ") + type + " " + std::to_string(mode) + " " + std::to_string(argc);
-    bool refuse = false;
+    bool refuse = false, notReady = false;
     for (int i = 0; i < argc; ++i) {
+        notReady = notReady || std::strcmp(argn[i], "notready") == 0;
         line += std::string(i ? "|" : " ") + argn[i] + "=" + (std::strlen(argv[i]) > 64 ? std::to_string(std::strlen(argv[i])) + " bytes" : argv[i]);
         refuse = refuse || std::strcmp(argn[i], "refuse") == 0;
     }
@@ -35,6 +37,7 @@ NPError newInstance(NPMIMEType type, NPP npp, std::uint16_t mode, std::int16_t a
     if (refuse) return NPERR_GENERIC_ERROR;
     auto* record = static_cast<Record*>(browser->memalloc(sizeof(Record)));
     record->index = int(instances.size());
+    record->notReady = notReady;
     npp->pdata = record;
     instances.push_back(npp);
     return NPERR_NO_ERROR;
@@ -65,7 +68,7 @@ NPError newStream(NPP npp, NPMIMEType type, NPStream* stream, NPBool, std::uint1
     return NPERR_NO_ERROR;
 }
 
-std::int32_t writeReady(NPP, NPStream*) { return 0x0FFFFFFF; }
+std::int32_t writeReady(NPP npp, NPStream*) { return static_cast<Record*>(npp->pdata)->notReady ? 0 : 0x0FFFFFFF; }
 
 std::int32_t write(NPP npp, NPStream*, std::int32_t offset, std::int32_t len, void*)
 {

@@ -173,6 +173,17 @@ TEST_F(PageHostTest, AWindowClosedInsideAPluginCallClosesOnceTheCallHasReturned)
     EXPECT_EQ(calls.mid(2), (QStringList{QStringLiteral("destroystream 0 0"), QStringLiteral("destroy 0"), QStringLiteral("shutdown")}));
 }
 
+TEST_F(PageHostTest, AttributesOfAnyLengthReachThePluginWholeAndAStreamNobodyTakesEnds)
+{
+    const QByteArray source(200000, 'v');
+    ASSERT_TRUE(host.open(page("<embed src=a.zmf videosource=\"" + source + "\"><embed src=a.zmf notready>")));
+    EXPECT_EQ(traceOf(QStringLiteral("new ")),
+              (QStringList{QStringLiteral("new application/x-zelmarin 1 2 src=a.zmf|videosource=200000 bytes"),
+                           QStringLiteral("new application/x-zelmarin 1 2 src=a.zmf|notready=")}));
+    // A plug-in that never takes bytes: the stream ends as broken off, without a file.
+    EXPECT_EQ(traceOf(QStringLiteral("(write|asfile|destroystream) 1")), QStringList{QStringLiteral("destroystream 1 2")});
+}
+
 TEST_F(PageHostTest, MemoryIsCountedAndStrayFreesAreRefused)
 {
     ASSERT_TRUE(host.open(page("<embed src=a.zmf>")));
