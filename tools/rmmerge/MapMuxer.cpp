@@ -113,35 +113,53 @@ bool queueCues(GstElement* appsrc, const std::vector<MapPacket>& packets)
     return gst_app_src_end_of_stream(GST_APP_SRC(appsrc)) == GST_FLOW_OK;
 }
 
-// The temporary file in the output's folder; removed on every way out unless kept.
+// The file being written, in the output's folder. Where the file system allows, it has no name
+// until it is complete (O_TMPFILE), so not even a killed merge leaves anything behind; otherwise
+// it is a hidden temporary file, removed on every way out but a kill.
 class TemporaryOutput {
 public:
     explicit TemporaryOutput(const std::string& output)
+        : m_folder(folderOf(output)), m_pattern(m_folder + "/." + nameOf(output) + ".rmmerge-XXXXXX")
     {
-        std::string pattern = folderOf(output) + "/." + nameOf(output) + ".rmmerge-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) return;
-        ::close(fd);
-        m_path = pattern;
+        m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (m_fd >= 0) return;
+        std::string path = m_pattern;
+        m_fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (m_fd < 0) return;
+        m_path = path;
+        const mode_t mask = ::umask(0);  // mkstemp makes 0600; the output gets what the umask allows
+        ::umask(mask);
+        ::fchmod(m_fd, 0666 & ~mask);
     }
     ~TemporaryOutput()
     {
+        if (m_fd >= 0) ::close(m_fd);
         if (!m_path.empty()) ::unlink(m_path.c_str());
     }
-    const std::string& path() const { return m_path; }
-    bool renameTo(const std::string& output)
+    int fd() const { return m_fd; }
+
+    // Gives the complete file the output's name, replacing any file of that name at once.
+    bool publish(const std::string& output)
     {
-        // mkstemp made the file 0600; the output gets what the user's umask allows.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(m_path.c_str(), 0666 & ~mask);
+        if (::fsync(m_fd) != 0) return false;
+        if (m_path.empty()) {
+            std::string path = m_pattern;
+            const int placeholder = ::mkstemp(path.data());  // a free name to link the file under
+            if (placeholder < 0) return false;
+            ::close(placeholder);
+            ::unlink(path.c_str());
+            const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+            m_path = path;
+        }
         if (::rename(m_path.c_str(), output.c_str()) != 0) return false;
         m_path.clear();
         return true;
     }
 
 private:
-    std::string m_path;
+    std::string m_folder, m_pattern, m_path;
+    int m_fd = -1;
 };
 
 }  // namespace
@@ -150,7 +168,7 @@ bool MapMuxer::run(const MuxJob& job, std::string& error, const std::atomic<bool
 {
     if (!readableFile(job.audio, "audio", error) || !readableFile(job.video, "video", error)) return false;
     TemporaryOutput temporary(job.output);
-    if (temporary.path().empty()) {
+    if (temporary.fd() < 0) {
         error = "cannot create a file in the folder of " + job.output;
         return false;
     }
@@ -162,11 +180,11 @@ bool MapMuxer::run(const MuxJob& job, std::string& error, const std::atomic<bool
                *videoFile = addElement(bin, "filesrc", error), *mkvDemux = addElement(bin, "matroskademux", error),
                *videoQueue = addElement(bin, "queue", error), *cues = addElement(bin, "appsrc", error),
                *cueQueue = addElement(bin, "queue", error), *muxer = addElement(bin, "matroskamux", error),
-               *sink = addElement(bin, "filesink", error);
+               *sink = addElement(bin, "fdsink", error);
     if (!error.empty()) return false;
     g_object_set(audioFile, "location", job.audio.c_str(), nullptr);
     g_object_set(videoFile, "location", job.video.c_str(), nullptr);
-    g_object_set(sink, "location", temporary.path().c_str(), nullptr);
+    g_object_set(sink, "fd", temporary.fd(), "sync", FALSE, nullptr);
     if (!gst_element_link(audioFile, oggDemux) || !gst_element_link(videoFile, mkvDemux) ||
         !gst_element_link(opusParse, audioQueue) || !gst_element_link(cues, cueQueue) ||
         !linkToMuxer(videoQueue, muxer, "video_%u") || !linkToMuxer(audioQueue, muxer, "audio_%u") ||
@@ -191,8 +209,8 @@ bool MapMuxer::run(const MuxJob& job, std::string& error, const std::atomic<bool
         error = "the merge failed: " + error;
         return false;
     }
-    if (!clearDefaultFlag(temporary.path(), kPaddedTrackName, error)) return false;
-    if (!temporary.renameTo(job.output)) {
+    if (!clearDefaultFlag(temporary.fd(), kPaddedTrackName, error)) return false;
+    if (!temporary.publish(job.output)) {
         error = "cannot rename the merged file to " + job.output;
         return false;
     }

@@ -1,9 +1,5 @@
 #include "tools/rmmerge/TrackDefaultFlag.h"
 
-#include <cstdio>
-#include <cstring>
-#include <memory>
-
 #include <unistd.h>
 
 namespace zm::rmmerge {
@@ -108,18 +104,11 @@ long long clearDefaultFlagInPlace(std::vector<std::uint8_t>& b, const std::strin
     return -1;
 }
 
-bool clearDefaultFlag(const std::string& path, const std::string& paddedName, std::string& error)
+bool clearDefaultFlag(int fd, const std::string& paddedName, std::string& error)
 {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "r+b"));
-    if (!file) {
-        error = "cannot reopen the merged file";
-        return false;
-    }
     std::vector<std::uint8_t> head(kHeadBytes);
-    head.resize(std::fread(head.data(), 1, head.size(), file.get()));
+    const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+    head.resize(got > 0 ? std::size_t(got) : 0);
     const std::vector<std::uint8_t> before = head;
     const long long at = clearDefaultFlagInPlace(head, paddedName);
     if (at < 0) {
@@ -128,9 +117,8 @@ bool clearDefaultFlag(const std::string& path, const std::string& paddedName, st
     }
     std::size_t end = head.size();
     while (end > std::size_t(at) && head[end - 1] == before[end - 1]) --end;
-    const bool written = std::fseek(file.get(), long(at), SEEK_SET) == 0 &&
-                         std::fwrite(head.data() + at, 1, end - std::size_t(at), file.get()) == end - std::size_t(at);
-    if (!written || std::fflush(file.get()) != 0 || ::fsync(fileno(file.get())) != 0) {
+    const std::size_t length = end - std::size_t(at);
+    if (::pwrite(fd, head.data() + at, length, off_t(at)) != ssize_t(length)) {
         error = "cannot write the merged file";
         return false;
     }

@@ -15,7 +15,7 @@ namespace zm::rmmerge {
 // when no such track lies within `head`.
 long long clearDefaultFlagInPlace(std::vector<std::uint8_t>& head, const std::string& paddedName);
 
-// The same on a file; false with `error` set when the track is not found or the file not written.
-bool clearDefaultFlag(const std::string& path, const std::string& paddedName, std::string& error);
+// The same on an open file; false with `error` set when the track is not found or not written.
+bool clearDefaultFlag(int fd, const std::string& paddedName, std::string& error);
 
 }  // namespace zm::rmmerge
