@@ -195,6 +195,22 @@ TEST_F(RmMerge, MergesVideoAudioAndTheMapCues)
     EXPECT_TRUE(dump.output.startsWith("default 0\n0 333 000300010000000000000"));
 }
 
+// A block that breaks the grammar ends the map: the blocks before it are merged, with the
+// plug-in's message, as the end of the map's stream.
+TEST_F(RmMerge, ABadBlockEndsTheMapAfterTheGoodOnes)
+{
+    const QByteArray good(kMap);
+    const QString map = write("map.txt", good.left(good.indexOf("<MAP START=0:0:0:0:333")) + "<MAP START=0:0:0:0:333 COORDS=0,0,1,1></MAP>\r\n");
+    const Outcome run = merge("rmscan.so", map, s_audio, s_video);
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("Error parsing image map file.\n"));
+    MapCues cues;
+    std::string error;
+    ASSERT_TRUE(MapCueReader::read(m_output.toStdString(), cues, error)) << error;
+    ASSERT_EQ(cues.cues.size(), 1u);
+    EXPECT_EQ(cues.cues[0].durationMs, 333u);
+}
+
 TEST_F(RmMerge, PluginsComeOnlyFromItsOwnFolder)
 {
     const QString inFolder = QCoreApplication::applicationDirPath() + "/plugins/merge/rmscan.so";
