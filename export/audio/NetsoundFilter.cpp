@@ -1,8 +1,8 @@
 #include "export/audio/NetsoundFilter.h"
 
+#include "export/audio/EncodingJob.h"
 #include "export/audio/NetsoundElement.h"
 #include "export/audio/NetsoundSettings.h"
-#include "platform/media/ElementFilter.h"
 #include "platform/media/ElementPin.h"
 
 #include <gst/gst.h>
@@ -11,15 +11,13 @@ namespace zm::netsound {
 
 NetsoundFilter::NetsoundFilter()
 {
-    element_ = NetsoundElement::create();
-    if (element_) gst_object_ref_sink(element_);
-    base_ = ElementFilter::create(element_, CLSID_NetsoundRenderer);
+    setElement(NetsoundElement::create(), CLSID_NetsoundRenderer);
 }
 
-NetsoundFilter::~NetsoundFilter()
+HRESULT NetsoundFilter::Stop()
 {
-    base_.reset();  // sets a free element to NULL first, which closes an open job
-    if (element_) gst_object_unref(element_);
+    // The element stays paused in a stopped graph: the job closes here, its last bytes encoded.
+    return EncodingJob::process().close();
 }
 
 HRESULT NetsoundFilter::GetSettings(char* file, char* title, char* author, char* copyright, std::int32_t* perfectPlay,
@@ -43,8 +41,8 @@ HRESULT NetsoundFilter::GetPages(std::vector<Guid>* pages)
 
 ComPtr<IPin> NetsoundFilter::inputPin()
 {
-    GstPad* pad = gst_element_get_static_pad(element_, "sink");
-    ComPtr<IPin> pin(new ElementPin(this, element_, pad, PINDIR_INPUT, QString::fromLatin1(kNetsoundPinName)));
+    GstPad* pad = gst_element_get_static_pad(element(), "sink");
+    ComPtr<IPin> pin(new ElementPin(this, element(), pad, PINDIR_INPUT, QString::fromLatin1(kNetsoundPinName)));
     if (pad) gst_object_unref(pad);
     return pin;
 }

@@ -12,7 +12,9 @@
 #include "tests/platform/encoder/OggOpusProbe.h"
 #include "tools/mediagen/ClipGenerator.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
@@ -208,14 +210,54 @@ TEST(NetsoundRendererTest, ATwoSecondToneBecomesTwoSecondsOfOpusInOgg)
     EXPECT_EQ(facts.artist, "Tester");
 }
 
-TEST(NetsoundRendererTest, AGraphTakesItAsItsAudioRendererAndItEncodesTheSoundTrack)
+namespace {
+
+// A generated 2-second clip with a tone.
+QString clipWithTone()
 {
     mediagen::ClipSpec clip;
-    clip.frames = 50;  // 2 s at 25 frames a second
+    clip.frames = 50;
     clip.audio = true;
     QString error;
     const QString video = mediagen::ClipGenerator::ensure(clip, &error);
-    ASSERT_FALSE(video.isEmpty()) << error.toStdString();
+    EXPECT_FALSE(video.isEmpty()) << error.toStdString();
+    return video;
+}
+
+}  // namespace
+
+TEST(NetsoundRendererTest, AGraphThatStopsClosesTheJobWithItsLastBytes)
+{
+    const QString video = clipWithTone();
+    FakeEngine engine;
+    auto renderer = makeRenderer();
+    putSettings(renderer.get(), "/tmp/fake.rm");
+    ComPtr<IGraphBuilder> graph = FilterGraph::create();
+    ASSERT_EQ(graph->AddFilter(renderer.get(), QString::fromLatin1(kNetsoundGraphName)), S_OK);
+    ASSERT_EQ(graph->RenderFile(video, QString()), S_OK);
+    ASSERT_EQ(graph.query<IMediaControl>()->Pause(), S_OK);
+    OAFilterState state = State_Stopped;
+    graph.query<IMediaControl>()->GetState(5000, &state);
+    ASSERT_EQ(graph.query<IMediaControl>()->Run(), S_OK);
+    QElapsedTimer waited;
+    waited.start();
+    while (engine.blocks().size() < 4 && waited.elapsed() < 5000) QThread::msleep(5);
+    ASSERT_GE(engine.blocks().size(), 4u);
+    EXPECT_EQ(graph.query<IMediaControl>()->Stop(), S_OK);
+    const auto calls = engine.calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()), (std::vector<std::string>{"CloseStream", "Close", "PackageRelease"}));
+    // Every byte went on: the blocks are whole and follow each other, the last one maybe short.
+    const auto blocks = engine.blocks();
+    for (std::size_t i = 0; i + 1 < blocks.size(); ++i) EXPECT_EQ(blocks[i].bytes.size(), 4410u) << i;
+    EXPECT_LE(blocks.back().bytes.size(), 4410u);
+    graph->RemoveFilter(renderer.get());
+}
+
+TEST(NetsoundRendererTest, AGraphTakesItAsItsAudioRendererAndItEncodesTheSoundTrack)
+{
+    const QString video = clipWithTone();
+    ASSERT_FALSE(video.isEmpty());
 
     QTemporaryDir dir;
     const std::string file = dir.filePath(QStringLiteral("$$a.rm")).toStdString();
