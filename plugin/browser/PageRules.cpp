@@ -53,8 +53,9 @@ std::optional<std::string> resolveVideoSource(const std::string& streamUrl, cons
     } else {
         // A page from elsewhere must not reach into this machine's files: only a real http(s)
         // URL stays as it is (a relative "file..." name would pass for a file URL later).
-        const QString scheme = PathModel::scheme(latin(videosource));
-        absolute = kind == PathModel::Kind::Url && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        // "http:" without "//" names no server: it is no web address either.
+        absolute = kind == PathModel::Kind::Url
+            && (startsNoCase(videosource, "http://") || startsNoCase(videosource, "https://"));
         if (!absolute && kind != PathModel::Kind::Relative) return std::nullopt;
     }
     if (absolute) return videosource;

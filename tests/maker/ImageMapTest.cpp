@@ -34,14 +34,14 @@ ComPtr<zmdata::_cZmFile> documentWith(float fps, std::initializer_list<ObjectSpe
     file->SetVideoFrameRate(fps);
     file->SetVideoWidth(320);
     file->SetVideoHeight(240);
-    for (const ObjectSpec& spec : objects) {
-        auto object = zmtest::addObject(*file, spec.name);
-        object->SetShape(spec.shape);
+    for (const ObjectSpec& wanted : objects) {
+        auto object = zmtest::addObject(*file, wanted.name);
+        object->SetShape(wanted.shape);
         auto action = object->Action();
-        action->SetActionID(spec.action);
-        action->SetLink(spec.link);
-        action->SetJumpTo(spec.jumpTo);
-        for (const Key& k : spec.keys) {
+        action->SetActionID(wanted.action);
+        action->SetLink(wanted.link);
+        action->SetJumpTo(wanted.jumpTo);
+        for (const Key& k : wanted.keys) {
             ComPtr<zmdata::_cKeyFrame> added;
             object->AddKeyFrame(k.frame, k.x1, k.y1, k.x2, k.y2, false, added);
             if (added) added->SetOffset(k.offset);

@@ -339,6 +339,8 @@ TEST_F(Plugin, VideoSourceFromAPageElsewhere)
         {"/etc/x", nullptr},
         {"file:///etc/passwd", nullptr},
         {"\\\\server\\share\\v.mpg", nullptr},
+        {"http:etc/passwd", nullptr},
+        {"HTTPS://host/v.mpg", "put VideoSource String HTTPS://host/v.mpg"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(create({{"videosource", c.source}}), NPERR_NO_ERROR);

@@ -93,10 +93,10 @@ protected:
         return v;
     }
     // A content file over the clip in `folder` (made as needed); its path.
-    QString content(const QString& folder, const QString& name, ContentSpec spec = {})
+    QString content(const QString& folder, const QString& name, ContentSpec wanted = {})
     {
         EXPECT_TRUE(QDir().mkpath(folder));
-        const QString path = contentBeside(folder, clip, name, std::move(spec));
+        const QString path = contentBeside(folder, clip, name, std::move(wanted));
         EXPECT_FALSE(path.isEmpty());
         return path;
     }
@@ -257,14 +257,14 @@ TEST_F(ConverterTest, OpenCompletePutsTheControlInTheCornerAndTellsThePluginWind
 
 TEST_F(ConverterTest, HoverLeaveAndClickReachThePluginWindow)
 {
-    ContentSpec spec;
-    spec.objects = {
+    ContentSpec wanted;
+    wanted.objects = {
         {QStringLiteral("jump"), QRect(10, 10, 30, 30), 7, QStringLiteral("00050")},
         {QStringLiteral("door"), QRect(100, 10, 30, 30), 1, QStringLiteral("http://example.org/door.html")},
         {QStringLiteral("page"), QRect(100, 70, 30, 30), 1, QStringLiteral("/srv/pages/a b.htm")},
     };
-    spec.objects[1].frame = QStringLiteral("main");
-    const QString file = content(dir.path(), QStringLiteral("c.zmf"), spec);
+    wanted.objects[1].frame = QStringLiteral("main");
+    const QString file = content(dir.path(), QStringLiteral("c.zmf"), wanted);
     ASSERT_EQ(put(D::WndOwner, Variant(std::int32_t(window.handle))), S_OK);
     ASSERT_EQ(put(D::ControlWidth, Variant(std::int32_t(480))), S_OK);
     ASSERT_EQ(put(D::ControlHeight, Variant(std::int32_t(380))), S_OK);
