@@ -132,8 +132,8 @@ void frmRM::buildControls()
     Combo2 = place(new QComboBox(frame1), 240, 3360, 2412, 288);
     CommandBrowse = place(new QPushButton(QStringLiteral("..."), frame1), 2700, 3360, 312, 288);
 
-    // The etched separator above the buttons.
-    auto* line1 = place(new QFrame(this), 4020, 4560, 3240, 24);
+    // The etched separator above the buttons: two pixel rows, the shadow over the highlight.
+    auto* line1 = place(new QFrame(this), 4020, 4560, 3240, 30);
     line1->setFrameShape(QFrame::HLine);
     line1->setFrameShadow(QFrame::Sunken);
 

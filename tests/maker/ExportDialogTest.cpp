@@ -241,6 +241,20 @@ TEST(ExportDialogScale, FrameRateAndQualityLabels)
     EXPECT_EQ(dialog.LabelQuality->text(), "1%");
 }
 
+TEST(ExportDialogLayout, TheSeparatorAboveTheButtonsIsEtched)
+{
+    // A shadow row at 4 560 twips and a highlight row at 4 572, across 4 020 to 7 260.
+    frmRM dialog;
+    const QImage image = dialog.grab().toImage();
+    const QRgb shadow = dialog.palette().color(QPalette::Dark).rgb();
+    const QRgb highlight = dialog.palette().color(QPalette::Light).rgb();
+    ASSERT_NE(shadow, highlight);
+    for (int x : {4020 / 15 + 2, 5640 / 15, 7260 / 15 - 2}) {
+        EXPECT_EQ(image.pixel(x, 4560 / 15), shadow) << x;
+        EXPECT_EQ(image.pixel(x, 4572 / 15 + 1), highlight) << x;
+    }
+}
+
 TEST_F(ExportDialog, CancelBeforeStartAsksNothingAndLeavesNoFiles)
 {
     openWithOutput();
