@@ -47,7 +47,8 @@ std::optional<std::string> resolveVideoSource(const std::string& streamUrl, cons
     const PathModel::Kind kind = PathModel::classify(latin(videosource));
     bool absolute = false;
     if (isFilePage(streamUrl)) {
-        absolute = startsNoCase(videosource, "http") || startsNoCase(videosource, "file")
+        // "http..." and "file..." are addresses only with a scheme: "file1.mpg" is a name in the page's folder.
+        absolute = (kind == PathModel::Kind::Url && (startsNoCase(videosource, "http") || startsNoCase(videosource, "file")))
             || videosource.rfind("\\\\", 0) == 0 || videosource.compare(1, 2, ":\\") == 0
             || kind == PathModel::Kind::Local || kind == PathModel::Kind::Share;
     } else {

@@ -12,8 +12,8 @@ namespace zm::npplugin {
 bool isFilePage(const std::string& streamUrl);
 
 // The video source as the converter gets it, or nothing when the page may not name it.
-// Absolute names (http..., file..., "\\" shares, "X:\" drive paths and, on this platform,
-// POSIX paths) stay as they are; any other name is joined to the stream URL's folder. A page
+// Absolute names (http... and file... URLs, "\\" shares, "X:\" drive paths and, on this
+// platform, POSIX paths) stay as they are; any other name is joined to the stream URL's folder. A page
 // that is not a local file may name only relative, http: or https: sources. Empty stays empty.
 std::optional<std::string> resolveVideoSource(const std::string& streamUrl, const std::string& videosource);
 

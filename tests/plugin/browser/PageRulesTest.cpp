@@ -25,6 +25,10 @@ TEST(PageRules, VideoSourceJoins)
         {filePage, "http://host/v.mpg", "http://host/v.mpg"},
         {filePage, "FILE:///D|/v.mpg", "FILE:///D|/v.mpg"},
         {filePage, "/home/u/v.mpg", "/home/u/v.mpg"},
+        // Names that merely begin like an address are files beside the page.
+        {filePage, "file1.mpg", "file:///C|/pages/file1.mpg"},
+        {filePage, "httpclip.mpg", "file:///C|/pages/httpclip.mpg"},
+        {filePage, "http:clip.mpg", "http:clip.mpg"},
         {filePage, "", ""},
         {"file:///home/u/pages\\x.zmf", "v.mpg", "file:///home/u/pages\\v.mpg"},
         {webPage, "clip.mpg", "http://127.0.0.1:8080/dir/clip.mpg"},
