@@ -27,7 +27,7 @@ int handleOf(const NPWindow* window)
 }  // namespace
 
 PluginInstance::PluginInstance(NPP npp, std::uint16_t mode, const EmbedAttributes& attributes)
-    : mode_(mode), npp_(npp), attributes_(attributes)
+    : mode_(mode), npp_(npp), videosource_(attributes.videosource), attributes_(attributes)
 {
     liveRecords().insert(this);
 }
@@ -125,7 +125,8 @@ NPError PluginInstance::newStream(const NPStream* stream)
     if (!stream || !stream->url) return NPERR_INVALID_PARAM;
     if (strnlen(stream->url, kMaxValueLength + 1) > kMaxValueLength) return NPERR_INVALID_URL;
     url_ = stream->url;
-    videosource_ = resolveVideoSource(url_, attributes_.videosource).value_or(std::string());
+    // Made absolute once: a later stream (a link opened in this instance) keeps the page's video.
+    videosource_ = resolveVideoSource(url_, videosource_).value_or(std::string());
     return NPERR_NO_ERROR;
 }
 

@@ -29,7 +29,7 @@ public:
     static void destroy(PluginInstance* record);
 
     void setWindow(NPWindow* window);
-    // Keeps the stream's URL and resolves the video source against it.
+    // Keeps the stream's URL and makes a relative video source absolute against it.
     NPError newStream(const NPStream* stream);
     // Sets up a converter and starts loading; an earlier converter is cleared and released first.
     void streamAsFile();

@@ -367,6 +367,34 @@ TEST_F(Plugin, SecondStreamClearsAndReleasesTheFirstConverter)
     EXPECT_EQ(gBlocks, 0);
 }
 
+TEST_F(Plugin, AVideoSourceMadeAbsoluteStaysWithTheInstance)
+{
+    // The page's relative name is joined to the first stream; a content file a link opens in the
+    // same instance, from another folder, plays with the same video. A local name never reaches
+    // content from the network, not even by way of an earlier stream.
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* source;  // null: not sent
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1/dir/a.zmf", "http://127.0.0.1/other/b.zmf", "put VideoSource String http://127.0.0.1/dir/clip.mpg"},
+        {"file:///home/u/a.zmf", "http://127.0.0.1/b.zmf", nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(create({{"videosource", "clip.mpg"}}), NPERR_NO_ERROR);
+        stream(c.first);
+        takeLog();
+        stream(c.second);
+        Log expected{"call MediaClear", "released", "put WindowMode Integer 0", owner(0)};
+        if (c.source) expected.push_back(c.source);
+        expected.insert(expected.end(), {kStarting, std::string("put FileName String ") + c.second});
+        EXPECT_EQ(takeLog(), expected) << c.first;
+        plugin_.destroy(&npp_, nullptr);
+    }
+    EXPECT_EQ(gBlocks, 0);
+}
+
 TEST_F(Plugin, UnregisteredConverter)
 {
     ClassRegistry::unregisterInProcess(kFakeConverter);
