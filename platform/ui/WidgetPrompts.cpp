@@ -74,7 +74,9 @@ QString WidgetPrompts::qtFilter(const QString& commonDialogFilter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        // A description that already ends with its patterns ("Files (*.mkv)") is shown once.
+        const QString shown = QStringLiteral("(%1)").arg(patterns);
+        out << (parts[i].trimmed().endsWith(shown) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], shown));
     }
     return out.join(QStringLiteral(";;"));
 }
