@@ -1,5 +1,6 @@
 #include "platform/media/MediaPipeline.h"
 
+#include "platform/media/BgrFrame.h"
 #include "platform/media/FrameCounter.h"
 #include "platform/media/GroupPositioning.h"
 #include "platform/media/KeyFrameGate.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr int kSeekWaitMs = 10000;
 constexpr int kStateWaitMs = 10000;
 constexpr int kCountTimeoutMs = 60000;
+constexpr std::int64_t kThreadedPixels = 640 * 480;  // frames this large convert on several threads
 
 void ensureGstreamer()
 {
@@ -57,6 +59,8 @@ GstElement* make(const char* factory)
 
 // Wraps a BGRx frame in an image without copying it: the image keeps the buffer mapped and
 // referenced until its last copy goes. The image is read-only; writing to it detaches a copy.
+// A BGR frame (the filters' own, taken as it leaves them) is wrapped as Format_BGR888 and
+// padded to 32 bits on the user-interface thread (see shownImage).
 QImage wrapFrame(GstSample* sample)
 {
     GstVideoInfo vinfo;
@@ -71,8 +75,21 @@ QImage wrapFrame(GstSample* sample)
         gst_video_frame_unmap(f);
         delete f;
     };
-    return QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(frame, 0)), GST_VIDEO_FRAME_WIDTH(frame),
-                  GST_VIDEO_FRAME_HEIGHT(frame), GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), QImage::Format_RGB32, unmap, frame);
+    const auto* pixels = static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(frame, 0));
+    const int width = GST_VIDEO_FRAME_WIDTH(frame), height = GST_VIDEO_FRAME_HEIGHT(frame);
+    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0);
+    const bool bgr = GST_VIDEO_FRAME_FORMAT(frame) == GST_VIDEO_FORMAT_BGR;
+    return QImage(pixels, width, height, stride, bgr ? QImage::Format_BGR888 : QImage::Format_RGB32, unmap, frame);
+}
+
+// The frame as the video window takes it (BGRx as QImage::Format_RGB32). A padded copy is made
+// here, on the user-interface thread: its block comes from that thread's heap, which the frames
+// of earlier pipelines went back to, while a streaming thread's heap would fault it in afresh,
+// page by page, at every open.
+QImage shownImage(const QImage& frame)
+{
+    if (frame.format() != QImage::Format_BGR888) return frame;
+    return rgb32FromBgr(frame.constBits(), frame.width(), frame.height(), frame.bytesPerLine());
 }
 
 // The element's first always pad of a direction (referenced), or null.
@@ -282,15 +299,21 @@ struct MediaPipeline::Impl : PositionEngine {
         auto* d = static_cast<Impl*>(data);
         GstCaps* caps = gst_pad_get_current_caps(pad);
         if (!caps) caps = gst_pad_query_caps(pad, nullptr);
-        const char* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
+        const GstStructure* structure = gst_caps_get_structure(caps, 0);
+        const char* name = gst_structure_get_name(structure);
         const bool video = g_str_has_prefix(name, "video/");
         const bool audio = g_str_has_prefix(name, "audio/");
+        int width = 0, height = 0;
+        if (video) {
+            gst_structure_get_int(structure, "width", &width);
+            gst_structure_get_int(structure, "height", &height);
+        }
         gst_caps_unref(caps);
         // Linking takes element locks that the sink thread may hold while it waits for `mutex` in
         // onFrame, so it runs under its own lock and only the result is published under `mutex`.
         std::lock_guard linking(d->linkMutex);
         if (video && !d->linked(&Impl::videoLinked)) {
-            const bool ok = d->linkBranch(pad, d->videoBranch(), &Impl::onVideoBuffer);
+            const bool ok = d->linkBranch(pad, d->videoBranch(std::int64_t(width) * height), &Impl::onVideoBuffer);
             d->signal([d, ok] { d->videoLinked = ok; });
         }
         if (audio && !d->linked(&Impl::audioLinked)) {
@@ -331,10 +354,10 @@ struct MediaPipeline::Impl : PositionEngine {
         return GST_PAD_PROBE_DROP;
     }
 
-    std::vector<GstElement*> videoBranch()
+    std::vector<GstElement*> videoBranch(std::int64_t pixels)
     {
         std::vector<GstElement*> chain;
-        chain.push_back(make("videoconvert"));
+        chain.push_back(makeDecodedConverter(pixels));
         videoSink = makeVideoSink();
         // BGR is the format the added filters work on. Without them the frames go to BGRx in one
         // conversion: the pixels are the same (BGR to BGRx only pads) and the second conversion
@@ -360,6 +383,9 @@ struct MediaPipeline::Impl : PositionEngine {
         }
         chain.push_back(make("videoconvert"));
         if (setup.videoRenderers.empty()) {
+            // The sink takes the filters' BGR as it comes (the converter passes it through) and
+            // pads it itself, several times faster than a second conversion.
+            setSinkFormats(videoSink, "video/x-raw,format={BGR,BGRx}");
             chain.push_back(videoSink);
             return chain;
         }
@@ -373,6 +399,16 @@ struct MediaPipeline::Impl : PositionEngine {
         return chain;
     }
 
+    // The converter of the decoded frames. A large frame converts on several threads: at 720p the
+    // conversion to BGR took about twice as long as decoding the frame, most of it in the one
+    // thread that also faulted in the converter's new frame pool.
+    static GstElement* makeDecodedConverter(std::int64_t pixels)
+    {
+        GstElement* convert = make("videoconvert");
+        if (convert && pixels >= kThreadedPixels) g_object_set(convert, "n-threads", std::min(4u, g_get_num_processors()), nullptr);
+        return convert;
+    }
+
     void addBranchOfTee(GstElement* tee, std::vector<GstElement*> branch)
     {
         for (GstElement* e : branch) gst_bin_add(GST_BIN(pipeline), e);
@@ -381,12 +417,18 @@ struct MediaPipeline::Impl : PositionEngine {
         for (auto it = branch.rbegin(); it != branch.rend(); ++it) gst_element_sync_state_with_parent(*it);
     }
 
+    static void setSinkFormats(GstElement* sink, const char* formats)
+    {
+        GstCaps* caps = gst_caps_from_string(formats);
+        g_object_set(sink, "caps", caps, nullptr);
+        gst_caps_unref(caps);
+    }
+
     GstElement* makeVideoSink()
     {
         GstElement* sink = make("appsink");
-        GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
-        g_object_set(sink, "caps", caps, "sync", TRUE, "max-buffers", 2, "enable-last-sample", FALSE, nullptr);
-        gst_caps_unref(caps);
+        setSinkFormats(sink, "video/x-raw,format=BGRx");
+        g_object_set(sink, "sync", TRUE, "max-buffers", 2, "enable-last-sample", FALSE, nullptr);
         GstAppSinkCallbacks callbacks{};
         callbacks.new_preroll = [](GstAppSink* s, gpointer data) {
             return static_cast<Impl*>(data)->onFrame(gst_app_sink_pull_preroll(s), true);
@@ -526,7 +568,7 @@ struct MediaPipeline::Impl : PositionEngine {
                 std::lock_guard lock(mutex);
                 --queued;
             }
-            emit q->framePresented(image, time);
+            emit q->framePresented(shownImage(image), time);
         }, Qt::QueuedConnection);
     }
 
@@ -556,7 +598,7 @@ struct MediaPipeline::Impl : PositionEngine {
         ++presented;
         const std::int64_t time = heldTime;
         lock.unlock();
-        emit q->framePresented(image, time);
+        emit q->framePresented(shownImage(image), time);
     }
 
     std::int64_t shownTime()
