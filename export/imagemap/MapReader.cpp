@@ -33,17 +33,23 @@ bool MapReader::punctuation(char c)
 
 bool MapReader::assignment(const char* keyword) { return word(keyword) && punctuation('='); }
 
-// Any token stands for a number: its leading digits, 0 when it has none. Values above `largest`
-// are refused rather than wrapped.
+// Any token stands for a decimal number: leading blanks and a sign (a string can hold them), then
+// its digits; 0 when it has none (a word). Values above `largest` or below 0 are refused rather
+// than wrapped.
 std::optional<std::uint32_t> MapReader::number(std::uint32_t largest)
 {
     if (m_token.kind == TokenKind::None) return std::nullopt;
+    const std::string& text = m_token.text;
+    std::size_t i = 0;
+    while (i < text.size() && isWhiteSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     std::uint64_t value = 0;
-    for (const char c : m_token.text) {
-        if (c < '0' || c > '9') break;
-        value = value * 10 + std::uint64_t(c - '0');
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + std::uint64_t(text[i] - '0');
         if (value > largest) return std::nullopt;
     }
+    if (negative && value != 0) return std::nullopt;
     advance();
     return std::uint32_t(value);
 }

@@ -8,11 +8,12 @@ namespace {
 
 bool isLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool isPunctuation(int c) { return c == ',' || c == '/' || c == ':' || c == '<' || c == '=' || c == '>'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 }  // namespace
+
+bool isWhiteSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool Token::isWord(std::string_view keyword) const
 {
@@ -39,7 +40,7 @@ void MapTokenizer::unget(int c)
 Token MapTokenizer::next()
 {
     int c = get();
-    while (isSpace(c)) c = get();
+    while (isWhiteSpace(c)) c = get();
     if (c == EOF) return {};
     if (isLetter(c)) return run(c, TokenKind::Word, isLetter);
     if (isDigit(c)) return run(c, TokenKind::Number, isDigit);

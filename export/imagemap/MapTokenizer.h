@@ -9,6 +9,9 @@
 
 namespace zm::imagemap {
 
+// Blank, tab, newline, carriage return, vertical tab, form feed: what separates tokens.
+bool isWhiteSpace(int c);
+
 enum class TokenKind { None, Word, Number, String, Punctuation };
 
 struct Token {

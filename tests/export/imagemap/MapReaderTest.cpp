@@ -91,6 +91,11 @@ TEST(MapReader, DurationLine)
         {"DURATION=24:20:31:23:648", -1},               // past 32-bit signed milliseconds
         {"DURATION=0:0:0:0:2147483648", -1},             // a number that overflows
         {"DURATION=0:0:0:0:99999999999999999999", -1},
+        {"DURATION=0:0:0:x:5", 5},                       // a word reads as 0
+        {"DURATION=0:0:0:\" +12\":0", 12000},            // a string reads as a decimal number
+        {"DURATION=0:0:0:\"7s\":0", 7000},
+        {"DURATION=0:0:0:\"-0\":0", 0},
+        {"DURATION=0:0:0:\"-1\":0", -1},                  // below 0: refused, not wrapped
         {"DURATION=0:1:30:0", -1},                       // four numbers
         {"DURATION=0:1:30:0\n<MAP", -1},
         {"DURATION 0:0:0:1:0", -1},
@@ -136,6 +141,8 @@ TEST(MapReader, BlocksAndAreas)
         {block("<AREA SHAPE=POLYGON COORDS=" + coords25 + ",26 URL=a" + alt), 0, true},  // the 26th "," ends the list
         {block("<AREA SHAPE=RECTANGLE COORDS=1,2,3,4 URL=\"a\nb.htm\"" + alt), 0, true},  // a string spans a line
         {block("<AREA SHAPE=RECTANGLE COORDS=1,-5,3,4 URL=a" + alt), 0, true},          // a negative coordinate
+        {block("<AREA SHAPE=RECTANGLE COORDS=1,\"-5\",3,4 URL=a" + alt), 0, true},
+        {block("<AREA SHAPE=RECTANGLE COORDS=1,\" 5\",3,4 URL=a" + alt), 1, false},
         {block("<AREA SHAPE=RECTANGLE COORDS=1,32767,3,4 URL=a" + alt), 1, false},
         {block("<AREA SHAPE=RECTANGLE COORDS=1,32768,3,4 URL=a" + alt), 0, true},       // past 16 bits signed
         {block("<AREA END=0:0:0:1:0 SHAPE=RECTANGLE COORDS=1,2,3,4 URL=a" + alt), 1, false},
