@@ -157,6 +157,8 @@ struct MediaPipeline::Impl : PositionEngine {
     bool videoLinked = false;
     bool audioLinked = false;
     std::mutex linkMutex;  // serialises pad-added handlers; taken before `mutex`, never after it
+    std::vector<GstElement*> prebuilt;  // a video branch built ahead that no stream feeds yet (under linkMutex)
+    bool allPads = false;               // the source has given all its streams (under linkMutex)
     GstBuffer* prerolled = nullptr;  // the buffer last shown at preroll, until it is rendered
     GstClockTime prerolledPts = GST_CLOCK_TIME_NONE;
     std::int64_t shown = -1;          // stream time of the frame shown
@@ -206,6 +208,11 @@ struct MediaPipeline::Impl : PositionEngine {
         gst_object_unref(pipeline);
         pipeline = nullptr;
         videoSink = volume = panorama = nullptr;
+        {
+            std::lock_guard linking(linkMutex);
+            prebuilt.clear();
+            allPads = false;
+        }
         std::lock_guard lock(mutex);
         if (prerolled) gst_buffer_unref(prerolled);
         prerolled = nullptr;
@@ -313,13 +320,50 @@ struct MediaPipeline::Impl : PositionEngine {
         // onFrame, so it runs under its own lock and only the result is published under `mutex`.
         std::lock_guard linking(d->linkMutex);
         if (video && !d->linked(&Impl::videoLinked)) {
-            const bool ok = d->linkBranch(pad, d->videoBranch(std::int64_t(width) * height), &Impl::onVideoBuffer);
+            const std::int64_t pixels = std::int64_t(width) * height;
+            bool ok = false;
+            if (d->prebuilt.empty()) {
+                ok = d->linkBranch(pad, d->videoBranch(pixels), &Impl::onVideoBuffer);
+            } else {
+                threadConverter(d->prebuilt.front(), pixels);
+                ok = d->linkHead(pad, d->prebuilt.front(), &Impl::onVideoBuffer);
+                d->prebuilt.clear();
+            }
             d->signal([d, ok] { d->videoLinked = ok; });
         }
         if (audio && !d->linked(&Impl::audioLinked)) {
             const bool ok = d->linkBranch(pad, d->audioBranch(), &Impl::onAudioBuffer);
             d->signal([d, ok] { d->audioLinked = ok; });
         }
+    }
+
+    // All streams are known: a video branch built ahead that no stream took leaves the pipeline,
+    // so its sink does not hold back the preroll.
+    static void onNoMorePads(GstElement*, gpointer data)
+    {
+        auto* d = static_cast<Impl*>(data);
+        std::lock_guard linking(d->linkMutex);
+        d->allPads = true;
+        if (d->prebuilt.empty()) return;
+        d->dropBranch(d->prebuilt);
+        d->prebuilt.clear();
+        d->videoSink = nullptr;
+    }
+
+    // Builds the video branch while the source is still being typed and demuxed, so the first
+    // video stream only links to its head (building it cost half a millisecond of every open).
+    // Only the plain shapes: a tee's branches would have to leave with it.
+    void prebuildVideo()
+    {
+        std::lock_guard linking(linkMutex);
+        if (allPads || setup.tee || !setup.videoRenderers.empty() || linked(&Impl::videoLinked)) return;
+        std::vector<GstElement*> chain = videoBranch(0);
+        if (addBranch(chain, nullptr, nullptr)) {
+            prebuilt = std::move(chain);
+            return;
+        }
+        dropBranch(chain);
+        videoSink = nullptr;
     }
 
     bool linked(bool Impl::*branch)
@@ -405,8 +449,13 @@ struct MediaPipeline::Impl : PositionEngine {
     static GstElement* makeDecodedConverter(std::int64_t pixels)
     {
         GstElement* convert = make("videoconvert");
-        if (convert && pixels >= kThreadedPixels) g_object_set(convert, "n-threads", std::min(4u, g_get_num_processors()), nullptr);
+        threadConverter(convert, pixels);
         return convert;
+    }
+
+    static void threadConverter(GstElement* convert, std::int64_t pixels)
+    {
+        if (convert && pixels >= kThreadedPixels) g_object_set(convert, "n-threads", std::min(4u, g_get_num_processors()), nullptr);
     }
 
     void addBranchOfTee(GstElement* tee, std::vector<GstElement*> branch)
@@ -489,7 +538,13 @@ struct MediaPipeline::Impl : PositionEngine {
 
     // Adds the chain to the pipeline, links it and the pad to its head. Elements of a chain that
     // cannot be built or linked are taken out again.
-    bool linkBranch(GstPad* pad, std::vector<GstElement*> chain, GstPadProbeCallback cut)
+    bool linkBranch(GstPad* pad, const std::vector<GstElement*>& chain, GstPadProbeCallback cut)
+    {
+        return addBranch(chain, pad, cut);
+    }
+
+    // Adds the chain to the pipeline and links it; with a pad, links the pad to its head too.
+    bool addBranch(const std::vector<GstElement*>& chain, GstPad* pad, GstPadProbeCallback cut)
     {
         const bool complete = std::all_of(chain.begin(), chain.end(), [](GstElement* e) { return e != nullptr; });
         if (!complete) {
@@ -510,12 +565,28 @@ struct MediaPipeline::Impl : PositionEngine {
             const bool added = isBorrowed(chain[i]) || isBorrowed(chain[i + 1]);
             ok = linkPads(chain[i], chain[i + 1], added ? GST_PAD_LINK_CHECK_DEFAULT : GST_PAD_LINK_CHECK_TEMPLATE_CAPS);
         }
-        GstPad* head = gst_element_get_static_pad(chain.front(), "sink");
-        ok = ok && gst_pad_link(pad, head) == GST_PAD_LINK_OK;
-        if (ok) gst_pad_add_probe(head, GST_PAD_PROBE_TYPE_BUFFER, cut, this, nullptr);
-        gst_object_unref(head);
+        if (pad) ok = ok && linkHead(pad, chain.front(), cut);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) gst_element_sync_state_with_parent(*it);
         return ok;
+    }
+
+    bool linkHead(GstPad* pad, GstElement* front, GstPadProbeCallback cut)
+    {
+        GstPad* head = gst_element_get_static_pad(front, "sink");
+        const bool ok = gst_pad_link(pad, head) == GST_PAD_LINK_OK;
+        if (ok) gst_pad_add_probe(head, GST_PAD_PROBE_TYPE_BUFFER, cut, this, nullptr);
+        gst_object_unref(head);
+        return ok;
+    }
+
+    // Takes a branch that no stream feeds out of the pipeline again.
+    void dropBranch(const std::vector<GstElement*>& chain)
+    {
+        for (GstElement* e : chain) {
+            if (!e || GST_ELEMENT_PARENT(e) != GST_ELEMENT(pipeline)) continue;
+            gst_element_set_state(e, GST_STATE_NULL);
+            gst_bin_remove(GST_BIN(pipeline), e);
+        }
     }
 
     // --- Frames, on the video sink's thread ----------------------------------------------------
@@ -898,6 +969,7 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
     GstElement* decode = make("uridecodebin");
     g_object_set(decode, "uri", uri.toUtf8().constData(), nullptr);
     g_signal_connect(decode, "pad-added", G_CALLBACK(&Impl::onPadAdded), d_.get());
+    g_signal_connect(decode, "no-more-pads", G_CALLBACK(&Impl::onNoMorePads), d_.get());
     gst_bin_add(GST_BIN(d_->pipeline), decode);
     GstBus* bus = gst_element_get_bus(d_->pipeline);
     gst_bus_set_sync_handler(bus, &Impl::onBus, d_.get(), nullptr);
@@ -909,6 +981,7 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
     if (change == GST_STATE_CHANGE_FAILURE) {
         result = VFW_E_CANNOT_RENDER;
     } else if (change == GST_STATE_CHANGE_ASYNC) {
+        d_->prebuildVideo();
         switch (d_->waitAsync(seen, errorsSeen, setup.prerollTimeoutMs)) {
         case Impl::WaitResult::Done: break;
         case Impl::WaitResult::Error: result = VFW_E_CANNOT_RENDER; break;

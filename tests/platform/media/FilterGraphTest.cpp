@@ -377,14 +377,44 @@ TEST(FilterGraph, SoundWithoutPicture)
     EXPECT_EQ(EC_COMPLETE, code);
 }
 
+// A graph with an identity element added as "Zelmarin Effect Filter"; the element outlives it.
+struct IdentityInGraph {
+    IdentityInGraph()
+    {
+        graph.query<IMediaGraph>()->setAudioSink("fakesink");
+        gst_object_ref(identity);
+        added = graph->AddFilter(filter.get(), "Zelmarin Effect Filter");
+    }
+    ~IdentityInGraph() { gst_object_unref(identity); }
+    ComPtr<IGraphBuilder> graph = FilterGraph::create();
+    GstElement* identity = gst_element_factory_make("identity", nullptr);
+    ComPtr<IBaseFilter> filter = ElementFilter::create(identity);
+    HRESULT added = E_FAIL;
+};
+
+// The video branch is built before the source's streams are known: without a picture it leaves
+// the pipeline again, added filter included, and the sound alone prerolls.
+TEST(FilterGraph, SoundWithoutPictureLeavesTheAddedFilterOut)
+{
+    QTemporaryDir dir;
+    IdentityInGraph g;
+    ASSERT_EQ(S_OK, g.added);
+    ASSERT_EQ(S_OK, g.graph->RenderFile(writeWav(dir.filePath("tone.wav"), 1), QString()));
+    EXPECT_EQ(nullptr, GST_ELEMENT_PARENT(g.identity));
+    std::int32_t h = 0;
+    EXPECT_EQ(E_NOINTERFACE, g.graph.query<IBasicVideo>()->get_SourceHeight(&h));
+    EXPECT_EQ(S_OK, g.graph.query<IMediaControl>()->Run());
+    std::int32_t code = 0;
+    EXPECT_EQ(S_OK, g.graph.query<IMediaEvent>()->WaitForCompletion(5000, &code));
+    EXPECT_EQ(EC_COMPLETE, code);
+}
+
 TEST(FilterGraph, AddedFilterTakesTwentyFourBitBgrBeforeTheVideoSink)
 {
-    auto graph = FilterGraph::create();
-    graph.query<IMediaGraph>()->setAudioSink("fakesink");
-    GstElement* identity = gst_element_factory_make("identity", nullptr);
-    gst_object_ref(identity);
-    auto filter = ElementFilter::create(identity);
-    ASSERT_EQ(S_OK, graph->AddFilter(filter.get(), "Zelmarin Effect Filter"));
+    IdentityInGraph g;
+    auto& graph = g.graph;
+    auto& filter = g.filter;
+    ASSERT_EQ(S_OK, g.added);
     ComPtr<IBaseFilter> found;
     ASSERT_EQ(S_OK, graph->FindFilterByName("Zelmarin Effect Filter", reinterpret_cast<IBaseFilter**>(found.put())));
     EXPECT_EQ(filter.get(), found.get());
@@ -394,14 +424,13 @@ TEST(FilterGraph, AddedFilterTakesTwentyFourBitBgrBeforeTheVideoSink)
     ASSERT_TRUE(info.graph);
     info.graph->Release();
     ASSERT_EQ(S_OK, graph->RenderFile(clipPath(clip(Container::AviMjpeg)), QString()));
-    GstPad* pad = gst_element_get_static_pad(identity, "sink");
+    GstPad* pad = gst_element_get_static_pad(g.identity, "sink");
     GstCaps* caps = gst_pad_get_current_caps(pad);
     ASSERT_TRUE(caps);
     const GstStructure* s = gst_caps_get_structure(caps, 0);
     EXPECT_STREQ("BGR", gst_structure_get_string(s, "format"));
     gst_caps_unref(caps);
     gst_object_unref(pad);
-    gst_object_unref(identity);
     EXPECT_EQ(VFW_E_WRONG_STATE, graph->RenderFile(clipPath(clip(Container::AviMjpeg)), QString()));
 }
 
