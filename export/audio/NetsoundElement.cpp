@@ -2,12 +2,12 @@
 
 #include "export/audio/EncodingJob.h"
 #include "export/audio/NetsoundSettings.h"
+#include "platform/media/ElementType.h"
 
 #include <gst/audio/audio.h>
 #include <gst/base/gstbasesink.h>
 #include <gst/gst.h>
 
-#include <mutex>
 
 namespace zm::netsound {
 
@@ -121,13 +121,8 @@ void instanceInit(GTypeInstance* instance, gpointer)
 
 GType netsoundType()
 {
-    static GType type = 0;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const GTypeInfo info{sizeof(ZmNetsoundClass), nullptr, nullptr, classInit, nullptr, nullptr, sizeof(ZmNetsound), 0, instanceInit, nullptr};
-        type = g_type_register_static(GST_TYPE_BASE_SINK, "ZmNetsound", &info, GTypeFlags(0));
-        gst_element_register(nullptr, "zmnetsound", GST_RANK_NONE, type);
-    });
+    static const GType type = ElementType::registerType({GST_TYPE_BASE_SINK, "ZmNetsound", "zmnetsound", sizeof(ZmNetsoundClass),
+                                                         classInit, sizeof(ZmNetsound), instanceInit});
     return type;
 }
 
@@ -135,8 +130,7 @@ GType netsoundType()
 
 GstElement* NetsoundElement::create()
 {
-    if (!gst_is_initialized() && !gst_init_check(nullptr, nullptr, nullptr)) return nullptr;
-    return static_cast<GstElement*>(g_object_new(netsoundType(), nullptr));
+    return ElementType::make(netsoundType);
 }
 
 }  // namespace zm::netsound

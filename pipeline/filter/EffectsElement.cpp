@@ -1,4 +1,5 @@
 #include "pipeline/filter/EffectsElement.h"
+#include "platform/media/ElementType.h"
 
 #include <gst/gst.h>
 #include <gst/video/gstvideofilter.h>
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 namespace zm::pipeline {
 
@@ -117,13 +117,8 @@ void instanceInit(GTypeInstance* instance, gpointer)
 
 GType effectsType()
 {
-    static GType type = 0;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const GTypeInfo info{sizeof(ZmEffectsClass), nullptr, nullptr, classInit, nullptr, nullptr, sizeof(ZmEffects), 0, instanceInit, nullptr};
-        type = g_type_register_static(GST_TYPE_VIDEO_FILTER, "ZmEffects", &info, GTypeFlags(0));
-        gst_element_register(nullptr, "zmeffects", GST_RANK_NONE, type);
-    });
+    static const GType type = ElementType::registerType({GST_TYPE_VIDEO_FILTER, "ZmEffects", "zmeffects", sizeof(ZmEffectsClass),
+                                                         classInit, sizeof(ZmEffects), instanceInit});
     return type;
 }
 
@@ -131,8 +126,8 @@ GType effectsType()
 
 GstElement* EffectsElement::create(std::shared_ptr<EffectsFilterState> state)
 {
-    if (!gst_is_initialized() && !gst_init_check(nullptr, nullptr, nullptr)) return nullptr;
-    auto* element = static_cast<GstElement*>(g_object_new(effectsType(), nullptr));
+    GstElement* element = ElementType::make(effectsType);
+    if (!element) return nullptr;
     *reinterpret_cast<ZmEffects*>(element)->state = std::move(state);
     return element;
 }

@@ -1,6 +1,7 @@
 #include "platform/media/ElementFilter.h"
 
 #include "platform/media/ElementPin.h"
+#include "platform/media/ElementType.h"
 
 #include <gst/gst.h>
 
@@ -15,7 +16,7 @@ ComPtr<IBaseFilter> ElementFilter::create(GstElement* element, const Guid& class
 ComPtr<IBaseFilter> ElementFilter::createStock(const Guid& classId)
 {
     if (classId != CLSID_InfTee) return {};
-    if (!gst_is_initialized() && !gst_init_check(nullptr, nullptr, nullptr)) return {};
+    if (!ElementType::startGStreamer()) return {};
     return create(gst_element_factory_make("tee", nullptr), classId);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/rmvideo/RmVideoSink.h"
 
 #include "tools/rmvideo/Vp8Tuning.h"
+#include "platform/media/ElementType.h"
 
 #include <gst/app/gstappsrc.h>
 #include <gst/base/gstbasesink.h>
@@ -272,13 +273,8 @@ void instanceInit(GTypeInstance* instance, gpointer)
 
 GType sinkType()
 {
-    static GType type = 0;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const GTypeInfo info{sizeof(ZmRmVideoSinkClass), nullptr, nullptr, classInit, nullptr, nullptr, sizeof(ZmRmVideoSink), 0, instanceInit, nullptr};
-        type = g_type_register_static(GST_TYPE_BASE_SINK, "ZmRmVideoSink", &info, GTypeFlags(0));
-        gst_element_register(nullptr, "zmrmvideosink", GST_RANK_NONE, type);
-    });
+    static const GType type = ElementType::registerType({GST_TYPE_BASE_SINK, "ZmRmVideoSink", "zmrmvideosink",
+                                                         sizeof(ZmRmVideoSinkClass), classInit, sizeof(ZmRmVideoSink), instanceInit});
     return type;
 }
 
@@ -286,8 +282,7 @@ GType sinkType()
 
 GstElement* RmVideoSink::create()
 {
-    if (!gst_is_initialized() && !gst_init_check(nullptr, nullptr, nullptr)) return nullptr;
-    return static_cast<GstElement*>(g_object_new(sinkType(), nullptr));
+    return ElementType::make(sinkType);
 }
 
 bool RmVideoSink::setSettings(GstElement* element, const EncoderSettings& settings)
