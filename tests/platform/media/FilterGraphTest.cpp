@@ -227,22 +227,28 @@ INSTANTIATE_TEST_SUITE_P(Containers, EndOfEveryPlay,
 
 TEST(FilterGraph, PicturesTimedBeforeTheStreamStartAreNoFrames)
 {
-    // The muxer timed this stream's first 18 pictures before its start: no player shows them, so
-    // frame 0 is picture 18, at position 0, and the duration counts the 7 pictures shown.
+    // The muxer timed this stream's first pictures before its start (how many varies with the
+    // encoder's pace): no player shows them, so frame 0 is the first picture shown, at position 0,
+    // and the duration counts only the pictures shown.
     ClipSpec clipSpec = clip(Container::PsMuxUnparsed, 25, 1, false, 25);
     clipSpec.gop = 15;
     if (!mediagen::ClipGenerator::available(clipSpec.container)) GTEST_SKIP() << "no encoder for this container";
     OpenGraph g(clipPath(clipSpec));
     ASSERT_TRUE(g.ok());
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());
+    ASSERT_TRUE(g.waitPresented());
+    const int first = g.shownNumber();
+    ASSERT_GT(first, 0);
+    ASSERT_LT(first, 24);
     REFTIME duration = 0;
     ASSERT_EQ(S_OK, g.as<IMediaPosition>()->get_Duration(&duration));
-    EXPECT_NEAR(0.28, duration, 0.0015);
-    ASSERT_EQ(24, g.showAt(0.24));
+    EXPECT_NEAR((25 - first) * 0.04, duration, 0.0015);
+    ASSERT_EQ(24, g.showAt(duration - 0.04));
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(18, g.showAt(0.0));
-    EXPECT_EQ(24, g.showAt(0.8));  // past the end: the last frame
-    EXPECT_EQ(18, g.showAt(0.0));
+    EXPECT_EQ(first, g.showAt(0.0));
+    EXPECT_EQ(24, g.showAt(duration + 0.5));  // past the end: the last frame
+    EXPECT_EQ(first, g.showAt(0.0));
     EXPECT_LT(timer.elapsed(), 2000);
     ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
     std::int32_t code = -1;

@@ -23,7 +23,9 @@ struct MatrixCase {
     bool audio;
     int gop = 12;
     // Pictures the muxer timed before the stream's start: no player shows them, so the frames
-    // count from the first picture after them (frame n shows picture n + unshown).
+    // count from the first picture after them (frame n shows picture n + unshown). -1: as many as the
+    // muxer timed so, which varies from run to run when it is fed straight from the encoder (it times
+    // the first pictures by the encoder's pace); the first picture shown at open says how many.
     int unshown = 0;
 };
 
@@ -50,32 +52,38 @@ TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
     ASSERT_TRUE(g.ok()) << std::hex << g.result();
     ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());
 
+    ASSERT_TRUE(g.waitPresented());
+    const int unshown = c.unshown >= 0 ? c.unshown : g.shownNumber();
+    EXPECT_EQ(unshown, g.shownNumber());
+    if (c.unshown < 0) {
+        EXPECT_GT(unshown, 0);
+        ASSERT_LT(unshown, clipSpec.frames / 2);
+    }
+
     // The frame count at open covers the pictures shown, each of which positioning reaches.
-    const int count = clipSpec.frames - c.unshown;
+    const int count = clipSpec.frames - unshown;
     const FrameTiming timing(clipSpec.rateNum, clipSpec.rateDen, count * clipSpec.duration() / clipSpec.frames);
     const auto startOf = [&](int frame) { return double(timing.frameStart(frame)) / 1e9; };
     REFTIME duration = 0;
     ASSERT_EQ(S_OK, g.as<IMediaPosition>()->get_Duration(&duration));
     EXPECT_EQ(count, std::lround(duration * 1e9 / double(timing.frameDuration())));
-    ASSERT_TRUE(g.waitPresented());
-    EXPECT_EQ(c.unshown, g.shownNumber());
 
     std::vector<int> frames(count);
     std::iota(frames.begin(), frames.end(), 0);
     std::mt19937 random(20261214);
     std::shuffle(frames.begin(), frames.end(), random);
     // Around key-frame boundaries, walking backwards and forwards over them.
-    for (int k = clipSpec.gop - c.unshown % clipSpec.gop; k < count; k += clipSpec.gop)
+    for (int k = clipSpec.gop - unshown % clipSpec.gop; k < count; k += clipSpec.gop)
         for (int f : {k - 1, k, k + 1, k, k - 1}) frames.push_back(std::clamp(f, 0, count - 1));
 
     std::vector<std::string> misses;
     for (int frame : frames) {
-        const int shown = g.showAt(startOf(frame)) - c.unshown;
+        const int shown = g.showAt(startOf(frame)) - unshown;
         if (shown != frame) misses.push_back(std::to_string(frame) + "->" + std::to_string(shown));
     }
     EXPECT_TRUE(misses.empty()) << misses.size() << " of " << frames.size() << " wrong: " << testing::PrintToString(misses);
 
-    const auto pictureAt = [&](double seconds) { return g.showAt(seconds) - c.unshown; };
+    const auto pictureAt = [&](double seconds) { return g.showAt(seconds) - unshown; };
     // Within a frame: the frame containing t + 1 ms, so a position 0.5 ms before a frame starts shows it.
     EXPECT_EQ(41, pictureAt(startOf(41) - 0.0005));
     EXPECT_EQ(40, pictureAt(startOf(41) - 0.002));
@@ -110,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
                                          MatrixCase{Container::FfMpeg2, 25, 1, true},
                                          MatrixCase{Container::FfDat, 25, 1, false},
                                          MatrixCase{Container::PsMux, 25, 1, true, 15, 11},
-                                         MatrixCase{Container::PsMuxUnparsed, 25, 1, false, 15, 18},
+                                         MatrixCase{Container::PsMuxUnparsed, 25, 1, false, 15, -1},
                                          MatrixCase{Container::TsH264, 30000, 1001, true, 30}),
                          caseName);
 
