@@ -9,6 +9,8 @@
 #include "tools/rmmerge/PipelineRun.h"
 
 #include <QCoreApplication>
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -302,6 +304,17 @@ TEST_F(RmMerge, OtherPlayersReadTheFileAsMeantWithoutAWarning)
         {"no sound file", missing, s_tagged, false, true},
         {"an empty sound file", empty, s_video, false, false},
     };
+    // The index stays where it has enough points to seek by (the tagged clip's five key frames).
+    const auto indexPoints = [](const QString& path) {
+        const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+        EbmlFile file(fd);
+        EbmlElement segment;
+        std::size_t points = 0;
+        if (file.segment(segment))
+            for (const EbmlElement& cues : file.children(segment, ebml::kCues)) points += file.children(cues, ebml::kCuePoint).size();
+        if (fd >= 0) ::close(fd);
+        return points;
+    };
     MapPlugin plugin;
     ASSERT_TRUE(plugin.load(QCoreApplication::applicationDirPath().toStdString() + "/plugins/merge", "rmscan.so"));
     MapStream packets;
@@ -311,6 +324,7 @@ TEST_F(RmMerge, OtherPlayersReadTheFileAsMeantWithoutAWarning)
         QFile::remove(m_output);
         const Outcome run = merge("rmscan.so", m_map, c.audio, c.video);
         ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+        EXPECT_EQ(indexPoints(m_output), c.tagged ? 5u : 0u);
 
         const zmtest::ProbedFile probed = zmtest::ffprobe(m_output);
         ASSERT_TRUE(probed.ok) << probed.error.toStdString();
@@ -356,6 +370,37 @@ TEST_F(RmMerge, OtherPlayersReadTheFileAsMeantWithoutAWarning)
             EXPECT_EQ(zmtest::mpvWarnings(m_output), QStringList());
         }
         EXPECT_EQ(zmtest::gstreamerWarnings(m_output), QStringList());
+    }
+}
+
+// Element headers: IDs of one to four bytes, sizes of one to eight, the unknown size.
+TEST(EbmlFile, Headers)
+{
+    const struct {
+        std::vector<std::uint8_t> bytes;
+        bool read;
+        std::uint32_t id;
+        std::uint64_t data, end;
+        bool unknown;
+    } cases[] = {
+        {{0xA3, 0x85}, true, 0xA3, 2, 7, false},
+        {{0x4D, 0xBB, 0x40, 0x02}, true, 0x4DBB, 4, 6, false},
+        {{0x1C, 0x53, 0xBB, 0x6B, 0x01, 0, 0, 0, 0, 0, 0x01, 0x00}, true, 0x1C53BB6B, 12, 12 + 256, false},
+        {{0x1F, 0x43, 0xB6, 0x75, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, true, 0x1F43B675, 12, 12 + 0xFFFFFFFFFFFFFF, true},
+        {{0xEC, 0xFF}, true, 0xEC, 2, 2 + 0x7F, true},
+        {{0x1C, 0x53, 0xBB}, false, 0, 0, 0, false},         // no size field
+        {{0x4D, 0xBB, 0x40}, false, 0, 0, 0, false},         // a size field cut short
+        {{0x00, 0x81}, false, 0, 0, 0, false},               // an ID wider than four bytes
+        {{0x81, 0x00}, false, 0, 0, 0, false},               // a size wider than eight bytes
+    };
+    for (const auto& c : cases) {
+        EbmlElement e;
+        ASSERT_EQ(parseEbmlHeader(c.bytes.data(), c.bytes.size(), 0, e), c.read) << c.bytes.size();
+        if (!c.read) continue;
+        EXPECT_EQ(e.id, c.id);
+        EXPECT_EQ(e.data, c.data);
+        EXPECT_EQ(e.end, c.end);
+        EXPECT_EQ(e.unknownSize, c.unknown);
     }
 }
 
