@@ -12,6 +12,9 @@ packages=(
   libcurl4-openssl-dev
   fonts-dejavu-core
   ffmpeg
+  # The export's file is checked by players we did not write; next to ffmpeg, mpv adds a few
+  # small libraries (about 2.5 MB).
+  mpv
   xvfb xauth
 )
 # clang and its sanitizer runtimes only for the libFuzzer and ThreadSanitizer builds (scripts/fuzz.sh).

@@ -28,7 +28,17 @@ QStringList MergeTool::arguments(const QString& map, const QString& audio, const
     return {QStringLiteral("-f"), QLatin1String(kPlugin), map, audio, video, output};
 }
 
-bool MergeTool::run(const QString& programFolder, const QStringList& arguments, const QString& output, int timeoutMs)
+QString MergeTool::reasonIn(const QByteArray& standardError)
+{
+    const QStringList lines = QString::fromLocal8Bit(standardError).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        if (line.startsWith(QLatin1String("rmmerge: "))) return line.trimmed();
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty()) return line.trimmed();
+    return {};
+}
+
+MergeTool::Outcome MergeTool::run(const QString& programFolder, const QStringList& arguments, const QString& output, int timeoutMs)
 {
     // A file the author chose earlier may already be there: only a new one counts as written.
     const QFileInfo before(output);
@@ -37,7 +47,8 @@ bool MergeTool::run(const QString& programFolder, const QStringList& arguments, 
     const qint64 size = existed ? before.size() : -1;
 
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Its standard error is kept for the reason of a failure; its output goes where ours goes.
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     bool finished = false;
     QObject::connect(&process, &QProcess::finished, &process, [&finished] { finished = true; });
     QObject::connect(&process, &QProcess::errorOccurred, &process, [&finished](QProcess::ProcessError e) {
@@ -47,14 +58,28 @@ bool MergeTool::run(const QString& programFolder, const QStringList& arguments, 
     WaitLoop wait;
     wait.wakeOn(&process, &QProcess::finished);
     wait.wakeOn(&process, &QProcess::errorOccurred);
+    Outcome outcome;
     if (!wait.wait(timeoutMs, [&finished] { return finished; })) {
         process.kill();
         process.waitForFinished(5000);
-        return false;
+        outcome.reason = QStringLiteral("rmmerge did not end within %1 s and was stopped").arg(timeoutMs / 1000.0);
+        return outcome;
     }
-    if (process.error() == QProcess::FailedToStart || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return false;
+    if (process.error() == QProcess::FailedToStart) {
+        outcome.reason = QStringLiteral("rmmerge did not start: ") + process.errorString();
+        return outcome;
+    }
+    const QString said = reasonIn(process.readAllStandardError());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        outcome.reason = !said.isEmpty() ? said
+                         : process.exitStatus() != QProcess::NormalExit ? QStringLiteral("rmmerge crashed")
+                                                                        : QStringLiteral("rmmerge ended with status %1").arg(process.exitCode());
+        return outcome;
+    }
     const QFileInfo after(output);
-    return after.isFile() && after.size() > 0 && (!existed || after.lastModified() != modified || after.size() != size);
+    outcome.created = after.isFile() && after.size() > 0 && (!existed || after.lastModified() != modified || after.size() != size);
+    if (!outcome.created) outcome.reason = QStringLiteral("rmmerge wrote no new file");
+    return outcome;
 }
 
 }  // namespace zm::maker

@@ -19,9 +19,16 @@ public:
     static bool pluginInstalled(const QString& programFolder);
     static QStringList arguments(const QString& map, const QString& audio, const QString& video, const QString& output);
 
-    // Runs the merge and waits for its end, at most `timeoutMs` (then it is killed). True only
-    // when it exited with 0 and wrote a non-empty output.
-    static bool run(const QString& programFolder, const QStringList& arguments, const QString& output, int timeoutMs);
+    struct Outcome {
+        bool created = false;  // it exited with 0 and wrote a new, non-empty output
+        QString reason;        // otherwise why not: the tool's own message where it gave one
+    };
+
+    // Runs the merge and waits for its end, at most `timeoutMs` (then it is killed).
+    static Outcome run(const QString& programFolder, const QStringList& arguments, const QString& output, int timeoutMs);
+    // The reason a failed merge gives on its standard error: its own message ("rmmerge: ..."),
+    // else the first line it wrote; empty when it wrote nothing.
+    static QString reasonIn(const QByteArray& standardError);
 };
 
 }  // namespace zm::maker

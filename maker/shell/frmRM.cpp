@@ -376,10 +376,15 @@ void frmRM::Finish()
     }
     CommandCancel->setEnabled(false);
     const QStringList arguments = MergeTool::arguments(tempPath(kTempMap), tempPath(kTempAudio), tempPath(kTempVideo), sOutput);
-    if (MergeTool::run(folder, arguments, sOutput, mergeTimeoutMs_))
+    const MergeTool::Outcome merged = MergeTool::run(folder, arguments, sOutput, mergeTimeoutMs_);
+    if (merged.created) {
         msgBox(QStringLiteral("RealVideo File Created: ") + sOutput, vbOKOnly | vbInformation, kAppTitle);
-    else
-        msgBox(QStringLiteral("Can not create RealVideo File: ") + sOutput, vbOKOnly | vbCritical, kAppTitle);
+    } else {
+        const QString failure = QStringLiteral("Can not create RealVideo File: ") + sOutput;
+        // The box keeps its text; why the merge failed goes to the standard error stream.
+        qWarning("%s", qUtf8Printable(failure + QStringLiteral(": ") + merged.reason));
+        msgBox(failure, vbOKOnly | vbCritical, kAppTitle);
+    }
     cleanUp();
 }
 

@@ -425,6 +425,13 @@ TEST_F(ExportDialog, CancelWhileTheMapIsWrittenEndsWithoutMessageOrMerge)
     EXPECT_FALSE(QFile::exists(output));
 }
 
+// What the run writes on the standard error stream.
+QStringList s_logged;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    s_logged << text;
+}
+
 TEST_F(ExportDialog, FailuresAfterTheEncoding)
 {
     struct Case {
@@ -433,19 +440,26 @@ TEST_F(ExportDialog, FailuresAfterTheEncoding)
         QString message;
         int style;
         bool merged;
+        QString logged;  // on the standard error stream: the box's text and why
     };
     const QString failedText = "Can not create RealVideo File: " + output;
     const Case cases[] = {
-        {"plug-in missing", [&] { QFile::remove(MergeTool::pluginFolder(program) + "/rmscan.so"); }, "Can not find rmscan.dll", vbOKOnly, false},
-        {"merge fails", [&] { mergeTool("exit 2\n"); }, failedText, vbOKOnly | vbCritical, true},
-        {"merge writes nothing", [&] { mergeTool("exit 0\n"); }, failedText, vbOKOnly | vbCritical, true},
+        {"plug-in missing", [&] { QFile::remove(MergeTool::pluginFolder(program) + "/rmscan.so"); }, "Can not find rmscan.dll", vbOKOnly, false, ""},
+        {"merge fails with its reason",
+         [&] { mergeTool("echo 'some library noise' >&2\necho 'rmmerge: cannot read the video file /v.rm' >&2\nexit 1\n"); },
+         failedText, vbOKOnly | vbCritical, true, failedText + ": rmmerge: cannot read the video file /v.rm"},
+        {"merge fails with another message", [&] { mergeTool("echo 'Error parsing DURATION line.' >&2\nexit 1\n"); }, failedText,
+         vbOKOnly | vbCritical, true, failedText + ": Error parsing DURATION line."},
+        {"merge fails silently", [&] { mergeTool("exit 2\n"); }, failedText, vbOKOnly | vbCritical, true,
+         failedText + ": rmmerge ended with status 2"},
+        {"merge writes nothing", [&] { mergeTool("exit 0\n"); }, failedText, vbOKOnly | vbCritical, true, failedText + ": rmmerge wrote no new file"},
         {"merge never ends",
          [&] {
              mergeTool("exec sleep 30\n");
              dialog.setMergeTimeout(300);
          },
-         failedText, vbOKOnly | vbCritical, true},
-        {"map unwritable", [&] { script.onStop = [&] { QDir().mkpath(dialog.runFolder() + "/$$map.txt"); }; }, QString(), vbOKOnly, false},
+         failedText, vbOKOnly | vbCritical, true, failedText + ": rmmerge did not end within 0.3 s and was stopped"},
+        {"map unwritable", [&] { script.onStop = [&] { QDir().mkpath(dialog.runFolder() + "/$$map.txt"); }; }, QString(), vbOKOnly, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,7 +469,11 @@ TEST_F(ExportDialog, FailuresAfterTheEncoding)
         prompts.clear();
         openWithOutput();
         c.arrange();
+        s_logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
         dialog.CommandStart_Click();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(s_logged, c.logged.isEmpty() ? QStringList() : QStringList{c.logged});
         ASSERT_EQ(prompts.shown().size(), 1u);
         if (!c.message.isEmpty()) EXPECT_EQ(prompts.shown()[0].text, c.message);
         else EXPECT_FALSE(prompts.shown()[0].text.isEmpty());

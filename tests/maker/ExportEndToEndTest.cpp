@@ -1,7 +1,9 @@
-// The streaming export end to end: zmMaker's editing window exports a generated two-second clip
-// with a tone and two objects through the real export graph, its two encoding renderers, the
-// image-map plug-in and the merge tool; the output plays with video, audio and the map track,
-// whose cues are the packets the plug-in makes of the map the run wrote.
+// The streaming export end to end: zmMaker's editing window exports a generated two-second clip,
+// with a tone and without sound, with two objects through the real export graph, its two encoding
+// renderers, the image-map plug-in and the merge tool; the output plays with video, the audio if
+// the clip has sound, and the map track, whose cues are the packets the plug-in makes of the map
+// the run wrote. Players we did not write (ffprobe and ffmpeg, mpv where installed, GStreamer)
+// read it with the texts as typed and without a warning.
 
 #include "maker/shell/MakerDialogs.h"
 #include "maker/shell/MergeTool.h"
@@ -9,12 +11,14 @@
 #include "platform/system/ScriptedPrompts.h"
 #include "tests/maker/EditorTestSupport.h"
 #include "tests/maker/RmscanPackets.h"
+#include "tests/support/OutsidePlayers.h"
 #include "tools/mediagen/ClipGenerator.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -108,13 +112,14 @@ protected:
                && zmtest::allComponentsRegistered();
     }
 
-    // Opens a clip of two seconds with a tone, with two objects whose key frames follow them.
-    EditingWindow* windowWithClip()
+    // Opens a clip of two seconds, with a tone or without sound, with two objects whose key frames
+    // follow them.
+    EditingWindow* windowWithClip(bool sound = true)
     {
         mediagen::ClipSpec clipSpec;
         clipSpec.container = mediagen::Container::AviMjpeg;
         clipSpec.frames = 50;
-        clipSpec.audio = true;
+        clipSpec.audio = sound;
         QString error;
         const QString cached = mediagen::ClipGenerator::ensure(clipSpec, &error);
         if (cached.isEmpty()) {
@@ -142,15 +147,20 @@ protected:
         return w;
     }
 
-    // Runs "Create RealVideo..." with `output` chosen; `during` runs once the run has started.
-    void exportTo(EditingWindow& w, const QString& output)
+    // Runs "Create RealVideo..." with `output` chosen and the three texts typed.
+    void exportTo(EditingWindow& w, const QString& output, const QStringList& texts = {})
     {
         QMenu* file = w.menu(QStringLiteral("&File"));
         emit file->aboutToShow();
         ASSERT_TRUE(w.exportItem()->isEnabled());
         prompts.answerFile(output);
-        onModal([](QDialog& d) {
+        onModal([texts](QDialog& d) {
             auto& rm = static_cast<frmRM&>(d);
+            if (texts.size() == 3) {
+                rm.TxtTitle->setText(texts[0]);
+                rm.TxtAuthor->setText(texts[1]);
+                rm.TxtCopyright->setText(texts[2]);
+            }
             rm.CommandBrowse->click();
             rm.CommandStart->click();
             return int(QDialog::Rejected);
@@ -163,10 +173,13 @@ protected:
     ScriptedPrompts prompts;
 };
 
-TEST_F(ExportRoad, AClipWithAToneAndTwoObjectsBecomesAPlayableFileWithItsMap)
+class ExportOfAClip : public ExportRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExportOfAClip, BecomesAFileOtherPlayersReadWithItsMapAndTexts)
 {
     if (!partsBuilt()) GTEST_SKIP() << "a part of the export is not in this build";
-    EditingWindow* w = windowWithClip();
+    const bool sound = GetParam();
+    EditingWindow* w = windowWithClip(sound);
     ASSERT_TRUE(w);
 
     // The merge tool is reached through a folder whose rmmerge keeps a copy of the map it is given
@@ -184,8 +197,10 @@ TEST_F(ExportRoad, AClipWithAToneAndTwoObjectsBecomesAPlayableFileWithItsMap)
     tool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     frame->dialogs().exportDialog().setProgramFolder(program);
 
+    // Texts with blanks, quotes, a backslash and letters beyond ASCII.
+    const QStringList texts{"Clip A", "An \"odd\" author\\", "(c) 2026 Zelmarin & Søn"};
     const QString output = dir.filePath("exported clip.mkv");
-    exportTo(*w, output);
+    exportTo(*w, output, texts);
     EXPECT_EQ(prompts.texts().last(), "RealVideo File Created: " + output);
     EXPECT_TRUE(leftRuns().isEmpty());
     EXPECT_FALSE(frame->dialogs().exportBusy());
@@ -194,10 +209,12 @@ TEST_F(ExportRoad, AClipWithAToneAndTwoObjectsBecomesAPlayableFileWithItsMap)
     const Discovered found = discover(output);
     ASSERT_TRUE(found.ok) << found.error.toStdString();
     EXPECT_EQ(found.video, 1);
-    EXPECT_EQ(found.audio, 1);
+    EXPECT_EQ(found.audio, sound ? 1 : 0);
     EXPECT_EQ(found.subtitles, 1);
     EXPECT_NEAR(found.seconds, 2.0, 0.3);
 
+    // Our own reading of the map track: the packets of the map the run wrote. The plug-in numbers
+    // its packets on through a process, so their first two bytes differ from the merge tool's.
     QString error;
     const auto cues = dumpedCues(output, error);
     ASSERT_TRUE(cues) << error.toStdString();
@@ -207,9 +224,45 @@ TEST_F(ExportRoad, AClipWithAToneAndTwoObjectsBecomesAPlayableFileWithItsMap)
     ASSERT_EQ(cues->size(), packets->packets.size());
     for (std::size_t i = 0; i < cues->size(); ++i) {
         EXPECT_EQ((*cues)[i].time, packets->packets[i].time) << i;
-        EXPECT_EQ((*cues)[i].bytes, packets->packets[i].bytes) << i;
+        EXPECT_EQ((*cues)[i].bytes.mid(2), packets->packets[i].bytes.mid(2)) << i;
     }
+
+    // ffprobe's and ffmpeg's: the streams, the texts as typed, the map's cues.
+    const zmtest::ProbedFile probed = zmtest::ffprobe(output);
+    ASSERT_TRUE(probed.ok) << probed.error.toStdString();
+    EXPECT_EQ(probed.types(), sound ? QStringList({"video", "audio", "subtitle"}) : QStringList({"video", "subtitle"}));
+    EXPECT_EQ(probed.tags.value("title"), texts[0]);
+    EXPECT_EQ(probed.tags.value("artist"), texts[1]);
+    EXPECT_EQ(probed.tags.value("copyright"), texts[2]);
+    ASSERT_FALSE(probed.streams.empty());
+    EXPECT_EQ(probed.streams.back().tags.value("title"), "Image map");
+    EXPECT_FALSE(probed.streams.back().isDefault);
+    // No text anywhere, the sound's included, in GStreamer's serialised form.
+    QList<QMap<QString, QString>> tagSets{probed.tags};
+    for (const zmtest::ProbedStream& stream : probed.streams) tagSets << stream.tags;
+    for (const auto& tags : tagSets) {
+        for (const QString& value : tags) {
+            EXPECT_FALSE(value.startsWith('"') && value.endsWith('"')) << value.toStdString();
+        }
+    }
+    const auto textCues = zmtest::ffmpegTextCues(output, error);
+    ASSERT_TRUE(textCues) << error.toStdString();
+    ASSERT_EQ(textCues->size(), packets->packets.size());
+    for (std::size_t i = 0; i < textCues->size(); ++i) {
+        EXPECT_EQ((*textCues)[i].startMs, packets->packets[i].time) << i;
+        EXPECT_EQ(QByteArray::fromBase64((*textCues)[i].text), (*cues)[i].bytes) << i;
+    }
+
+    // Read through without a warning.
+    EXPECT_EQ(zmtest::ffmpegWarnings(output), QStringList());
+    if (zmtest::mpvInstalled()) {
+        EXPECT_EQ(zmtest::mpvWarnings(output), QStringList());
+    }
+    EXPECT_EQ(zmtest::gstreamerWarnings(output), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutSound, ExportOfAClip, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithATone" : "WithoutSound"; });
 
 TEST_F(ExportRoad, CancelWhileTheMapIsWrittenLeavesNoFiles)
 {

@@ -1,7 +1,7 @@
 #include "tools/rmmerge/MapMuxer.h"
 
 #include "tools/rmmerge/PipelineRun.h"
-#include "tools/rmmerge/TrackDefaultFlag.h"
+#include "tools/rmmerge/MatroskaFinish.h"
 
 #include <gst/app/gstappsrc.h>
 
@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,15 @@ bool readableFile(const std::string& path, const char* what, std::string& error)
         return false;
     }
     return true;
+}
+
+// A clip without sound leaves no sound file (the audio renderer writes one only when sound
+// reaches it), or an empty one.
+bool noSound(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
 std::string folderOf(const std::string& path)
@@ -166,7 +176,8 @@ private:
 
 bool MapMuxer::run(const MuxJob& job, std::string& error, const std::atomic<bool>* cancelled)
 {
-    if (!readableFile(job.audio, "audio", error) || !readableFile(job.video, "video", error)) return false;
+    const bool sound = !noSound(job.audio);
+    if ((sound && !readableFile(job.audio, "audio", error)) || !readableFile(job.video, "video", error)) return false;
     TemporaryOutput temporary(job.output);
     if (temporary.fd() < 0) {
         error = "cannot create a file in the folder of " + job.output;
@@ -175,20 +186,27 @@ bool MapMuxer::run(const MuxJob& job, std::string& error, const std::atomic<bool
 
     const ElementPtr pipeline(gst_pipeline_new("rmmerge"));
     GstBin* bin = GST_BIN(pipeline.get());
-    GstElement *audioFile = addElement(bin, "filesrc", error), *oggDemux = addElement(bin, "oggdemux", error),
-               *opusParse = addElement(bin, "opusparse", error), *audioQueue = addElement(bin, "queue", error),
-               *videoFile = addElement(bin, "filesrc", error), *mkvDemux = addElement(bin, "matroskademux", error),
+    GstElement *videoFile = addElement(bin, "filesrc", error), *mkvDemux = addElement(bin, "matroskademux", error),
                *videoQueue = addElement(bin, "queue", error), *cues = addElement(bin, "appsrc", error),
                *cueQueue = addElement(bin, "queue", error), *muxer = addElement(bin, "matroskamux", error),
                *sink = addElement(bin, "fdsink", error);
+    GstElement *audioFile = nullptr, *oggDemux = nullptr, *opusParse = nullptr, *audioQueue = nullptr;
+    if (sound) {
+        audioFile = addElement(bin, "filesrc", error);
+        oggDemux = addElement(bin, "oggdemux", error);
+        opusParse = addElement(bin, "opusparse", error);
+        audioQueue = addElement(bin, "queue", error);
+    }
     if (!error.empty()) return false;
-    g_object_set(audioFile, "location", job.audio.c_str(), nullptr);
     g_object_set(videoFile, "location", job.video.c_str(), nullptr);
     g_object_set(sink, "fd", temporary.fd(), "sync", FALSE, nullptr);
-    if (!gst_element_link(audioFile, oggDemux) || !gst_element_link(videoFile, mkvDemux) ||
-        !gst_element_link(opusParse, audioQueue) || !gst_element_link(cues, cueQueue) ||
-        !linkToMuxer(videoQueue, muxer, "video_%u") || !linkToMuxer(audioQueue, muxer, "audio_%u") ||
-        !linkToMuxer(cueQueue, muxer, "subtitle_%u") || !gst_element_link(muxer, sink)) {
+    bool linked = gst_element_link(videoFile, mkvDemux) && gst_element_link(cues, cueQueue) && linkToMuxer(videoQueue, muxer, "video_%u");
+    if (sound) {
+        g_object_set(audioFile, "location", job.audio.c_str(), nullptr);
+        linked = linked && gst_element_link(audioFile, oggDemux) && gst_element_link(opusParse, audioQueue)
+                 && linkToMuxer(audioQueue, muxer, "audio_%u");
+    }
+    if (!linked || !linkToMuxer(cueQueue, muxer, "subtitle_%u") || !gst_element_link(muxer, sink)) {
         error = "cannot build the merge pipeline";
         return false;
     }
@@ -196,8 +214,10 @@ bool MapMuxer::run(const MuxJob& job, std::string& error, const std::atomic<bool
     std::atomic<unsigned long> progress{0};
     DemuxRoute audioRoute{pipeline.get(), opusParse, "audio/x-opus", "Opus audio", false, &progress};
     DemuxRoute videoRoute{pipeline.get(), videoQueue, "video/x-vp8", "VP8 video", false, &progress};
-    g_signal_connect(oggDemux, "pad-added", G_CALLBACK(onPadAdded), &audioRoute);
-    g_signal_connect(oggDemux, "no-more-pads", G_CALLBACK(onNoMorePads), &audioRoute);
+    if (sound) {
+        g_signal_connect(oggDemux, "pad-added", G_CALLBACK(onPadAdded), &audioRoute);
+        g_signal_connect(oggDemux, "no-more-pads", G_CALLBACK(onNoMorePads), &audioRoute);
+    }
     g_signal_connect(mkvDemux, "pad-added", G_CALLBACK(onPadAdded), &videoRoute);
     g_signal_connect(mkvDemux, "no-more-pads", G_CALLBACK(onNoMorePads), &videoRoute);
     if (!queueCues(cues, job.packets)) {
@@ -209,7 +229,7 @@ bool MapMuxer::run(const MuxJob& job, std::string& error, const std::atomic<bool
         error = "the merge failed: " + error;
         return false;
     }
-    if (!clearDefaultFlag(temporary.fd(), kPaddedTrackName, error)) return false;
+    if (!MatroskaFinish::run(temporary.fd(), kPaddedTrackName, kMapTrackName, error)) return false;
     if (!temporary.publish(job.output)) {
         error = "cannot rename the merged file to " + job.output;
         return false;

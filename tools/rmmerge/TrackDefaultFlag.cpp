@@ -1,50 +1,27 @@
 #include "tools/rmmerge/TrackDefaultFlag.h"
 
+#include "tools/rmmerge/EbmlFile.h"
+
 #include <unistd.h>
 
 namespace zm::rmmerge {
 
 namespace {
 
-constexpr std::uint32_t kSegment = 0x18538067, kTracks = 0x1654AE6B, kTrackEntry = 0xAE, kTrackType = 0x83,
-                        kName = 0x536E;
+using ebml::kName;
+using ebml::kSegment;
+using ebml::kTrackEntry;
+using ebml::kTrackType;
+using ebml::kTracks;
+using Element = EbmlElement;
 constexpr std::uint8_t kFlagDefault = 0x88;
-constexpr std::uint64_t kSubtitleType = 0x11;
 constexpr std::size_t kHeadBytes = 1 << 20;  // the track list sits near the start
 
-struct Element {
-    std::uint32_t id = 0;
-    std::size_t start = 0;        // of the ID
-    std::size_t sizeAt = 0;       // of the size field
-    std::size_t sizeWidth = 0;
-    std::size_t data = 0;         // of the payload
-    std::size_t end = 0;          // past the payload (clamped to the buffer)
-};
-
-// EBML variable-length numbers: the count of leading zero bits of the first byte gives the width.
+// The element at `at` of the bytes, its end clamped to `limit`.
 bool readElement(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t limit, Element& e)
 {
-    if (at >= limit) return false;
-    int idWidth = 1;
-    while (idWidth <= 4 && !(b[at] & (0x80 >> (idWidth - 1)))) ++idWidth;
-    if (idWidth > 4 || at + idWidth > limit) return false;
-    e.start = at;
-    e.id = 0;
-    for (int i = 0; i < idWidth; ++i) e.id = e.id << 8 | b[at + i];
-    e.sizeAt = at + idWidth;
-    const std::uint8_t first = b[e.sizeAt];
-    int width = 1;
-    while (width <= 8 && !(first & (0x80 >> (width - 1)))) ++width;
-    if (width > 8 || e.sizeAt + width > limit) return false;
-    std::uint64_t size = first & (0xFF >> width);
-    bool unknown = size == (0xFFu >> width);
-    for (int i = 1; i < width; ++i) {
-        size = size << 8 | b[e.sizeAt + i];
-        unknown = unknown && b[e.sizeAt + i] == 0xFF;
-    }
-    e.sizeWidth = std::size_t(width);
-    e.data = e.sizeAt + e.sizeWidth;
-    e.end = unknown || size > limit - e.data ? limit : e.data + std::size_t(size);
+    if (at >= limit || !parseEbmlHeader(b.data() + at, limit - at, at, e) || e.data > limit) return false;
+    if (e.unknownSize || e.end > limit) e.end = limit;
     return true;
 }
 
@@ -67,7 +44,7 @@ long long patchEntry(std::vector<std::uint8_t>& b, const Element& entry, const s
         if (child.id == kName) name = child, named = true;
         at = child.end;
     }
-    if (type != kSubtitleType || !named) return -1;
+    if (type != ebml::kSubtitleTrack || !named) return -1;
     std::string text(reinterpret_cast<const char*>(b.data() + name.data), name.end - name.data);
     const bool terminated = !text.empty() && text.back() == '\0';
     if (terminated) text.pop_back();

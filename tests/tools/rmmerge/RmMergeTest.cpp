@@ -2,11 +2,15 @@
 // and an image map become one Matroska file with video, audio and the map's cues; refused
 // plug-in names, missing inputs and a broken input leave no file behind.
 
+#include "tests/support/OutsidePlayers.h"
 #include "tools/rmmerge/MapCueReader.h"
 #include "tools/rmmerge/MapPlugin.h"
+#include "tools/rmmerge/MatroskaFinish.h"
 #include "tools/rmmerge/PipelineRun.h"
 
 #include <QCoreApplication>
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,8 +22,15 @@ using namespace zm::rmmerge;
 
 namespace {
 
-// Builds the chain of `factories` ending in a filesink writing `path` and plays it to the end.
-bool encode(const std::vector<std::string>& factories, GstCaps* caps, const QString& path)
+// The texts the export hands the video's writer, with blanks, quotes and a backslash.
+const char kTitle[] = "Clip A";
+const char kAuthor[] = "An \"odd\" author\\";
+const char kCopyright[] = "(c) 2026 Zelmarin & Co";
+
+// Builds the chain of `factories` ending in a filesink writing `path` and plays it to the end;
+// `frames` pictures, a key frame every `keyFrameEvery`, and with `tags` the three texts.
+bool encode(const std::vector<std::string>& factories, GstCaps* caps, const QString& path, int frames = 15, int keyFrameEvery = 128,
+            bool tags = false)
 {
     std::string error;
     const ElementPtr pipeline(gst_pipeline_new(nullptr));
@@ -29,7 +40,13 @@ bool encode(const std::vector<std::string>& factories, GstCaps* caps, const QStr
         if (!element || (previous && !gst_element_link(previous, element))) return false;
         if (factory == "capsfilter") g_object_set(element, "caps", caps, nullptr);
         if (factory == "audiotestsrc") g_object_set(element, "num-buffers", 50, "samplesperbuffer", 960, nullptr);
-        if (factory == "videotestsrc") g_object_set(element, "num-buffers", 15, nullptr);
+        if (factory == "videotestsrc") g_object_set(element, "num-buffers", frames, nullptr);
+        if (factory == "vp8enc") g_object_set(element, "keyframe-max-dist", keyFrameEvery, nullptr);
+        if (factory == "matroskamux" && tags) {
+            GstTagList* list = gst_tag_list_new(GST_TAG_TITLE, kTitle, GST_TAG_ARTIST, kAuthor, GST_TAG_COPYRIGHT, kCopyright, nullptr);
+            gst_tag_setter_merge_tags(GST_TAG_SETTER(element), list, GST_TAG_MERGE_REPLACE);
+            gst_tag_list_unref(list);
+        }
         if (factory == "filesink") g_object_set(element, "location", path.toLocal8Bit().constData(), nullptr);
         previous = element;
     }
@@ -49,8 +66,10 @@ QString cached(const QString& name)
     if (name.endsWith(".ogg")) {
         made = encode({"audiotestsrc", "audioconvert", "opusenc", "oggmux", "filesink"}, nullptr, partial);
     } else {
+        // The tagged clip: two seconds with five key frames, so its index has five points.
+        const bool tagged = name.contains("tagged");
         GstCaps* caps = gst_caps_from_string("video/x-raw,width=160,height=120,framerate=15/1");
-        made = encode({"videotestsrc", "capsfilter", "vp8enc", "matroskamux", "filesink"}, caps, partial);
+        made = encode({"videotestsrc", "capsfilter", "vp8enc", "matroskamux", "filesink"}, caps, partial, tagged ? 30 : 15, tagged ? 6 : 128, tagged);
         gst_caps_unref(caps);
     }
     return made && QFile::rename(partial, path) ? path : QString();
@@ -80,12 +99,14 @@ protected:
         gst_init(nullptr, nullptr);
         s_audio = cached("rmmerge-1s-opus.ogg");
         s_video = cached("rmmerge-1s-vp8.mkv");
+        s_tagged = cached("rmmerge-2s-vp8-tagged.mkv");
     }
 
     void SetUp() override
     {
         ASSERT_FALSE(s_audio.isEmpty());
         ASSERT_FALSE(s_video.isEmpty());
+        ASSERT_FALSE(s_tagged.isEmpty());
         m_map = write("map.txt", kMap);
         m_output = m_dir.path() + "/out.mkv";
     }
@@ -124,12 +145,12 @@ protected:
         return names;
     }
 
-    static QString s_audio, s_video;
+    static QString s_audio, s_video, s_tagged;
     QTemporaryDir m_dir;
     QString m_map, m_output;
 };
 
-QString RmMerge::s_audio, RmMerge::s_video;
+QString RmMerge::s_audio, RmMerge::s_video, RmMerge::s_tagged;
 
 }  // namespace
 
@@ -231,7 +252,7 @@ TEST_F(RmMerge, FailuresLeaveNoOutput)
     struct Case {
         QString map, audio, video, message;
     } cases[] = {
-        {m_map, missing, s_video, "cannot read the audio file"},
+        {m_map, m_dir.path(), s_video, "cannot read the audio file"},
         {m_map, s_audio, missing, "cannot read the video file"},
         {m_map, s_audio, m_dir.path(), "cannot read the video file"},
         {missing, s_audio, s_video, "Error parsing DURATION line.\n"},
@@ -263,4 +284,145 @@ TEST_F(RmMerge, UsageAndDumpOfAFileWithoutAMap)
     const Outcome dump = rmmerge({"--dump-map", s_video});
     EXPECT_EQ(dump.status, 1);
     EXPECT_TRUE(dump.errors.contains("no image-map track")) << dump.errors.toStdString();
+}
+
+// Players we did not write read the merged file as it was meant, without a warning: the texts as
+// typed, the map track by its name and not chosen by default, the map's cues, and a clean read
+// through by ffmpeg, mpv (where installed) and GStreamer. A clip without sound leaves no sound
+// file, or an empty one: the output then has the picture and the map.
+TEST_F(RmMerge, OtherPlayersReadTheFileAsMeantWithoutAWarning)
+{
+    const QString empty = write("empty.ogg", "");
+    const QString missing = m_dir.path() + "/missing.ogg";
+    struct Case {
+        const char* name;
+        QString audio, video;
+        bool sound, tagged;
+    } cases[] = {
+        {"sound, an index of one point", s_audio, s_video, true, false},
+        {"sound, tags, an index of five points", s_audio, s_tagged, true, true},
+        {"no sound file", missing, s_tagged, false, true},
+        {"an empty sound file", empty, s_video, false, false},
+    };
+    // The index stays where it has enough points to seek by (the tagged clip's five key frames).
+    const auto indexPoints = [](const QString& path) {
+        const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+        EbmlFile file(fd);
+        EbmlElement segment;
+        std::size_t points = 0;
+        if (file.segment(segment))
+            for (const EbmlElement& cues : file.children(segment, ebml::kCues)) points += file.children(cues, ebml::kCuePoint).size();
+        if (fd >= 0) ::close(fd);
+        return points;
+    };
+    MapPlugin plugin;
+    ASSERT_TRUE(plugin.load(QCoreApplication::applicationDirPath().toStdString() + "/plugins/merge", "rmscan.so"));
+    MapStream packets;
+    ASSERT_TRUE(plugin.read(m_map.toStdString(), packets));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_output);
+        const Outcome run = merge("rmscan.so", m_map, c.audio, c.video);
+        ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+        EXPECT_EQ(indexPoints(m_output), c.tagged ? 5u : 0u);
+
+        const zmtest::ProbedFile probed = zmtest::ffprobe(m_output);
+        ASSERT_TRUE(probed.ok) << probed.error.toStdString();
+        const QStringList types = c.sound ? QStringList{"video", "audio", "subtitle"} : QStringList{"video", "subtitle"};
+        EXPECT_EQ(probed.types(), types);
+        const zmtest::ProbedStream& map = probed.streams.back();
+        EXPECT_EQ(map.codec, "subrip");
+        EXPECT_EQ(map.tags.value("title"), "Image map");
+        EXPECT_FALSE(map.isDefault);
+        EXPECT_EQ(probed.streams.front().codec, "vp8");
+        if (c.sound) {
+            EXPECT_EQ(probed.streams[1].codec, "opus");
+        }
+        if (c.tagged) {
+            EXPECT_EQ(probed.tags.value("title"), kTitle);
+            EXPECT_EQ(probed.tags.value("artist"), kAuthor);
+            EXPECT_EQ(probed.tags.value("copyright"), kCopyright);
+        }
+        // No text anywhere in GStreamer's serialised form.
+        QList<QMap<QString, QString>> tagSets{probed.tags};
+        for (const auto& stream : probed.streams) tagSets << stream.tags;
+        for (const auto& tags : tagSets) {
+            for (const QString& value : tags) {
+                EXPECT_FALSE(value.startsWith('"') && value.endsWith('"')) << value.toStdString();
+            }
+        }
+
+        QString error;
+        const auto cues = zmtest::ffmpegTextCues(m_output, error);
+        ASSERT_TRUE(cues) << error.toStdString();
+        ASSERT_EQ(cues->size(), packets.packets.size());
+        for (std::size_t i = 0; i < cues->size(); ++i) {
+            EXPECT_EQ((*cues)[i].startMs, packets.packets[i].timeMs) << i;
+            const QByteArray bytes = QByteArray::fromBase64((*cues)[i].text);
+            ASSERT_EQ(std::size_t(bytes.size()), packets.packets[i].bytes.size()) << i;
+            EXPECT_TRUE(std::equal(bytes.begin() + 2, bytes.end(), packets.packets[i].bytes.begin() + 2,
+                                   [](char a, std::uint8_t b) { return std::uint8_t(a) == b; }))
+                << i;
+        }
+
+        EXPECT_EQ(zmtest::ffmpegWarnings(m_output), QStringList());
+        if (zmtest::mpvInstalled()) {
+            EXPECT_EQ(zmtest::mpvWarnings(m_output), QStringList());
+        }
+        EXPECT_EQ(zmtest::gstreamerWarnings(m_output), QStringList());
+    }
+}
+
+// Element headers: IDs of one to four bytes, sizes of one to eight, the unknown size.
+TEST(EbmlFile, Headers)
+{
+    const struct {
+        std::vector<std::uint8_t> bytes;
+        bool read;
+        std::uint32_t id;
+        std::uint64_t data, end;
+        bool unknown;
+    } cases[] = {
+        {{0xA3, 0x85}, true, 0xA3, 2, 7, false},
+        {{0x4D, 0xBB, 0x40, 0x02}, true, 0x4DBB, 4, 6, false},
+        {{0x1C, 0x53, 0xBB, 0x6B, 0x01, 0, 0, 0, 0, 0, 0x01, 0x00}, true, 0x1C53BB6B, 12, 12 + 256, false},
+        {{0x1F, 0x43, 0xB6, 0x75, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, true, 0x1F43B675, 12, 12 + 0xFFFFFFFFFFFFFF, true},
+        {{0xEC, 0xFF}, true, 0xEC, 2, 2 + 0x7F, true},
+        {{0x1C, 0x53, 0xBB}, false, 0, 0, 0, false},         // no size field
+        {{0x4D, 0xBB, 0x40}, false, 0, 0, 0, false},         // a size field cut short
+        {{0x00, 0x81}, false, 0, 0, 0, false},               // an ID wider than four bytes
+        {{0x81, 0x00}, false, 0, 0, 0, false},               // a size wider than eight bytes
+    };
+    for (const auto& c : cases) {
+        EbmlElement e;
+        ASSERT_EQ(parseEbmlHeader(c.bytes.data(), c.bytes.size(), 0, e), c.read) << c.bytes.size();
+        if (!c.read) continue;
+        EXPECT_EQ(e.id, c.id);
+        EXPECT_EQ(e.data, c.data);
+        EXPECT_EQ(e.end, c.end);
+        EXPECT_EQ(e.unknownSize, c.unknown);
+    }
+}
+
+// A tag text is taken back from GStreamer's serialised form only when it is exactly that form.
+TEST(MatroskaFinish, TagValues)
+{
+    gst_init(nullptr, nullptr);
+    const struct {
+        const char* stored;
+        const char* value;
+    } cases[] = {
+        {"\"Clip\\ A\"", "Clip A"},
+        {"\"Image\\ map\\ \\ \\ \"", "Image map   "},
+        {"\"An\\ \\\"odd\\\"\\ author\\\\\"", "An \"odd\" author\\"},
+        {"Clip", "Clip"},
+        {"66606", "66606"},
+        {"Clip A", "Clip A"},
+        {"\"Clip A\"", "\"Clip A\""},  // not what the muxer makes of any text
+        {"\"", "\""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatroskaFinish::tagValue(c.stored), c.value) << c.stored;
+    }
 }
