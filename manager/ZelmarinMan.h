@@ -135,7 +135,8 @@ private:
 
     // Opening
     struct ResolvedName {
-        QString local;  // the file to read, empty when refused
+        QString local;  // what ZMFileName keeps, empty when refused: a drive name as given
+        QString file;   // the file the name stands for here, which the read opens
         QString base;
         bool network = false;
     };
