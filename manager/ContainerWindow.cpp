@@ -7,7 +7,6 @@
 #include "manager/ManagerLayout.h"
 #include "platform/system/ProgramLauncher.h"
 #include "platform/system/Prompts.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/PopupMenus.h"
 #include "platform/ui/WindowHandles.h"
 
@@ -67,22 +66,6 @@ void ContainerWindow::detach()
 }
 
 QWidget* ContainerWindow::videoBox() const { return box_; }
-
-bool ContainerWindow::presentVideoFrame(const QImage& frame)
-{
-    if (!box_) return false;
-    // The graph's window is the one canvas placed straight into the box; a linked video's sits
-    // in the sub-window.
-    const auto canvases = box_->findChildren<Canvas*>(QString(), Qt::FindDirectChildrenOnly);
-    if (canvases.size() != 1) return false;
-    const QPointer<Canvas> canvas = canvases.front();
-    // A window that has shown nothing yet still has the open's frame coming by the event queue.
-    if (canvas->frameSerial() > 0)
-        canvas->presentFrame(frame);
-    else
-        QMetaObject::invokeMethod(canvas, [canvas, frame] { if (canvas) canvas->presentFrame(frame); }, Qt::QueuedConnection);
-    return true;
-}
 
 int ContainerWindow::videoBoxHandle() const { return box_ ? WindowHandles::registerWidget(box_) : 0; }
 
@@ -293,7 +276,7 @@ void ContainerWindow::effectChosen(int index)
     if (objects && menuObjectIndex_ <= objects->Count() && succeeded(objects->Item(Variant(std::int32_t(menuObjectIndex_)), &item)))
         if (const auto object = item.asUnknown().query<zmdata::_cObject>()) object->SetEffect(zmdata::EffectType(index));
     if (IZelFilGraph* graph = manager_->graph()) graph->Set_ZmEffect(menuObjectIndex_, index);
-    manager_->showFrameAgain(false);
+    manager_->showFrameAgain();
 }
 
 void ContainerWindow::playbackChosen(int index)

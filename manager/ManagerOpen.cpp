@@ -120,7 +120,6 @@ void ZelmarinMan::createManagerGraph()
 void ZelmarinMan::releaseManagerGraph()
 {
     ++itemGeneration_;
-    firstFrameShown_ = false;
     if (status_ != zmNotReady) {
         if (status_ != zmStopped && control_) control_->Stop();
         graph_.reset();
@@ -284,7 +283,6 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
     videoSourceName_ = video;
     placeVideoWindow();
     graph_->put_EnableAllEffects(enableEffects_ ? 1 : 0);
-    firstFrameShown_ = position_ && position_->get_CurrentPosition(&openPosition_) == S_OK;
     return S_OK;
 }
 

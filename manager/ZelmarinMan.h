@@ -113,9 +113,8 @@ public:
     // The shown size of the main video window, (0, 0) without an item.
     QSize shownVideoSize() const;
     // Shows the frame where the video stands again, as the effects now paint it: a seek to the
-    // position at zmPaused, the same between a pause and a stop at zmStopped. `unpainted`: the
-    // effects paint nothing now, so the first frame of an open need not be decoded again.
-    HRESULT showFrameAgain(bool unpainted);
+    // position at zmPaused, the same between a pause and a stop at zmStopped.
+    HRESULT showFrameAgain();
 
 private:
     template <class T, class U>
@@ -148,7 +147,6 @@ private:
     bool checkVideoMatchesContent();
     void recordLeaving(const QString& oldContentName, const QString& oldVideoName);
     void deleteShareCopy();
-    bool presentUnpaintedFirstFrame();
 
     // History
     ZelmarinNode snapshot(const QString& name);
@@ -189,9 +187,6 @@ private:
     std::uint64_t documentGeneration_ = 0;
     std::uint64_t graphDocument_ = 0;
     std::uint64_t itemGeneration_ = 0;
-    // The frame shown is still the one a content open prerolled at `openPosition_` seconds.
-    bool firstFrameShown_ = false;
-    double openPosition_ = 0;
     NavigationHistory history_;
 
     EventSource events_{DIID___ZelmarinMan};

@@ -8,6 +8,7 @@
 #include "platform/ui/PopupMenus.h"
 #include "platform/ui/PropertyBagMemory.h"
 #include "platform/ui/PropertyBagPage.h"
+#include "platform/ui/WindowHandles.h"
 #include "tests/control/ControlMedia.h"
 #include "tests/control/HostFixture.h"
 
@@ -123,6 +124,46 @@ TEST_F(PlayTest, HoverAndClickFromRealPointerEvents)
     ASSERT_TRUE(waitFor([&] { return eventCount(E::MouseLeaveHotSpot) > 0; }));
     EXPECT_EQ(view()->txtDescription->text(), QString());
     EXPECT_EQ(page.status(), QString());
+}
+
+// A name put at run time, without AutoStart: the first frame is painted as the effects setting
+// says and answers the pointer at once, before anything plays.
+TEST_F(PlayTest, TheFirstFrameOfAnOpenIsPaintedAndLive)
+{
+    const QPoint inside(40, 40), outside(120, 100);
+    QImage shown[2];  // effects off, on
+    for (const bool effects : {true, false}) {
+        SCOPED_TRACE(effects);
+        put("EnableHotSpotEffects", Variant(effects));
+        moveTo(hostPoint(QPoint(5, 100)));
+        clearLog();
+        navigated.clear();
+        put("FileName", Variant(dir.filePath(QStringLiteral("c.zmf"))));
+        ASSERT_EQ(eventCount(E::OpenComplete), 1);
+        EXPECT_EQ(get("MediaState").asLong(), zmocx_stopped);
+        EXPECT_TRUE(view()->lampIsRed());
+        Pump::run();
+        shown[effects] = WindowHandles::frameOf(WindowHandles::registerWidget(view()->picVideo));
+        ASSERT_FALSE(shown[effects].isNull());
+
+        moveTo(hostPoint(inside));
+        ASSERT_EQ(eventCount(E::MouseOverHotSpot), 1);
+        EXPECT_EQ(eventArgs(E::MouseOverHotSpot)[0][0].asString(), QStringLiteral("door"));
+        EXPECT_EQ(view()->txtDescription->text(), QStringLiteral("The front door"));
+        EXPECT_EQ(page.status(), QStringLiteral("http://example.org/door.html"));
+        click(hostPoint(inside));
+        EXPECT_EQ(eventCount(E::HotSpotClicked), 1);
+        EXPECT_EQ(navigated, QStringList({"http://example.org/door.html"}));
+        EXPECT_EQ(get("MediaState").asLong(), zmocx_stopped);
+    }
+    // The negative effect inverts the hotspot's pixels and leaves the others.
+    QWidget* pane = view()->picVideo;
+    const auto at = [&](int effects, QPoint video) {
+        return QColor(shown[effects].pixel(video.x() * pane->width() / kWidth, video.y() * pane->height() / kHeight));
+    };
+    const QColor plain = at(0, inside), painted = at(1, inside);
+    EXPECT_EQ(painted, QColor(255 - plain.red(), 255 - plain.green(), 255 - plain.blue()));
+    EXPECT_EQ(at(1, outside), at(0, outside));
 }
 
 TEST_F(PlayTest, ContextMenuFromARightClickWhilePlaying)
