@@ -108,6 +108,7 @@ void ZelmarinMan::deleteShareCopy()
 
 void ZelmarinMan::createManagerGraph()
 {
+    keptPosition_.reset();
     graph_ = ClassRegistry::create<IZelFilGraph>(QString::fromLatin1(ProgID_ZelFilGraph));
     control_ = graph_.query<IZelMediaControl>();
     position_ = graph_.query<IMediaPosition>();
@@ -120,6 +121,7 @@ void ZelmarinMan::createManagerGraph()
 void ZelmarinMan::releaseManagerGraph()
 {
     ++itemGeneration_;
+    keptPosition_.reset();
     if (status_ != zmNotReady) {
         if (status_ != zmStopped && control_) control_->Stop();
         graph_.reset();

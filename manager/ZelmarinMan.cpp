@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -149,14 +150,32 @@ HRESULT ZelmarinMan::getMilliseconds(std::int32_t* ms, HRESULT (IMediaPosition::
 }
 
 HRESULT ZelmarinMan::get_Duration(std::int32_t* ms) { return getMilliseconds(ms, &IMediaPosition::get_Duration); }
-HRESULT ZelmarinMan::get_Position(std::int32_t* ms) { return getMilliseconds(ms, &IMediaPosition::get_CurrentPosition); }
+HRESULT ZelmarinMan::get_Position(std::int32_t* ms)
+{
+    const HRESULT r = getMilliseconds(ms, &IMediaPosition::get_CurrentPosition);
+    if (failed(r) || !keptPosition_ || status_ == zmNotReady || status_ == zmPlaying) return r;
+    // The graph reports the start of the frame shown; while it still stands where the last put
+    // left it, the put time is where the video stands.
+    double at = -1;
+    if (position_->get_CurrentPosition(&at) == S_OK && at == keptPosition_->landed) *ms = keptPosition_->ms;
+    return r;
+}
 
 HRESULT ZelmarinMan::put_Position(std::int32_t* ms)
 {
     if (!ms) return E_POINTER;
     if (!readyTest()) return S_OK;
     if (!position_) return notSet();
-    return position_->put_CurrentPosition(double(*ms) / 1000);
+    keptPosition_.reset();
+    const HRESULT r = position_->put_CurrentPosition(double(*ms) / 1000);
+    if (failed(r)) return r;
+    double at = -1, length = -1;
+    if (status_ == zmPlaying || position_->get_CurrentPosition(&at) != S_OK) return r;
+    std::int32_t kept = std::max(*ms, 0);
+    // A put beyond the end shows the last frame and stands at the end.
+    if (position_->get_Duration(&length) == S_OK && length >= 0) kept = std::int32_t(std::min<double>(kept, roundHalfEven(length * 1000)));
+    keptPosition_ = KeptPosition{kept, at};
+    return r;
 }
 
 HRESULT ZelmarinMan::get_FrameRate(std::int16_t* fps)
@@ -207,6 +226,7 @@ HRESULT ZelmarinMan::MediaPlay()
     if (!readyTest()) return S_OK;
     if (!control_) return notSet();
     // The video window needs no activation message here: it paints as soon as frames come.
+    keptPosition_.reset();
     if (const HRESULT r = control_->Run(); failed(r)) return r;
     if (container_) container_->setHoverTimer(true);
     setState(status_, zmPlaying);

@@ -10,6 +10,7 @@
 #include <QSize>
 
 #include <memory>
+#include <optional>
 
 namespace zm::manager {
 
@@ -187,6 +188,13 @@ private:
     std::uint64_t documentGeneration_ = 0;
     std::uint64_t graphDocument_ = 0;
     std::uint64_t itemGeneration_ = 0;
+    // The last position put while the video did not play, and where the graph stood after it
+    // (seconds); gone once the video plays or the item changes.
+    struct KeptPosition {
+        std::int32_t ms = 0;
+        double landed = 0;
+    };
+    std::optional<KeptPosition> keptPosition_;
     NavigationHistory history_;
 
     EventSource events_{DIID___ZelmarinMan};

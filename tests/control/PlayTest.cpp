@@ -203,6 +203,28 @@ TEST_F(PlayTest, WatchdogLoopsAndRewindsTheSelection)
     EXPECT_EQ(eventArgs(E::StateChanged).back()[1].asLong(), zmocx_stopped);
 }
 
+// Paused, the end button puts the selection's end, which reads back as put: the watchdog's
+// end-of-selection rule acts on it.
+TEST_F(PlayTest, TheEndButtonWhilePausedReachesTheEndOfTheSelection)
+{
+    const struct {
+        bool loop;
+        int state;
+    } cases[] = {{false, zmocx_stopped}, {true, zmocx_paused}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loop);
+        put("LoopPlay", Variant(c.loop));
+        call("MediaRun");
+        ASSERT_TRUE(waitFor([&] { return position() > 100; }));
+        call("MediaPause");
+        view()->positionButtons[3]->trigger();  // "end"
+        // Rewound and stopped, or back at the start and still paused.
+        EXPECT_TRUE(waitFor([&] { return position() == 0; }));
+        EXPECT_EQ(get("MediaState").asLong(), c.state);
+        call("MediaStop");
+    }
+}
+
 TEST_F(PlayTest, RestoringStateSavedWhilePlayingLoadsQuietly)
 {
     // A bag saved while playing carries the state of that moment; the restore opens the item anew:
