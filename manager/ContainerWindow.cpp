@@ -106,7 +106,11 @@ void ContainerWindow::relayoutSubWindow() { linked_->relayout(); }
 bool ContainerWindow::insideVideo(double x, double y) const
 {
     if (!box_ || !box_->isVisible()) return false;  // nothing can be read from a hidden box
-    return 0 < x && x < box_->width() && 0 < y && y < box_->height();
+    if (!(0 < x && x < box_->width() && 0 < y && y < box_->height())) return false;
+    // The box's own pixels end where the sub-window covers it: a pointer over the sub-window is
+    // not over the video, so the move that brings it there lets the capture go.
+    const QPoint pixel(int(roundHalfEven(x)), int(roundHalfEven(y)));
+    return !linked_->covers(pixel);
 }
 
 void ContainerWindow::setCapture(bool on)

@@ -203,6 +203,54 @@ TEST_F(PlayTest, WatchdogLoopsAndRewindsTheSelection)
     EXPECT_EQ(eventArgs(E::StateChanged).back()[1].asLong(), zmocx_stopped);
 }
 
+// A linked picture over the video, reached by the pointer from the video: a double click on it
+// closes it, and while the video plays a pointer resting on it raises nothing.
+TEST_F(PlayTest, ThePointerOverALinkedPictureIsNoLongerOverTheVideo)
+{
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString picturePath = dir.filePath(QStringLiteral("p.png"));
+    ASSERT_TRUE(picture.save(picturePath, "PNG"));
+    ContentSpec contentSpec;
+    contentSpec.objects = {{QStringLiteral("pic"), QRect(10, 10, 140, 100), actLinkToImg, picturePath}};
+    contentSpec.objects[0].window = QRect(80, 60, 60, 40);
+    contentSpec.objects[0].displayTime = 100000;
+    ASSERT_FALSE(contentBeside(dir.path(), controlClip(kWidth, kHeight, kFrames), QStringLiteral("pic.zmf"), contentSpec).isEmpty());
+    put("FileName", Variant(dir.filePath(QStringLiteral("pic.zmf"))));
+    ASSERT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+    const auto subWindow = [&]() -> QWidget* {
+        for (QWidget* w : host.findChildren<QWidget*>())
+            if (QLatin1String(w->metaObject()->className()).endsWith(QLatin1String("SubWindowBox"))) return w;
+        return nullptr;
+    };
+    const auto shown = [&] { return subWindow() && subWindow()->isVisible(); };
+    // From the video onto the picture, one pixel at a time.
+    const auto ontoPicture = [&] {
+        const QPoint target = subWindow()->mapTo(&host, QPoint(6, 6));
+        for (QPoint p = target - QPoint(8, 8); p != target; p += QPoint(1, 1)) moveTo(p);
+        moveTo(target);
+        return target;
+    };
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing);
+        if (playing) call("MediaRun");
+        moveTo(hostPoint(QPoint(30, 30)));
+        click(hostPoint(QPoint(30, 30)));
+        ASSERT_TRUE(shown());
+        const QPoint onPicture = ontoPicture();
+        clearLog();
+        if (playing) {
+            // Several hover ticks pass over the resting pointer.
+            waitFor([] { return false; }, 1000);
+            EXPECT_EQ(eventCount(E::MouseOverHotSpot), 0);
+        }
+        QTest::mouseDClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier, onPicture);
+        Pump::run();
+        EXPECT_FALSE(shown());
+        EXPECT_EQ(eventCount(E::HotSpotClicked), 0);
+    }
+}
+
 // Paused, the end button puts the selection's end, which reads back as put: the watchdog's
 // end-of-selection rule acts on it.
 TEST_F(PlayTest, TheEndButtonWhilePausedReachesTheEndOfTheSelection)
