@@ -111,20 +111,22 @@ void Zelmarin::openName(const QString& given)
 
 void Zelmarin::openLoaded(bool content)
 {
-    // The item is cued at the start of its selection with the control's effects setting. Each
-    // repaint of the manager (an effects switch or a seek) decodes a frame, so only those that
-    // change the picture are asked for: the manager has just shown the item's first frame with
-    // its own effects setting.
+    // The item is cued at the start of its selection with the control's effects setting. The
+    // frame a content open prerolled passed the effects filter before the filter had the
+    // content: it is neither painted nor does it answer hit tests until it is decoded again. An
+    // effects switch does that where the video stands; otherwise, or when the cue lies
+    // elsewhere, the cue's seek does. A plain video's first frame is whole as it came.
+    bool redrawn = !content;
     if (content) {
         Variant effects;
         if (failed(man_.get(M::EnableEffects, effects)) || effects.asBoolean() != enableHotSpotEffects_)
-            man_.put(M::EnableEffects, Variant(enableHotSpotEffects_));
+            redrawn = succeeded(man_.put(M::EnableEffects, Variant(enableHotSpotEffects_)));
     }
     const bool run = runMode();
     const std::int32_t cue = run && loadingFromBag_ ? selectionStart_ : 0;
     man_.call(M::MediaPause);
     HRESULT r = S_OK;
-    if (man_.getLong(M::Position, -1, &r) != cue || failed(r)) man_.put(M::Position, Variant(cue));
+    if (!redrawn || man_.getLong(M::Position, -1, &r) != cue || failed(r)) man_.put(M::Position, Variant(cue));
     man_.call(M::MediaStop);
     man_.put(M::EnableAction, Variant(false));
     if (ZelmarinView* v = view()) {

@@ -7,7 +7,6 @@
 #include "manager/ManagerLayout.h"
 #include "platform/system/ProgramLauncher.h"
 #include "platform/system/Prompts.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/PopupMenus.h"
 #include "platform/ui/WindowHandles.h"
 
@@ -68,22 +67,6 @@ void ContainerWindow::detach()
 
 QWidget* ContainerWindow::videoBox() const { return box_; }
 
-bool ContainerWindow::presentVideoFrame(const QImage& frame)
-{
-    if (!box_) return false;
-    // The graph's window is the one canvas placed straight into the box; a linked video's sits
-    // in the sub-window.
-    const auto canvases = box_->findChildren<Canvas*>(QString(), Qt::FindDirectChildrenOnly);
-    if (canvases.size() != 1) return false;
-    const QPointer<Canvas> canvas = canvases.front();
-    // A window that has shown nothing yet still has the open's frame coming by the event queue.
-    if (canvas->frameSerial() > 0)
-        canvas->presentFrame(frame);
-    else
-        QMetaObject::invokeMethod(canvas, [canvas, frame] { if (canvas) canvas->presentFrame(frame); }, Qt::QueuedConnection);
-    return true;
-}
-
 int ContainerWindow::videoBoxHandle() const { return box_ ? WindowHandles::registerWidget(box_) : 0; }
 
 void ContainerWindow::setOwnerWindow(QWidget* owner)
@@ -123,7 +106,11 @@ void ContainerWindow::relayoutSubWindow() { linked_->relayout(); }
 bool ContainerWindow::insideVideo(double x, double y) const
 {
     if (!box_ || !box_->isVisible()) return false;  // nothing can be read from a hidden box
-    return 0 < x && x < box_->width() && 0 < y && y < box_->height();
+    if (!(0 < x && x < box_->width() && 0 < y && y < box_->height())) return false;
+    // The box's own pixels end where the sub-window covers it: a pointer over the sub-window is
+    // not over the video, so the move that brings it there lets the capture go.
+    const QPoint pixel(int(roundHalfEven(x)), int(roundHalfEven(y)));
+    return !linked_->covers(pixel);
 }
 
 void ContainerWindow::setCapture(bool on)
@@ -293,7 +280,7 @@ void ContainerWindow::effectChosen(int index)
     if (objects && menuObjectIndex_ <= objects->Count() && succeeded(objects->Item(Variant(std::int32_t(menuObjectIndex_)), &item)))
         if (const auto object = item.asUnknown().query<zmdata::_cObject>()) object->SetEffect(zmdata::EffectType(index));
     if (IZelFilGraph* graph = manager_->graph()) graph->Set_ZmEffect(menuObjectIndex_, index);
-    manager_->showFrameAgain(false);
+    manager_->showFrameAgain();
 }
 
 void ContainerWindow::playbackChosen(int index)

@@ -39,9 +39,6 @@ public:
     void closeSubWindow();
     void relayoutSubWindow();
     LinkedMedia* linkedMedia() const { return linked_; }
-    // Shows `frame` in the main video window in place of the graph's last one, after any frame
-    // the graph has handed over and not yet shown. False when there is no such window.
-    bool presentVideoFrame(const QImage& frame);
 
     // Mouse input of the video box (pixels of the box).
     void videoMouseMove(int button, int shift, double x, double y);

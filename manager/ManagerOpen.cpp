@@ -72,7 +72,7 @@ ZelmarinMan::ResolvedName ZelmarinMan::resolveContentName(const QString& name)
     r.base = nameBase(name, kind);
     switch (kind) {
     case NameKind::Web:
-        r.local = name;
+        r.local = r.file = name;
         r.network = true;
         break;
     case NameKind::Share: {
@@ -84,11 +84,15 @@ ZelmarinMan::ResolvedName ZelmarinMan::resolveContentName(const QString& name)
         QFile::remove(copy);
         if (!QFile::copy(*source, copy)) return r;
         shareCopy_ = copy;
-        r.local = copy;
+        r.local = r.file = copy;
         r.network = true;
         break;
     }
-    default: r.local = localFileOf(name).value_or(name); break;
+    default:
+        // Kept as given; only the read goes through the path model's roots.
+        r.local = name;
+        r.file = localFileOf(name).value_or(name);
+        break;
     }
     return r;
 }
@@ -104,6 +108,7 @@ void ZelmarinMan::deleteShareCopy()
 
 void ZelmarinMan::createManagerGraph()
 {
+    keptPosition_.reset();
     graph_ = ClassRegistry::create<IZelFilGraph>(QString::fromLatin1(ProgID_ZelFilGraph));
     control_ = graph_.query<IZelMediaControl>();
     position_ = graph_.query<IMediaPosition>();
@@ -116,7 +121,7 @@ void ZelmarinMan::createManagerGraph()
 void ZelmarinMan::releaseManagerGraph()
 {
     ++itemGeneration_;
-    firstFrameShown_ = false;
+    keptPosition_.reset();
     if (status_ != zmNotReady) {
         if (status_ != zmStopped && control_) control_->Stop();
         graph_.reset();
@@ -204,7 +209,7 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
     bool unwritable = false;
     if (isDownloadName(zmFileName_)) {
         const net::TransferResult got = net::DownloadFolder::download(zmFileName_);
-        zmFileName_ = got.localPath;
+        zmFileName_ = resolved.file = got.localPath;
         // A name that cannot be stored fails like a file that cannot be read.
         unwritable = got.status == net::TransferStatus::BadName || got.status == net::TransferStatus::WriteFailed;
         if (zmFileName_.isEmpty() && !unwritable) {
@@ -218,7 +223,7 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
     if (!unwritable && zmContent_) {
         const ComPtr<zmdata::_cZmFile> document = zmContent_;  // a handler run by the read may drop it
         readingContent_ = true;
-        document->SetFileName(zmFileName_);
+        document->SetFileName(resolved.file);
         if (failed(document->Read(&ok))) ok = false;
         readingContent_ = false;
         ++documentGeneration_;
@@ -280,7 +285,6 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
     videoSourceName_ = video;
     placeVideoWindow();
     graph_->put_EnableAllEffects(enableEffects_ ? 1 : 0);
-    firstFrameShown_ = position_ && position_->get_CurrentPosition(&openPosition_) == S_OK;
     return S_OK;
 }
 

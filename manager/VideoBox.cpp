@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace zm::manager {
 
@@ -67,8 +68,13 @@ void VideoBox::mouseReleaseEvent(QMouseEvent* event)
 
 void VideoBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (forwardToSubWindow(event)) return;
+    // Under this box's capture a move onto the sub-window is still the video's: it finds the
+    // pointer outside the video and lets the capture go. The sub-window then sees it too.
+    const bool captured = QWidget::mouseGrabber() == this;
+    if (!captured && forwardToSubWindow(event)) return;
+    const QPointer<VideoBox> alive(this);  // a handler of the hover's events may end the manager
     container_->videoMouseMove(mouseButtonsOf(event->buttons()), shiftOf(event->modifiers()), event->position().x(), event->position().y());
+    if (captured && alive) forwardToSubWindow(event);
 }
 
 void VideoBox::mouseDoubleClickEvent(QMouseEvent* event)

@@ -22,7 +22,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // Input over the shown sub-window goes to it, also while this box holds the capture.
+    // Hands input over the shown sub-window to it; false when the event is not for it.
     bool forwardToSubWindow(QMouseEvent* event);
 
     ContainerWindow* container_;

@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -149,15 +150,32 @@ HRESULT ZelmarinMan::getMilliseconds(std::int32_t* ms, HRESULT (IMediaPosition::
 }
 
 HRESULT ZelmarinMan::get_Duration(std::int32_t* ms) { return getMilliseconds(ms, &IMediaPosition::get_Duration); }
-HRESULT ZelmarinMan::get_Position(std::int32_t* ms) { return getMilliseconds(ms, &IMediaPosition::get_CurrentPosition); }
+HRESULT ZelmarinMan::get_Position(std::int32_t* ms)
+{
+    const HRESULT r = getMilliseconds(ms, &IMediaPosition::get_CurrentPosition);
+    if (failed(r) || !keptPosition_ || status_ == zmNotReady || status_ == zmPlaying) return r;
+    // The graph reports the start of the frame shown; while it still stands where the last put
+    // left it, the put time is where the video stands.
+    double at = -1;
+    if (position_->get_CurrentPosition(&at) == S_OK && at == keptPosition_->landed) *ms = keptPosition_->ms;
+    return r;
+}
 
 HRESULT ZelmarinMan::put_Position(std::int32_t* ms)
 {
     if (!ms) return E_POINTER;
     if (!readyTest()) return S_OK;
     if (!position_) return notSet();
-    firstFrameShown_ = false;
-    return position_->put_CurrentPosition(double(*ms) / 1000);
+    keptPosition_.reset();
+    const HRESULT r = position_->put_CurrentPosition(double(*ms) / 1000);
+    if (failed(r)) return r;
+    double at = -1, length = -1;
+    if (status_ == zmPlaying || position_->get_CurrentPosition(&at) != S_OK) return r;
+    std::int32_t kept = std::max(*ms, 0);
+    // A put beyond the end shows the last frame and stands at the end.
+    if (position_->get_Duration(&length) == S_OK && length >= 0) kept = std::int32_t(std::min<double>(kept, roundHalfEven(length * 1000)));
+    keptPosition_ = KeptPosition{kept, at};
+    return r;
 }
 
 HRESULT ZelmarinMan::get_FrameRate(std::int16_t* fps)
@@ -208,7 +226,7 @@ HRESULT ZelmarinMan::MediaPlay()
     if (!readyTest()) return S_OK;
     if (!control_) return notSet();
     // The video window needs no activation message here: it paints as soon as frames come.
-    firstFrameShown_ = false;
+    keptPosition_.reset();
     if (const HRESULT r = control_->Run(); failed(r)) return r;
     if (container_) container_->setHoverTimer(true);
     setState(status_, zmPlaying);
@@ -295,10 +313,10 @@ HRESULT ZelmarinMan::put_EnableEffects(bool* v)
     enableEffects_ = *v;
     if (!graph_) return notSet();
     if (const HRESULT r = graph_->put_EnableAllEffects(*v ? 1 : 0); failed(r)) return r;
-    return showFrameAgain(!*v);
+    return showFrameAgain();
 }
 
-HRESULT ZelmarinMan::showFrameAgain(bool unpainted)
+HRESULT ZelmarinMan::showFrameAgain()
 {
     const ComPtr<ZelmarinMan> keepAlive(this);
     const bool stopped = status_ == zmStopped;
@@ -306,29 +324,12 @@ HRESULT ZelmarinMan::showFrameAgain(bool unpainted)
     if (stopped) {
         if (const HRESULT r = MediaPause(); failed(r)) return r;
     }
-    if (!unpainted || !presentUnpaintedFirstFrame()) {
-        std::int32_t p = 0;
-        if (const HRESULT r = get_Position(&p); failed(r)) return r;
-        if (const HRESULT r = put_Position(&p); failed(r)) return r;
-    }
+    // Decoded again, the frame passes the effects filter once more: painted as the effects now
+    // say, and the filter's hit tests answer from it.
+    std::int32_t p = 0;
+    if (const HRESULT r = get_Position(&p); failed(r)) return r;
+    if (const HRESULT r = put_Position(&p); failed(r)) return r;
     return stopped ? MediaStop() : S_OK;
-}
-
-// The effects filter keeps the last frame it saw without its paint; while that is still the
-// open's first frame it is the whole picture with the effects off, and showing it saves a
-// flushing seek that would decode the frame a second time.
-bool ZelmarinMan::presentUnpaintedFirstFrame()
-{
-    if (!firstFrameShown_ || !graph_ || !position_ || !container_ || videoWidth_ <= 0 || videoHeight_ <= 0) return false;
-    // The host may have moved the graph itself, through its reference to it.
-    double at = -1;
-    if (position_->get_CurrentPosition(&at) != S_OK || at != openPosition_) return false;
-    // 24-bit rows padded to 32 bits, as the filter keeps them.
-    QImage frame(videoWidth_, videoHeight_, QImage::Format_BGR888);
-    std::int32_t size = 0;
-    if (frame.isNull() || graph_->get_BufferSize(&size) != S_OK || size != frame.sizeInBytes()) return false;
-    if (graph_->copy_FrameBuffer(frame.bits()) != S_OK) return false;
-    return container_->presentVideoFrame(frame.convertToFormat(QImage::Format_RGB32));
 }
 
 HRESULT ZelmarinMan::ClearZmAction()

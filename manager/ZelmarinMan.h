@@ -10,6 +10,7 @@
 #include <QSize>
 
 #include <memory>
+#include <optional>
 
 namespace zm::manager {
 
@@ -113,9 +114,8 @@ public:
     // The shown size of the main video window, (0, 0) without an item.
     QSize shownVideoSize() const;
     // Shows the frame where the video stands again, as the effects now paint it: a seek to the
-    // position at zmPaused, the same between a pause and a stop at zmStopped. `unpainted`: the
-    // effects paint nothing now, so the first frame of an open need not be decoded again.
-    HRESULT showFrameAgain(bool unpainted);
+    // position at zmPaused, the same between a pause and a stop at zmStopped.
+    HRESULT showFrameAgain();
 
 private:
     template <class T, class U>
@@ -135,7 +135,8 @@ private:
 
     // Opening
     struct ResolvedName {
-        QString local;  // the file to read, empty when refused
+        QString local;  // what ZMFileName keeps, empty when refused: a drive name as given
+        QString file;   // the file the name stands for here, which the read opens
         QString base;
         bool network = false;
     };
@@ -147,7 +148,6 @@ private:
     bool checkVideoMatchesContent();
     void recordLeaving(const QString& oldContentName, const QString& oldVideoName);
     void deleteShareCopy();
-    bool presentUnpaintedFirstFrame();
 
     // History
     ZelmarinNode snapshot(const QString& name);
@@ -188,9 +188,13 @@ private:
     std::uint64_t documentGeneration_ = 0;
     std::uint64_t graphDocument_ = 0;
     std::uint64_t itemGeneration_ = 0;
-    // The frame shown is still the one a content open prerolled at `openPosition_` seconds.
-    bool firstFrameShown_ = false;
-    double openPosition_ = 0;
+    // The last position put while the video did not play, and where the graph stood after it
+    // (seconds); gone once the video plays or the item changes.
+    struct KeptPosition {
+        std::int32_t ms = 0;
+        double landed = 0;
+    };
+    std::optional<KeptPosition> keptPosition_;
     NavigationHistory history_;
 
     EventSource events_{DIID___ZelmarinMan};

@@ -8,6 +8,7 @@
 #include "platform/ui/PopupMenus.h"
 #include "platform/ui/PropertyBagMemory.h"
 #include "platform/ui/PropertyBagPage.h"
+#include "platform/ui/WindowHandles.h"
 #include "tests/control/ControlMedia.h"
 #include "tests/control/HostFixture.h"
 
@@ -125,6 +126,46 @@ TEST_F(PlayTest, HoverAndClickFromRealPointerEvents)
     EXPECT_EQ(page.status(), QString());
 }
 
+// A name put at run time, without AutoStart: the first frame is painted as the effects setting
+// says and answers the pointer at once, before anything plays.
+TEST_F(PlayTest, TheFirstFrameOfAnOpenIsPaintedAndLive)
+{
+    const QPoint inside(40, 40), outside(120, 100);
+    QImage shown[2];  // effects off, on
+    for (const bool effects : {true, false}) {
+        SCOPED_TRACE(effects);
+        put("EnableHotSpotEffects", Variant(effects));
+        moveTo(hostPoint(QPoint(5, 100)));
+        clearLog();
+        navigated.clear();
+        put("FileName", Variant(dir.filePath(QStringLiteral("c.zmf"))));
+        ASSERT_EQ(eventCount(E::OpenComplete), 1);
+        EXPECT_EQ(get("MediaState").asLong(), zmocx_stopped);
+        EXPECT_TRUE(view()->lampIsRed());
+        Pump::run();
+        shown[effects] = WindowHandles::frameOf(WindowHandles::registerWidget(view()->picVideo));
+        ASSERT_FALSE(shown[effects].isNull());
+
+        moveTo(hostPoint(inside));
+        ASSERT_EQ(eventCount(E::MouseOverHotSpot), 1);
+        EXPECT_EQ(eventArgs(E::MouseOverHotSpot)[0][0].asString(), QStringLiteral("door"));
+        EXPECT_EQ(view()->txtDescription->text(), QStringLiteral("The front door"));
+        EXPECT_EQ(page.status(), QStringLiteral("http://example.org/door.html"));
+        click(hostPoint(inside));
+        EXPECT_EQ(eventCount(E::HotSpotClicked), 1);
+        EXPECT_EQ(navigated, QStringList({"http://example.org/door.html"}));
+        EXPECT_EQ(get("MediaState").asLong(), zmocx_stopped);
+    }
+    // The negative effect inverts the hotspot's pixels and leaves the others.
+    QWidget* pane = view()->picVideo;
+    const auto at = [&](int effects, QPoint video) {
+        return QColor(shown[effects].pixel(video.x() * pane->width() / kWidth, video.y() * pane->height() / kHeight));
+    };
+    const QColor plain = at(0, inside), painted = at(1, inside);
+    EXPECT_EQ(painted, QColor(255 - plain.red(), 255 - plain.green(), 255 - plain.blue()));
+    EXPECT_EQ(at(1, outside), at(0, outside));
+}
+
 TEST_F(PlayTest, ContextMenuFromARightClickWhilePlaying)
 {
     call("MediaRun");
@@ -160,6 +201,76 @@ TEST_F(PlayTest, WatchdogLoopsAndRewindsTheSelection)
     EXPECT_LE(position(), 480);
     EXPECT_FALSE(view()->timer->isActive());
     EXPECT_EQ(eventArgs(E::StateChanged).back()[1].asLong(), zmocx_stopped);
+}
+
+// A linked picture over the video, reached by the pointer from the video: a double click on it
+// closes it, and while the video plays a pointer resting on it raises nothing.
+TEST_F(PlayTest, ThePointerOverALinkedPictureIsNoLongerOverTheVideo)
+{
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString picturePath = dir.filePath(QStringLiteral("p.png"));
+    ASSERT_TRUE(picture.save(picturePath, "PNG"));
+    ContentSpec contentSpec;
+    contentSpec.objects = {{QStringLiteral("pic"), QRect(10, 10, 140, 100), actLinkToImg, picturePath}};
+    contentSpec.objects[0].window = QRect(80, 60, 60, 40);
+    contentSpec.objects[0].displayTime = 100000;
+    ASSERT_FALSE(contentBeside(dir.path(), controlClip(kWidth, kHeight, kFrames), QStringLiteral("pic.zmf"), contentSpec).isEmpty());
+    put("FileName", Variant(dir.filePath(QStringLiteral("pic.zmf"))));
+    ASSERT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+    const auto subWindow = [&]() -> QWidget* {
+        for (QWidget* w : host.findChildren<QWidget*>())
+            if (QLatin1String(w->metaObject()->className()).endsWith(QLatin1String("SubWindowBox"))) return w;
+        return nullptr;
+    };
+    const auto shown = [&] { return subWindow() && subWindow()->isVisible(); };
+    // From the video onto the picture, one pixel at a time.
+    const auto ontoPicture = [&] {
+        const QPoint target = subWindow()->mapTo(&host, QPoint(6, 6));
+        for (QPoint p = target - QPoint(8, 8); p != target; p += QPoint(1, 1)) moveTo(p);
+        moveTo(target);
+        return target;
+    };
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing);
+        if (playing) call("MediaRun");
+        moveTo(hostPoint(QPoint(30, 30)));
+        click(hostPoint(QPoint(30, 30)));
+        ASSERT_TRUE(shown());
+        const QPoint onPicture = ontoPicture();
+        clearLog();
+        if (playing) {
+            // Several hover ticks pass over the resting pointer.
+            waitFor([] { return false; }, 1000);
+            EXPECT_EQ(eventCount(E::MouseOverHotSpot), 0);
+        }
+        QTest::mouseDClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier, onPicture);
+        Pump::run();
+        EXPECT_FALSE(shown());
+        EXPECT_EQ(eventCount(E::HotSpotClicked), 0);
+    }
+}
+
+// Paused, the end button puts the selection's end, which reads back as put: the watchdog's
+// end-of-selection rule acts on it.
+TEST_F(PlayTest, TheEndButtonWhilePausedReachesTheEndOfTheSelection)
+{
+    const struct {
+        bool loop;
+        int state;
+    } cases[] = {{false, zmocx_stopped}, {true, zmocx_paused}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loop);
+        put("LoopPlay", Variant(c.loop));
+        call("MediaRun");
+        ASSERT_TRUE(waitFor([&] { return position() > 100; }));
+        call("MediaPause");
+        view()->positionButtons[3]->trigger();  // "end"
+        // Rewound and stopped, or back at the start and still paused.
+        EXPECT_TRUE(waitFor([&] { return position() == 0; }));
+        EXPECT_EQ(get("MediaState").asLong(), c.state);
+        call("MediaStop");
+    }
 }
 
 TEST_F(PlayTest, RestoringStateSavedWhilePlayingLoadsQuietly)

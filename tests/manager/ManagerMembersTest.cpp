@@ -122,7 +122,7 @@ TEST_F(MembersTest, StepsOnAStoppedItem)
     const struct {
         std::int16_t type;
         std::int32_t expected;
-    } steps[] = {{3, 200}, {3, 400}, {2, 200}, {2, 0}, {4, 3960}, {5, 3960}, {1, 0}};
+    } steps[] = {{3, 200}, {3, 400}, {2, 200}, {2, 0}, {4, 4000}, {5, 4000}, {1, 0}};
     for (const auto& s : steps) {
         std::int16_t type = s.type;
         man_->MediaStep(&type);
@@ -130,6 +130,46 @@ TEST_F(MembersTest, StepsOnAStoppedItem)
     }
     EXPECT_EQ(status(), zmStopped);
     EXPECT_TRUE(states().empty());
+}
+
+// A put while the video does not play reads back as put (the clip's frames are 40 ms long and
+// its last one starts at 3960), while the frame shown is the one that holds the time.
+TEST_F(MembersTest, APositionPutReadsBackAsPutUntilTheVideoPlays)
+{
+    open();
+    const struct {
+        bool paused;
+        std::int32_t put, read, sameFrameAs;
+    } cases[] = {
+        {true, 4000, 4000, 3960}, {true, 1234, 1234, 1200}, {true, 0, 0, 0},    {false, 4000, 4000, 3960},
+        {false, 1238, 1238, 1200}, {true, 5000, 4000, 3960}, {true, -20, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.put);
+        if (c.paused)
+            man_->MediaPause();
+        else
+            man_->MediaStop();
+        seek(c.sameFrameAs);
+        const QImage frame = shownPicture();
+        seek(c.put);
+        EXPECT_EQ(position(), c.read);
+        EXPECT_EQ(position(), c.read);  // a read moves nothing
+        EXPECT_TRUE(shownPicture() == frame);
+        // The value read is a position of that same frame.
+        seek(position());
+        EXPECT_TRUE(shownPicture() == frame);
+    }
+    // Playing moves on from there; a pause then reads where the video stands.
+    seek(1000);
+    man_->MediaPlay();
+    ASSERT_TRUE(waitFor([&] { return position() > 1200; }));
+    man_->MediaPause();
+    // The start of the frame shown, which may lag behind the position read while playing.
+    const std::int32_t paused = position();
+    EXPECT_GE(paused, 1040);
+    EXPECT_EQ(paused % 40, 0);
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(MembersTest, TheEffectsSwitchShowsItsChangeAtOnce)

@@ -39,24 +39,57 @@ private:
             if (!text.contains("\r\n\r\n")) return;
             const QList<QByteArray> line = text.left(text.indexOf("\r\n")).split(' ');
             const QString path = line.size() >= 2 ? QString::fromLatin1(line[1]) : QString();
+            const std::optional<ByteRange> range = rangeOf(text);
             request->reset();
             const Reply reply = owner_->replyFor(path);
             if (reply.delayMs > 0)
-                QTimer::singleShot(reply.delayMs, socket, [socket, reply] { answer(socket, reply); });
+                QTimer::singleShot(reply.delayMs, socket, [socket, reply, range] { answer(socket, reply, range); });
             else
-                answer(socket, reply);
+                answer(socket, reply, range);
         });
     }
 
-    static void answer(QTcpSocket* socket, const Reply& reply)
+    // A request's "Range: bytes=first-[last]", as media sources send it to seek.
+    struct ByteRange {
+        qint64 first = 0;
+        qint64 last = -1;  // -1: to the end
+    };
+    static std::optional<ByteRange> rangeOf(const QByteArray& request)
+    {
+        for (const QByteArray& header : request.split('\n')) {
+            const QByteArray h = header.trimmed();
+            if (!h.toLower().startsWith("range: bytes=")) continue;
+            const QList<QByteArray> ends = h.mid(13).split('-');
+            bool ok = false;
+            ByteRange r;
+            r.first = ends.value(0).toLongLong(&ok);
+            if (!ok) return std::nullopt;
+            if (ends.size() > 1 && !ends[1].isEmpty()) r.last = ends[1].toLongLong(&ok);
+            return ok ? std::optional<ByteRange>(r) : std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    static void answer(QTcpSocket* socket, const Reply& reply, const std::optional<ByteRange>& range)
     {
         QByteArray body = reply.body;
         if (!reply.file.isEmpty()) {
             QFile f(reply.file);
             if (f.open(QIODevice::ReadOnly)) body = f.readAll();
         }
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Reply\r\n";
+        int status = reply.status;
+        QByteArray contentRange;
+        // A part of a whole reply, as web servers answer a range.
+        if (range && status == 200 && range->first < body.size()) {
+            const qint64 last = range->last < 0 || range->last >= body.size() ? body.size() - 1 : range->last;
+            contentRange = "Content-Range: bytes " + QByteArray::number(range->first) + '-' + QByteArray::number(last) + '/'
+                           + QByteArray::number(body.size()) + "\r\n";
+            body = body.mid(range->first, last - range->first + 1);
+            status = 206;
+        }
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Reply\r\n";
         if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
+        head += contentRange;
         head += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(head);
         socket->write(body);

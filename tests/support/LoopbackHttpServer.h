@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests, in a thread of its own so that a transfer
 // that blocks the test's thread is still answered. Each path gets a scripted reply: a status,
-// a body (bytes or a file), a redirect, a delay before the answer.
+// a body (bytes or a file), a redirect, a delay before the answer. A request for a range of a
+// whole reply gets that part (206), as from a web server.
 
 #include <QByteArray>
 #include <QHash>
