@@ -184,8 +184,8 @@ void Zelmarin::writeFontEntries(PropertyBag& bag)
 
 HRESULT Zelmarin::Save(PropertyBag& bag)
 {
-    // A failing bag stops the save: what was written stays, the rest is not written, and both
-    // the user and the container hear of it.
+    // A failing bag stops the save: what was written stays and the rest is not written. The user
+    // hears of it (2003) and the save returns normally; the properties stay marked as changed.
     try {
         writeEntry(bag, "AllowChangeEffect", allowChangeEffect_, true);
         writeEntry(bag, "AutoLoadHTML", autoLoadHTML_, true);
@@ -224,7 +224,7 @@ HRESULT Zelmarin::Save(PropertyBag& bag)
         writeFontEntries(bag);
     } catch (...) {
         reportError(2003);
-        return zm::raise(E_FAIL, typeName(), errorMessage(2003));
+        return S_OK;
     }
     clearChanged();
     return S_OK;

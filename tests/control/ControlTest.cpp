@@ -424,7 +424,7 @@ public:
     }
 };
 
-TEST_F(PersistTest, FailingBagReports2003AndKeepsWhatWasWritten)
+TEST_F(PersistTest, FailingBagReports2003KeepsWhatWasWrittenAndTheSaveReturnsNormally)
 {
     embed();
     put("Balance", Variant(std::int16_t(0)));  // nothing loaded: refused, but the control stays
@@ -432,10 +432,16 @@ TEST_F(PersistTest, FailingBagReports2003AndKeepsWhatWasWritten)
     put("ShowTracker", Variant(false));
     clearLog();
     FailingBag bag;
-    EXPECT_NE(site->control().query<IPersistPropertyBag>()->Save(bag), S_OK);
+    // The container's save goes on: the user and the Error event were told.
+    EXPECT_EQ(site->control().query<IPersistPropertyBag>()->Save(bag), S_OK);
     EXPECT_EQ(log, QStringList({QStringLiteral("box:") + box(2003), QStringLiteral("event:5")}));
     EXPECT_TRUE(bag.contains(QStringLiteral("AutoStart")));
     EXPECT_FALSE(bag.contains(QStringLiteral("ShowTracker")));
+    // A later save into a working bag writes every entry.
+    PropertyBagMemory good;
+    EXPECT_EQ(site->control().query<IPersistPropertyBag>()->Save(good), S_OK);
+    EXPECT_FALSE(good.value("ShowTracker").asBoolean());
+    EXPECT_EQ(good.value("ShowTracker").type(), VarType::Boolean);
 }
 
 TEST_F(PersistTest, DescriptionFontIsAFontObjectScriptsChangeAndTheBagKeeps)
