@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragMoveEvent>
+#include <QFileInfo>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -555,6 +557,7 @@ void BookmarkWindow::openUrl()
 
 void BookmarkWindow::allBookmarks()
 {
+    QDir().mkpath(QFileInfo(bookmarkFile_).absolutePath());  // a first start has no folder for it yet
     if (failed(store_->Save(bookmarkFile_))) {
         Prompts::current().messageBox(QStringLiteral("The bookmark file %1 could not be saved.").arg(bookmarkFile_), vbExclamation,
                                       QString::fromLatin1(kPlayerTitle));

@@ -15,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -485,4 +487,26 @@ TEST(WrappingCheckBoxTest, CaptionsWrapAtWords)
     };
     for (const auto& c : cases)
         EXPECT_EQ(WrappingCheckBox::wrap(QString::fromLatin1(c.text), c.width, measure), c.lines) << c.text << " @" << c.width;
+}
+
+TEST_F(BookmarkTest, AllBookmarksSavesIntoAFolderNotYetMadeAndOpensTheFile)
+{
+    ScriptedPrompts prompts;
+    ScriptedPopupMenus menus;
+    QStringList launched;
+    BrowserHandoff::setLauncher([&](const ProgramLauncher::Command& c, QString*) {
+        launched << c.arguments.last();
+        return true;
+    });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("first/start/ZelBook.htm"));
+    BookmarkWindow window(store.get(), file);
+    window.beforeShow();
+    window.selectKey(QStringLiteral("RootF001"));
+    menus.choose(6);  // "&Open in New Browser" on a folder: the whole bookmark file
+    window.treePopup(QPoint());
+    BrowserHandoff::setLauncher({});
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.shown().front().text.toStdString();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(launched, QStringList({QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)}));
 }
