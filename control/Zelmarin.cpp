@@ -5,7 +5,7 @@
 #include "control/PropertyPicker.h"
 #include "platform/system/Prompts.h"
 #include "platform/ui/WindowHandles.h"
-#include "widgets/common/ControlFont.h"
+#include "platform/ui/FontObject.h"
 #include "widgets/common/OleColor.h"
 
 #include <QApplication>
@@ -42,6 +42,7 @@ Zelmarin::Zelmarin() : ControlObject(kZelmarinEvents), descBackColor_(kSysWindow
         man_.put(M::AllowNavigation, Variant(false));
     }
     applyDescriptionColors();
+    useDescriptionFont(newFontObject(v->txtDescription->font()));
 }
 
 Zelmarin::~Zelmarin()
@@ -249,12 +250,30 @@ void Zelmarin::applyDescriptionColors()
     box->setPalette(p);
 }
 
-QString Zelmarin::DescriptionFont() { return view() ? controls::fontText(view()->txtDescription) : QString(); }
-
-void Zelmarin::SetDescriptionFont(const QString& font)
+HRESULT Zelmarin::SetDescriptionFont(IUnknown* font)
 {
-    if (view()) controls::applyFontText(view()->txtDescription, font);
+    ComPtr<IFontDisp> f;
+    if (!font || failed(font->QueryInterface(IFontDisp::iid, f.put()))) return zm::raise(VBE_TYPE_MISMATCH, typeName());
+    useDescriptionFont(f);
     propertyChanged("DescriptionFont");
+    return S_OK;
+}
+
+void Zelmarin::useDescriptionFont(ComPtr<IFontDisp> font)
+{
+    descFontEvents_.disconnect();
+    descFont_ = std::move(font);
+    auto sink = EventSink::create([this](DispId id, Args&) {
+        if (id == FontEvent::FontChanged) applyDescriptionFont();
+    });
+    // A font object of another kind, without change events, is shown as it is now.
+    descFontEvents_ = EventConnection(descFont_.get(), kFontEvents, sink.get());
+    applyDescriptionFont();
+}
+
+void Zelmarin::applyDescriptionFont()
+{
+    if (view() && descFont_) view()->txtDescription->setFont(qfontOf(*descFont_, view()->txtDescription->font()));
 }
 
 void Zelmarin::SetEnableContextMenu(bool value)
@@ -479,8 +498,8 @@ const DispatchTable<Zelmarin>& Zelmarin::dispatchTable()
         ZM_GET(CanForwardPlay, T::Boolean, c.CanForwardPlay()),
         ZM_LONG_PROPERTY(ControlPanelWidth),
         ZM_LONG_PROPERTY(DescriptionBackColor),
-        ZM_GET(DescriptionFont, T::String, c.DescriptionFont()),
-        {D::DescriptionFont, "DescriptionFont", K::PropertyPutRef, T::String, {}, [](Z& c, Args& a, Variant&) { c.SetDescriptionFont(a[0].asString()); return S_OK; }},
+        ZM_GET(DescriptionFont, T::Object, c.DescriptionFont()),
+        {D::DescriptionFont, "DescriptionFont", K::PropertyPutRef, T::Object, {}, [](Z& c, Args& a, Variant&) { return c.SetDescriptionFont(a[0].asUnknown().get()); }},
         ZM_LONG_PROPERTY(DescriptionForeColor),
         ZM_BOOL_PROPERTY(EnableContextMenu),
         ZM_BOOL_PROPERTY(EnableHotSpotEffects),

@@ -42,8 +42,8 @@ public:
     void SetControlPanelWidth(std::int32_t value) override;
     std::int32_t DescriptionBackColor() override { return descBackColor_; }
     void SetDescriptionBackColor(std::int32_t value) override;
-    QString DescriptionFont() override;
-    void SetDescriptionFont(const QString& font) override;
+    ComPtr<IFontDisp> DescriptionFont() override { return descFont_; }
+    HRESULT SetDescriptionFont(IUnknown* font) override;
     std::int32_t DescriptionForeColor() override { return descForeColor_; }
     void SetDescriptionForeColor(std::int32_t value) override;
     bool EnableContextMenu() override { return enableContextMenu_; }
@@ -181,6 +181,9 @@ private:
 
     // Persistence.
     void applyDescriptionColors();
+    // Makes `font` the description box's font and follows its changes.
+    void useDescriptionFont(ComPtr<IFontDisp> font);
+    void applyDescriptionFont();
     void readFontEntries(PropertyBag& bag);
     void writeFontEntries(PropertyBag& bag);
 
@@ -217,7 +220,8 @@ private:
     std::int16_t volume_ = 0;
     std::int32_t descBackColor_;
     std::int32_t descForeColor_;
-    std::int16_t descCharset_ = 0;
+    ComPtr<IFontDisp> descFont_;
+    EventConnection descFontEvents_;
 
     // Run-time state.
     ManagerLink man_;

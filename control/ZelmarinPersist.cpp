@@ -2,8 +2,7 @@
 
 #include "control/Zelmarin.h"
 
-#include <QLineEdit>
-#include <cmath>
+#include "platform/ui/FontObject.h"
 
 namespace zm::control {
 
@@ -51,24 +50,6 @@ void writeEntry(PropertyBag& bag, const char* name, const T& value, const T& dfl
     bag.write(QString::fromLatin1(name), Variant(value), Variant(dflt));
 }
 
-// The font attributes the bag carries, as the standard font object names them.
-struct FontAttributes {
-    bool bold = false;
-    std::int16_t charset = 0;
-    bool italic = false;
-    QString name;
-    double size = 0;
-    bool strikethrough = false;
-    bool underline = false;
-    std::int16_t weight = 400;
-};
-
-FontAttributes attributesOf(const QFont& f, std::int16_t charset)
-{
-    // Point sizes are kept to four decimals, as the bag's fixed-point number holds them.
-    return {f.bold(), charset, f.italic(), f.family(), std::round(f.pointSizeF() * 10000) / 10000, f.strikeOut(), f.underline(),
-            static_cast<std::int16_t>(f.weight())};
-}
 }  // namespace
 
 HRESULT Zelmarin::InitNew()
@@ -165,44 +146,46 @@ HRESULT Zelmarin::Load(PropertyBag& bag)
     return S_OK;
 }
 
+// Entries 35 to 42 go into the description font object, which the box follows; each entry's
+// default is the ambient font's attribute of that name.
 void Zelmarin::readFontEntries(PropertyBag& bag)
 {
-    if (!view()) return;
-    QLineEdit* box = view()->txtDescription;
-    const FontAttributes ambient = attributesOf(ambientFont(), 0);
-    FontAttributes a = attributesOf(box->font(), descCharset_);
-    QFont f = box->font();
-    if (readEntry(bag, "DescriptionFontBold", a.bold, ambient.bold)) f.setBold(a.bold);
-    if (readEntry(bag, "DescriptionFontCharset", a.charset, ambient.charset)) descCharset_ = a.charset;
-    if (readEntry(bag, "DescriptionFontItalic", a.italic, ambient.italic)) f.setItalic(a.italic);
-    if (readEntry(bag, "DescriptionFontName", a.name, ambient.name)) f.setFamily(a.name);
-    if (readEntry(bag, "DescriptionFontSize", a.size, ambient.size) && a.size > 0) f.setPointSizeF(a.size);
-    if (readEntry(bag, "DescriptionFontStrikethrough", a.strikethrough, ambient.strikethrough)) f.setStrikeOut(a.strikethrough);
-    if (readEntry(bag, "DescriptionFontUnderline", a.underline, ambient.underline)) f.setUnderline(a.underline);
-    if (readEntry(bag, "DescriptionFontWeight", a.weight, ambient.weight) && a.weight >= 1 && a.weight <= 1000)
-        f.setWeight(QFont::Weight(a.weight));
-    box->setFont(f);
+    if (!descFont_) return;
+    IFontDisp& font = *descFont_;
+    const ComPtr<IFontDisp> ambient = newFontObject(ambientFont());
+    bool b = false;
+    std::int16_t i = 0;
+    QString name;
+    double size = 0;
+    if (readEntry(bag, "DescriptionFontBold", b, ambient->Bold())) font.SetBold(b);
+    if (readEntry(bag, "DescriptionFontCharset", i, ambient->Charset())) font.SetCharset(i);
+    if (readEntry(bag, "DescriptionFontItalic", b, ambient->Italic())) font.SetItalic(b);
+    if (readEntry(bag, "DescriptionFontName", name, ambient->Name())) font.SetName(name);
+    if (readEntry(bag, "DescriptionFontSize", size, ambient->Size())) font.SetSize(size);
+    if (readEntry(bag, "DescriptionFontStrikethrough", b, ambient->Strikethrough())) font.SetStrikethrough(b);
+    if (readEntry(bag, "DescriptionFontUnderline", b, ambient->Underline())) font.SetUnderline(b);
+    if (readEntry(bag, "DescriptionFontWeight", i, ambient->Weight())) font.SetWeight(i);
 }
 
 void Zelmarin::writeFontEntries(PropertyBag& bag)
 {
-    if (!view()) return;
-    const FontAttributes ambient = attributesOf(ambientFont(), 0);
-    const FontAttributes a = attributesOf(view()->txtDescription->font(), descCharset_);
-    writeEntry(bag, "DescriptionFontBold", a.bold, ambient.bold);
-    writeEntry(bag, "DescriptionFontCharset", a.charset, ambient.charset);
-    writeEntry(bag, "DescriptionFontItalic", a.italic, ambient.italic);
-    writeEntry(bag, "DescriptionFontName", a.name, ambient.name);
-    writeEntry(bag, "DescriptionFontSize", a.size, ambient.size);
-    writeEntry(bag, "DescriptionFontStrikethrough", a.strikethrough, ambient.strikethrough);
-    writeEntry(bag, "DescriptionFontUnderline", a.underline, ambient.underline);
-    writeEntry(bag, "DescriptionFontWeight", a.weight, ambient.weight);
+    if (!descFont_) return;
+    IFontDisp& font = *descFont_;
+    const ComPtr<IFontDisp> ambient = newFontObject(ambientFont());
+    writeEntry(bag, "DescriptionFontBold", font.Bold(), ambient->Bold());
+    writeEntry(bag, "DescriptionFontCharset", font.Charset(), ambient->Charset());
+    writeEntry(bag, "DescriptionFontItalic", font.Italic(), ambient->Italic());
+    writeEntry(bag, "DescriptionFontName", font.Name(), ambient->Name());
+    writeEntry(bag, "DescriptionFontSize", font.Size(), ambient->Size());
+    writeEntry(bag, "DescriptionFontStrikethrough", font.Strikethrough(), ambient->Strikethrough());
+    writeEntry(bag, "DescriptionFontUnderline", font.Underline(), ambient->Underline());
+    writeEntry(bag, "DescriptionFontWeight", font.Weight(), ambient->Weight());
 }
 
 HRESULT Zelmarin::Save(PropertyBag& bag)
 {
-    // A failing bag stops the save: what was written stays, the rest is not written, and both
-    // the user and the container hear of it.
+    // A failing bag stops the save: what was written stays and the rest is not written. The user
+    // hears of it (2003) and the save returns normally; the properties stay marked as changed.
     try {
         writeEntry(bag, "AllowChangeEffect", allowChangeEffect_, true);
         writeEntry(bag, "AutoLoadHTML", autoLoadHTML_, true);
@@ -241,7 +224,7 @@ HRESULT Zelmarin::Save(PropertyBag& bag)
         writeFontEntries(bag);
     } catch (...) {
         reportError(2003);
-        return zm::raise(E_FAIL, typeName(), errorMessage(2003));
+        return S_OK;
     }
     clearChanged();
     return S_OK;

@@ -1,7 +1,6 @@
 // The creatable classes of zmData.
 
 #include "data/Action.h"
-#include "data/Font.h"
 #include "data/KeyFrame.h"
 #include "data/ZmFile.h"
 #include "data/ZmObject.h"
@@ -15,7 +14,7 @@ const zm::ClassEntry kClasses[] = {
     {kObjectClsid, kObjectProgId, &zm::createInstance<ZmObject>},
     {kKeyFrameClsid, kKeyFrameProgId, &zm::createInstance<KeyFrame>},
     {kActionClsid, kActionProgId, &zm::createInstance<Action>},
-    {kFontClsid, kFontProgId, &zm::createInstance<Font>},
+    {kFontClsid, kFontProgId, &zm::createInstance<zm::StdFont>},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 // Pages and the player bind its members by the dispatch identifiers below.
 
 #include "platform/automation/Events.h"
+#include "platform/automation/StdFont.h"
 
 namespace zm {
 
@@ -104,7 +105,8 @@ constexpr DispId WndModeChanged = 12;
 // The dual interface _Zelmarin. The control never fails a member to its caller: its checks
 // report through a message box and the Error event (codes 2001 to 2007). Sizes are pixels,
 // times milliseconds, audio hundredths of a decibel, colours 0x00BBGGRR or 0x80000000 plus a
-// system colour index, the font QFont::toString text.
+// system colour index, the description font a standard font object (platform/automation/StdFont.h)
+// that the description box follows.
 struct _Zelmarin : IDispatch {
     static constexpr Guid iid = Guid::parse("6A1F3C58-8D4E-4B07-9E2A-51C7D08B3F64");
     using Base = IDispatch;
@@ -124,8 +126,9 @@ struct _Zelmarin : IDispatch {
     virtual void SetControlPanelWidth(std::int32_t value) = 0;
     virtual std::int32_t DescriptionBackColor() = 0;
     virtual void SetDescriptionBackColor(std::int32_t value) = 0;
-    virtual QString DescriptionFont() = 0;
-    virtual void SetDescriptionFont(const QString& font) = 0;
+    virtual ComPtr<IFontDisp> DescriptionFont() = 0;
+    // Takes the font object itself (put by reference); anything else is a type mismatch.
+    virtual HRESULT SetDescriptionFont(IUnknown* font) = 0;
     virtual std::int32_t DescriptionForeColor() = 0;
     virtual void SetDescriptionForeColor(std::int32_t value) = 0;
     virtual bool EnableContextMenu() = 0;

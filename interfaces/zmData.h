@@ -7,6 +7,7 @@
 
 #include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/StdFont.h"
 
 #include <QString>
 #include <cstdint>
@@ -154,44 +155,13 @@ constexpr DispId ClassDebugID = 0x68030000;
 constexpr DispId TextFont = 0x4003000C;
 }  // namespace ActionDispId
 
-// The font object's members carry the identifiers of the automation standard font.
-namespace FontDispId {
-constexpr DispId Name = 0;
-constexpr DispId Size = 2;
-constexpr DispId Bold = 3;
-constexpr DispId Italic = 4;
-constexpr DispId Underline = 5;
-constexpr DispId Strikethrough = 6;
-constexpr DispId Weight = 7;
-constexpr DispId Charset = 8;
-}  // namespace FontDispId
+// The font object is the platform's standard font (members with the standard font's identifiers).
+namespace FontDispId = zm::FontDispId;
 
 // ---- Interfaces ---------------------------------------------------------------------------
 
 // A font description: what cAction.TextFont holds.
-struct IFontDisp : zm::IDispatch {
-    static constexpr Guid iid = Guid::parse("A6B97DBD-1E31-468E-94A3-86455A2B9ACD");
-    using Base = zm::IDispatch;
-    virtual QString Name() = 0;
-    virtual void SetName(const QString& v) = 0;
-    virtual double Size() = 0;  // points
-    virtual void SetSize(double v) = 0;
-    virtual bool Bold() = 0;
-    virtual void SetBold(bool v) = 0;
-    virtual bool Italic() = 0;
-    virtual void SetItalic(bool v) = 0;
-    virtual bool Underline() = 0;
-    virtual void SetUnderline(bool v) = 0;
-    virtual bool Strikethrough() = 0;
-    virtual void SetStrikethrough(bool v) = 0;
-    virtual std::int16_t Weight() = 0;
-    virtual void SetWeight(std::int16_t v) = 0;
-    virtual std::int16_t Charset() = 0;
-    virtual void SetCharset(std::int16_t v) = 0;
-
-protected:
-    ~IFontDisp() = default;
-};
+using zm::IFontDisp;
 
 // One outline of a hotspot object at one frame. A plain data class: every put stores its value.
 struct _cKeyFrame : zm::IDispatch {

@@ -38,7 +38,7 @@ protected:
 };
 
 // What the stock colour and font pages edit: the object's colour properties (OLE colours) and
-// font properties (QFont::toString text), by name.
+// font properties (font objects or QFont::toString text), by name.
 struct IStockProperties : IUnknown {
     static constexpr Guid iid = Guid::parse("{3F9B6C21-5D7E-4A80-B1C3-8E2F4D6A7B90}");
     using Base = IUnknown;

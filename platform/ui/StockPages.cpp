@@ -1,6 +1,7 @@
 #include "platform/ui/StockPages.h"
 
 #include "platform/automation/Dispatch.h"
+#include "platform/ui/FontObject.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -34,7 +35,7 @@ HRESULT StockPage<Value>::SetObject(IUnknown* object)
     if (auto props = o.query<IStockProperties>()) names_ = names(*props);
     for (const QString& name : names_) {
         Variant v;
-        if (object_ && succeeded(getProperty(object_.get(), name, v))) values_[name] = fromProperty(v);
+        if (object_ && succeeded(getProperty(object_.get(), name, v))) values_[name] = fromProperty(name, v);
     }
     return S_OK;
 }
@@ -43,7 +44,7 @@ template <class Value>
 HRESULT StockPage<Value>::Apply()
 {
     for (auto it = edited_.cbegin(); it != edited_.cend(); ++it) {
-        if (object_) putProperty(object_.get(), it.key(), toProperty(it.value()));
+        if (object_) putProperty(object_.get(), it.key(), toProperty(it.key(), it.value()));
         values_[it.key()] = it.value();
     }
     edited_.clear();
@@ -101,11 +102,24 @@ void StockColorPage::show()
 
 // ---- fonts -----------------------------------------------------------------------------------
 
-QFont StockFontPage::fromProperty(const Variant& v)
+QFont StockFontPage::fromProperty(const QString& name, const Variant& v)
 {
     QFont f;
+    if (const auto object = v.isObject() ? v.asUnknown().query<IFontDisp>() : ComPtr<IFontDisp>()) {
+        objects_[name] = object;
+        return qfontOf(*object, f);
+    }
+    objects_.remove(name);
     f.fromString(v.asString());
     return f;
+}
+
+Variant StockFontPage::toProperty(const QString& name, const QFont& v)
+{
+    const ComPtr<IFontDisp> object = objects_.value(name);
+    if (!object) return Variant(v.toString());
+    describeFont(*object, v);
+    return Variant(object);
 }
 
 HRESULT StockFontPage::Activate(QWidget* parent, QWidget** page)

@@ -3,6 +3,7 @@
 // through IStockProperties, reading and putting them by name.
 
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/StdFont.h"
 #include "platform/ui/PropertyPage.h"
 
 #include <QColor>
@@ -33,8 +34,8 @@ public:
 
 protected:
     virtual QStringList names(IStockProperties& props) = 0;
-    virtual Value fromProperty(const Variant& v) = 0;
-    virtual Variant toProperty(const Value& v) = 0;
+    virtual Value fromProperty(const QString& name, const Variant& v) = 0;
+    virtual Variant toProperty(const QString& name, const Value& v) = 0;
 
     ComPtr<IDispatch> object_;
     QStringList names_;
@@ -51,8 +52,8 @@ public:
 
 private:
     QStringList names(IStockProperties& props) override { return props.colorProperties(); }
-    std::int32_t fromProperty(const Variant& v) override { return v.asLong(); }
-    Variant toProperty(const std::int32_t& v) override { return Variant(v); }
+    std::int32_t fromProperty(const QString&, const Variant& v) override { return v.asLong(); }
+    Variant toProperty(const QString&, const std::int32_t& v) override { return Variant(v); }
     void show();
 
     QPointer<QComboBox> property_;
@@ -66,8 +67,10 @@ public:
 
 private:
     QStringList names(IStockProperties& props) override { return props.fontProperties(); }
-    QFont fromProperty(const Variant& v) override;
-    Variant toProperty(const QFont& v) override { return Variant(v.toString()); }
+    // A font property is a font object or QFont::toString text; an object is edited in place
+    // and put back by reference, so whoever shows it follows.
+    QFont fromProperty(const QString& name, const Variant& v) override;
+    Variant toProperty(const QString& name, const QFont& v) override;
     void show();
     void takeEdits();
 
@@ -79,6 +82,7 @@ private:
     QPointer<QCheckBox> underline_;
     QPointer<QCheckBox> strikeout_;
     bool showing_ = false;
+    QMap<QString, ComPtr<IFontDisp>> objects_;
 };
 
 }  // namespace zm

@@ -7,18 +7,22 @@
 #include "player/shell/FolderList.h"
 #include "player/shell/LinkPanel.h"
 #include "player/shell/PlayerTexts.h"
+#include "player/shell/WrappingCheckBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragMoveEvent>
+#include <QFileInfo>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -116,6 +120,17 @@ protected:
         e->setDropAction(Qt::IgnoreAction);  // the tree is rebuilt from the store, not moved by the view
         e->accept();
     }
+    // A right click leaves the selection where it is: the tree menu acts on the selected node.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::RightButton) return e->accept();
+        QTreeWidget::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::RightButton) return e->accept();
+        QTreeWidget::mouseReleaseEvent(e);
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         if (e->key() == Qt::Key_Delete) return owner_->button(QStringLiteral("&Delete"))->isEnabled() ? owner_->deleteSelected() : void();
@@ -138,7 +153,7 @@ BookmarkWindow::BookmarkWindow(_cPlayBookmark* store, QString bookmarkFile, QWid
     top->addWidget(new QLabel(QStringLiteral("Add new bookmark to this folder:")));
     folders_ = new FolderList;
     top->addWidget(folders_, 1);
-    check2_ = new QCheckBox(QStringLiteral("&When open bookmark in browser, load the original zelmarin in player too."));
+    check2_ = new WrappingCheckBox(QStringLiteral("&When open bookmark in browser, load the original zelmarin in player too."));
     auto* all = new Pushpad;
     all->setText(QStringLiteral("All Bookmarks"));
     all->setToolTip(QStringLiteral("Open bookmark file in new browser"));
@@ -306,6 +321,10 @@ void BookmarkWindow::saveExpansionState()
 void BookmarkWindow::refreshList()
 {
     const QString selected = selectedKey();
+    // The root node outlives a refresh as it is: what the user opened or closed stays. A new
+    // root node is opened.
+    QTreeWidgetItem* oldRoot = tree_->topLevelItemCount() > 0 ? tree_->topLevelItem(0) : nullptr;
+    const bool rootExpanded = !oldRoot || oldRoot->isExpanded();
     const QSignalBlocker block(tree_);
     tree_->clear();
     const std::function<void(const BookmarkTree::Node&, QTreeWidgetItem*)> add = [&](const BookmarkTree::Node& n, QTreeWidgetItem* parent) {
@@ -315,10 +334,23 @@ void BookmarkWindow::refreshList()
         item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | (n.folder ? Qt::ItemIsDropEnabled : Qt::NoItemFlags));
         item->setIcon(0, style()->standardIcon(n.folder ? QStyle::SP_DirIcon : QStyle::SP_FileLinkIcon));
         for (const auto& c : n.children) add(c, item);
-        item->setExpanded(n.expanded || n.key == QLatin1String("Root"));
+        item->setExpanded(n.key == QLatin1String("Root") ? rootExpanded : n.expanded);
     };
     add(model_.build(), nullptr);
-    if (!selected.isEmpty()) selectKey(selected);
+    reselect(selected);
+}
+
+void BookmarkWindow::reselect(const QString& key)
+{
+    // Selected again where it was, without opening the folders above it.
+    const bool autoScroll = tree_->hasAutoScroll();
+    tree_->setAutoScroll(false);
+    for (QTreeWidgetItemIterator it(tree_); *it && !key.isEmpty(); ++it)
+        if ((*it)->data(0, kKeyRole).toString() == key) {
+            tree_->setCurrentItem(*it);
+            break;
+        }
+    tree_->setAutoScroll(autoScroll);
 }
 
 void BookmarkWindow::refreshFolderList()
@@ -384,6 +416,8 @@ void BookmarkWindow::refreshAll()
 void BookmarkWindow::beforeShow()
 {
     if (const auto root = store_->BmkFolder()) root->SetExpanded(true);
+    // A closed window's nodes went with it: it shows again from a new tree.
+    if (!isVisible()) tree_->clear();
     refreshAll();
     backup_.reset();
     if (const auto root = store_->BmkFolder()) root->DupFolder(backup_);
@@ -494,7 +528,7 @@ void BookmarkWindow::refreshButton()
     const QString key = selectedKey();
     saveExpansionState();
     refreshList();
-    if (!key.isEmpty()) selectKey(key);
+    reselect(key);
     updateButtons();
 }
 
@@ -523,6 +557,7 @@ void BookmarkWindow::openUrl()
 
 void BookmarkWindow::allBookmarks()
 {
+    QDir().mkpath(QFileInfo(bookmarkFile_).absolutePath());  // a first start has no folder for it yet
     if (failed(store_->Save(bookmarkFile_))) {
         Prompts::current().messageBox(QStringLiteral("The bookmark file %1 could not be saved.").arg(bookmarkFile_), vbExclamation,
                                       QString::fromLatin1(kPlayerTitle));

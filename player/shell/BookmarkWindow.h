@@ -70,6 +70,7 @@ protected:
 
 private:
     void saveExpansionState();
+    void reselect(const QString& key);
     void refreshFolderList();
     void updateButtons();
     void nodeClicked();

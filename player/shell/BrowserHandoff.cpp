@@ -1,6 +1,7 @@
 #include "player/shell/BrowserHandoff.h"
 
 #include "platform/system/PathModel.h"
+#include "platform/system/ProgramWatch.h"
 #include "platform/system/Prompts.h"
 #include "player/shell/DdeClient.h"
 #include "player/shell/PlayerTexts.h"
@@ -87,10 +88,22 @@ std::optional<ProgramLauncher::Command> commandOfEntry(const QString& entry)
     return std::nullopt;
 }
 
+void noBrowser()
+{
+    Prompts::current().messageBox(QString::fromLatin1(kNoDefaultBrowser), vbCritical | vbOKOnly, QString::fromLatin1(kBrowserErrorTitle));
+}
+
+// A browser that cannot start is told at once; one that ends in failure soon after its start
+// (an opener finding no browser) is told when it ends.
 bool startCommand(const ProgramLauncher::Command& command, QString* error)
 {
     if (launcher()) return launcher()(command, error);
-    return ProgramLauncher::start(command, error);
+    return ProgramWatch::start(command, BrowserHandoff::kStartBoundMs, noBrowser, error);
+}
+
+void refused()
+{
+    Prompts::current().messageBox(QString::fromLatin1(kLinkRefused), vbCritical | vbOKOnly, QString::fromLatin1(kPlayerTitle));
 }
 
 }  // namespace
@@ -120,7 +133,7 @@ bool BrowserHandoff::acceptable(const QString& url)
     if (url.trimmed().isEmpty() || url.startsWith(QLatin1Char('-'))) return false;
     const QString scheme = PathModel::scheme(url);
     return scheme.isEmpty() || scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")
-           || scheme == QLatin1String("file");
+           || scheme == QLatin1String("file") || scheme == QLatin1String("mailto");
 }
 
 QString BrowserHandoff::handOff(const QString& urlName)
@@ -130,6 +143,7 @@ QString BrowserHandoff::handOff(const QString& urlName)
     QString outcome = QStringLiteral("no browser");
     if (!acceptable(url)) {
         outcome = QStringLiteral("refused");
+        refused();
     } else if (sendUrlByDde(QStringLiteral("Netscape"), url)) {
         outcome = QStringLiteral("dde:Netscape");
     } else if (sendUrlByDde(QStringLiteral("IExplore"), url)) {
@@ -162,13 +176,17 @@ bool BrowserHandoff::sendUrlByDde(const QString& service, const QString& url)
 
 bool BrowserHandoff::openInDefaultBrowser(const QString& target)
 {
+    if (!acceptable(target)) {
+        refused();
+        return false;
+    }
     auto command = defaultBrowser();
     QString error;
     if (command) {
         command->arguments << target;  // one argument, whatever it holds
         if (startCommand(*command, &error)) return true;
     }
-    Prompts::current().messageBox(QString::fromLatin1(kNoDefaultBrowser), vbCritical | vbOKOnly, QString::fromLatin1(kBrowserErrorTitle));
+    noBrowser();
     return false;
 }
 

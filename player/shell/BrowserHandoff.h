@@ -12,6 +12,9 @@ namespace zm::player {
 
 class BrowserHandoff {
 public:
+    // A browser program that ends in failure within this time of its start did not start.
+    static constexpr int kStartBoundMs = 10000;
+
     using Launcher = std::function<bool(const ProgramLauncher::Command&, QString* error)>;
     using StatusLine = std::function<void(const QString& text, bool repaint)>;
 
@@ -24,12 +27,14 @@ public:
     // A drive path becomes "file:///C|\..." and a share "file:///\\..." unless this machine maps it,
     // an absolute local path becomes a file URL; anything else comes back unchanged.
     static QString pathToFileUrl(const QString& path);
-    // A link goes to a browser only as a web or file address or a name without a scheme, and never
-    // when it begins with "-" (a browser would take it as an option).
+    // A link goes to a browser only as a web, file or mail address or a name without a scheme, and
+    // never when it begins with "-" (a browser would take it as an option). Any other is refused
+    // with a message.
     static bool acceptable(const QString& url);
     // True when the service took the activation (the URL was then sent).
     bool sendUrlByDde(const QString& service, const QString& url);
-    // Starts the default browser with `target`; a message when there is none. True when started.
+    // Starts the default browser with `target`; a message when there is none or it cannot start
+    // (also when it ends in failure soon after the start, told then). True when started.
     bool openInDefaultBrowser(const QString& target);
 
     // The desktop's default browser from the XDG defaults (mimeapps.list and the desktop entry of

@@ -1,12 +1,17 @@
 #include "player/shell/LinkPanel.h"
 
+#include "player/shell/PlayerArtwork.h"
+
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
 
 namespace zm::player {
 
 namespace {
-constexpr double kPanelWidth = 360, kPanelHeight = 300;  // twips
+constexpr double kPanelWidth = 600, kPanelHeight = 300;  // twips
+constexpr int kGlobeSide = 16;                           // pixels
 }
 
 LinkPanelStep linkPanelStep(LinkPanelMouse event, bool inside, int buttons)
@@ -33,8 +38,16 @@ LinkPanel::LinkPanel(QWidget* parent) : HostedControl(kPanelWidth, kPanelHeight,
         if (id == ZelPanelEvent::MouseMove) mouse(LinkPanelMouse::Move, inside, buttons);
         if (id == ZelPanelEvent::MouseUp) mouse(LinkPanelMouse::Up, inside, buttons);
     });
+    setToolTip(QStringLiteral("Open URL in new browser"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // its design width, whatever the status line's room
     if (control) panel_ = control.query<_ZelPanel>();
     if (!panel_) return;
+    globe_ = new QLabel(panelWidget());
+    globe_->setObjectName(QStringLiteral("globe"));
+    globe_->setPixmap(QPixmap::fromImage(PlayerArtwork::globe(kGlobeSide)));
+    globe_->setAttribute(Qt::WA_TransparentForMouseEvents);  // the panel takes the mouse, the picture only shows
+    globe_->setToolTip(toolTip());
+    globe_->show();
     panel_->SetBevelOuter(BevelType::None);
     panel_->SetBevelInner(BevelType::None);
     if (QWidget* w = panelWidget()) {
@@ -56,6 +69,12 @@ void LinkPanel::mouse(LinkPanelMouse event, bool inside, int buttons)
     const LinkPanelStep step = linkPanelStep(event, inside, buttons);
     panel_->SetBevelOuter(step.bevel);
     if (step.open && clicked) clicked();
+}
+
+void LinkPanel::resizeEvent(QResizeEvent* e)
+{
+    HostedControl::resizeEvent(e);
+    if (globe_) globe_->setGeometry(QRect(QPoint(0, 0), QSize(kGlobeSide, kGlobeSide)).translated((width() - kGlobeSide) / 2, (height() - kGlobeSide) / 2));
 }
 
 bool LinkPanel::eventFilter(QObject* watched, QEvent* e)

@@ -1,12 +1,14 @@
 #pragma once
-// Panel 1 of the bookmark window's status line: a ZelPanel control (Zel3D) that acts as a flat
-// button while a link is shown: raised under the pointer, inset while pressed, flat otherwise;
+// Panel 1 of the bookmark window's status line: a ZelPanel control (Zel3D) with a globe on it that
+// acts as a flat button while a link is shown: raised under the pointer, inset while pressed, flat otherwise;
 // releasing a button over it opens the link in a new browser.
 
 #include "interfaces/Zel3D.h"
 #include "player/shell/HostedControl.h"
 
 #include <functional>
+
+class QLabel;
 
 namespace zm::player {
 
@@ -35,11 +37,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void mouse(LinkPanelMouse event, bool inside, int buttons);
 
     ComPtr<_ZelPanel> panel_;
+    QLabel* globe_ = nullptr;  // a child of the panel's window
     bool active_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <cmath>
 
 namespace zm::player {
 
@@ -19,6 +20,27 @@ QImage PlayerArtwork::logo(QSize size, const QString& caption, QColor endColour,
     f.setBold(true);
     p.setFont(f);
     p.drawText(image.rect(), Qt::AlignCenter, caption);
+    return image;
+}
+
+QImage PlayerArtwork::globe(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc(0.5, 0.5, side - 1.0, side - 1.0);
+    p.setPen(QPen(QColor(20, 60, 140), 1));
+    p.setBrush(QColor(70, 140, 220));
+    p.drawEllipse(disc);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(230, 240, 255), 1));
+    p.drawEllipse(disc.adjusted(side / 4.0, 0, -side / 4.0, 0));  // a meridian
+    p.drawLine(QPointF(disc.center().x(), disc.top()), QPointF(disc.center().x(), disc.bottom()));
+    for (const double y : {0.3, 0.5, 0.7}) {
+        const double half = side / 2.0 * std::sqrt(1 - (2 * y - 1) * (2 * y - 1));
+        p.drawLine(QPointF(disc.center().x() - half, side * y), QPointF(disc.center().x() + half, side * y));
+    }
     return image;
 }
 

@@ -10,6 +10,8 @@ constexpr const char* kLaunchingBrowser = "Launching Browser...";
 constexpr const char* kBrowserBusy = "Can not communicate with current browser. The browser may currently be busy.";
 constexpr const char* kNoDefaultBrowser = "Can Not Find Default Web Browser.";
 constexpr const char* kBrowserErrorTitle = "Error Starting Browser";
+// A link the hand-off refuses: the system's error for a link no browser may load.
+constexpr const char* kLinkRefused = "Load the HTML page failed";
 constexpr const char* kBookmarksRoot = "Zelmarin Bookmarks";
 constexpr const char* kBookmarkFile = "ZelBook.htm";
 constexpr const char* kOpenTitle = "Open Zelmarin File";

@@ -303,7 +303,7 @@ void PlayerWindow::createSecondaryWindows()
         });
     }
     optionsWindow_ = new OptionsWindow(this);
-    optionsWindow_->openBookmarks = [this] { showBookmarkWindow(); };
+    optionsWindow_->openBookmarks = [this] { openBookmarkWindow(); };  // always-on-top stays as it is
     optionsWindow_->folderChosen = [this](int i) {
         if (bookmarkWindow_) bookmarkWindow_->folderList()->setListIndex(i);
     };
@@ -340,6 +340,12 @@ void PlayerWindow::showBookmarkWindow()
 {
     if (!bookmarkWindow_) return;
     topmostOff();
+    openBookmarkWindow();
+}
+
+void PlayerWindow::openBookmarkWindow()
+{
+    if (!bookmarkWindow_) return;
     bookmarkWindow_->beforeShow();
     // Each stored value that is set applies on its own; the others keep the window's place.
     auto& p = stored_.positions;

@@ -47,8 +47,10 @@ public:
     // The tool bar's click handler, by key (exact case).
     void toolBarClick(const QString& key);
     QAction* toolItem(const QString& key) const { return toolItems_.value(key); }
-    // The View and Help menus' commands.
+    // The View and Help menus' commands (always-on-top goes off first).
     void showBookmarkWindow();
+    // Prepares and shows the bookmark window, as the options window's Bookmarks button does.
+    void openBookmarkWindow();
     void showOptionsWindow();
     void showAbout();
     BookmarkWindow* bookmarkWindow() const { return bookmarkWindow_.get(); }

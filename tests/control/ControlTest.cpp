@@ -424,7 +424,7 @@ public:
     }
 };
 
-TEST_F(PersistTest, FailingBagReports2003AndKeepsWhatWasWritten)
+TEST_F(PersistTest, FailingBagReports2003KeepsWhatWasWrittenAndTheSaveReturnsNormally)
 {
     embed();
     put("Balance", Variant(std::int16_t(0)));  // nothing loaded: refused, but the control stays
@@ -432,10 +432,72 @@ TEST_F(PersistTest, FailingBagReports2003AndKeepsWhatWasWritten)
     put("ShowTracker", Variant(false));
     clearLog();
     FailingBag bag;
-    EXPECT_NE(site->control().query<IPersistPropertyBag>()->Save(bag), S_OK);
+    // The container's save goes on: the user and the Error event were told.
+    EXPECT_EQ(site->control().query<IPersistPropertyBag>()->Save(bag), S_OK);
     EXPECT_EQ(log, QStringList({QStringLiteral("box:") + box(2003), QStringLiteral("event:5")}));
     EXPECT_TRUE(bag.contains(QStringLiteral("AutoStart")));
     EXPECT_FALSE(bag.contains(QStringLiteral("ShowTracker")));
+    // A later save into a working bag writes every entry.
+    PropertyBagMemory good;
+    EXPECT_EQ(site->control().query<IPersistPropertyBag>()->Save(good), S_OK);
+    EXPECT_FALSE(good.value("ShowTracker").asBoolean());
+    EXPECT_EQ(good.value("ShowTracker").type(), VarType::Boolean);
+}
+
+TEST_F(PersistTest, DescriptionFontIsAFontObjectScriptsChangeAndTheBagKeeps)
+{
+    embed();
+    // As a page script: DescriptionFont.Size = 12, .Name = ..., .Bold = True.
+    const ComPtr<IDispatch> font = get("DescriptionFont").asObject();
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->GetTypeName(), QStringLiteral("StdFont"));
+    zm::put(font.get(), QStringLiteral("Size"), Variant(12));
+    zm::put(font.get(), QStringLiteral("Name"), Variant("DejaVu Serif"));
+    zm::put(font.get(), QStringLiteral("Bold"), Variant(true));
+    QFont shown = view()->txtDescription->font();
+    EXPECT_EQ(shown.pointSizeF(), 12);
+    EXPECT_EQ(shown.family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(shown.bold());
+    EXPECT_TRUE(sameObject(get("DescriptionFont").asObject(), font));
+
+    // A font object put by reference becomes the box's font and its later changes show there.
+    const ComPtr<IDispatch> other = make<StdFont>().query<IDispatch>();
+    zm::put(other.get(), QStringLiteral("Name"), Variant("DejaVu Sans Mono"));
+    zm::put(other.get(), QStringLiteral("Size"), Variant(9.75));
+    Args byRef{Variant(other)};
+    ASSERT_EQ(invoke(control(), ZelmarinDispId::DescriptionFont, InvokeKind::PropertyPutRef, byRef, nullptr), S_OK);
+    EXPECT_TRUE(sameObject(get("DescriptionFont").asObject(), other));
+    zm::put(other.get(), QStringLiteral("Italic"), Variant(true));
+    zm::put(font.get(), QStringLiteral("Size"), Variant(20));  // the font it no longer shows
+    shown = view()->txtDescription->font();
+    EXPECT_EQ(shown.family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(shown.pointSizeF(), 9.75);
+    EXPECT_TRUE(shown.italic());
+    EXPECT_FALSE(shown.bold());
+    // What is no font object is refused and the font stays.
+    for (Variant notAFont : {Variant("DejaVu Serif,12"), Variant(site->control())}) {
+        Args a{notAFont};
+        EXPECT_NE(invoke(control(), ZelmarinDispId::DescriptionFont, InvokeKind::PropertyPutRef, a, nullptr), S_OK);
+        EXPECT_TRUE(sameObject(get("DescriptionFont").asObject(), other));
+    }
+    clearErrorInfo();
+
+    // Saved as the eight font entries; a control loaded from them has that font object.
+    PropertyBagMemory bag;
+    ASSERT_EQ(site->control().query<IPersistPropertyBag>()->Save(bag), S_OK);
+    EXPECT_EQ(bag.value("DescriptionFontName").asString(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(bag.value("DescriptionFontSize").asDouble(), 9.75);
+    EXPECT_TRUE(bag.value("DescriptionFontItalic").asBoolean());
+    site->close();
+    embed(&bag);
+    const ComPtr<IDispatch> loaded = get("DescriptionFont").asObject();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(zm::get(loaded.get(), QStringLiteral("Name")).asString(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(zm::get(loaded.get(), QStringLiteral("Size")).asDouble(), 9.75);
+    EXPECT_TRUE(zm::get(loaded.get(), QStringLiteral("Italic")).asBoolean());
+    EXPECT_FALSE(zm::get(loaded.get(), QStringLiteral("Bold")).asBoolean());
+    EXPECT_TRUE(view()->txtDescription->font().italic());
+    EXPECT_EQ(view()->txtDescription->font().pointSizeF(), 9.75);
 }
 
 // ---- playback ----------------------------------------------------------------------------------

@@ -140,10 +140,13 @@ TEST_F(PagesTest, StockPagesEditColoursAndFont)
     fonts->edit(QStringLiteral("DescriptionFont"), font);
     f->applyChanges();
     EXPECT_EQ(get("DescriptionBackColor").asLong(), 0x0000FF);
-    QFont shown;
-    shown.fromString(get("DescriptionFont").asString());
-    EXPECT_TRUE(shown.italic());
-    EXPECT_EQ(shown.pointSizeF(), 12.5);
+    // The font property is a font object: the page edits it and the description box follows.
+    const ComPtr<IDispatch> shown = get("DescriptionFont").asObject();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(zm::get(shown.get(), QStringLiteral("Italic")).asBoolean());
+    EXPECT_EQ(zm::get(shown.get(), QStringLiteral("Size")).asDouble(), 12.5);
+    EXPECT_TRUE(view()->txtDescription->font().italic());
+    EXPECT_EQ(view()->txtDescription->font().pointSizeF(), 12.5);
     EXPECT_EQ(view()->txtDescription->palette().color(QPalette::Base), QColor(255, 0, 0));
 }
 

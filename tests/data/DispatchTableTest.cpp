@@ -5,7 +5,6 @@
 #include "tests/data/DataHelpers.h"
 
 #include "data/Action.h"
-#include "data/Font.h"
 #include "data/KeyFrame.h"
 #include "data/ZmFile.h"
 #include "data/ZmObject.h"

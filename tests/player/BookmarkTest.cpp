@@ -9,11 +9,18 @@
 #include "player/shell/BookmarkTree.h"
 #include "player/shell/BookmarkWindow.h"
 #include "player/shell/FolderList.h"
+#include "player/shell/LinkPanel.h"
+#include "player/shell/WrappingCheckBox.h"
+#include "platform/system/Pump.h"
 
+#include <QCheckBox>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace zm;
 using namespace zm::player;
@@ -364,4 +371,142 @@ TEST_F(BookmarkTest, TreeMenuActsOnTheSelectionAndChoosesTheFolderForNewBookmark
     window.selectKey(QStringLiteral("RootF001"));
     window.urlPopup(QPoint());
     for (int i : {0, 2, 3}) EXPECT_FALSE(menus.shown()[3].items[i].enabled);
+}
+
+namespace {
+QTreeWidgetItem* nodeOf(QTreeWidget* tree, const QString& key)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(BookmarkTest, ARightClickLeavesTheSelectionAndTheTreeMenuActsOnIt)
+{
+    ScriptedPrompts prompts;
+    ScriptedPopupMenus menus;
+    BookmarkWindow window(store.get(), QStringLiteral("/nonexistent/ZelBook.htm"));
+    window.beforeShow();
+    window.show();
+    window.selectKey(QStringLiteral("RootF002"));
+    QTreeWidget* tree = window.tree();
+    QTreeWidgetItem* other = nodeOf(tree, QStringLiteral("RootF001"));
+    ASSERT_TRUE(other);
+    const auto at = [&](QPoint viewportPoint) { return tree->viewport()->mapTo(&window, viewportPoint); };
+    menus.choose(0);  // "&Add to This Folder"
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, Qt::NoModifier, at(tree->visualItemRect(other).center()));
+    Pump::run();
+    ASSERT_EQ(menus.shown().size(), 1u);
+    EXPECT_EQ(menus.shown()[0].title, QStringLiteral("TreePopup"));
+    EXPECT_EQ(window.selectedKey(), QStringLiteral("RootF002"));
+    EXPECT_EQ(store->CurrentFolderKey(), QStringLiteral("RootF002"));
+    // Over empty space no menu shows.
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, Qt::NoModifier, at(QPoint(5, tree->viewport()->height() - 3)));
+    Pump::run();
+    EXPECT_EQ(menus.shown().size(), 1u);
+    EXPECT_EQ(window.selectedKey(), QStringLiteral("RootF002"));
+    // The left button still selects.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at(tree->visualItemRect(other).center()));
+    EXPECT_EQ(window.selectedKey(), QStringLiteral("RootF001"));
+}
+
+TEST_F(BookmarkTest, TheRootStaysAsTheUserLeftItUntilTheWindowShowsAgain)
+{
+    ScriptedPrompts prompts;
+    BookmarkWindow window(store.get(), QStringLiteral("/nonexistent/ZelBook.htm"));
+    window.beforeShow();
+    window.show();
+    const auto rootOpen = [&] { return window.tree()->topLevelItem(0)->isExpanded(); };
+    EXPECT_TRUE(rootOpen());
+    window.selectKey(QStringLiteral("RootI001"));
+    window.tree()->topLevelItem(0)->setExpanded(false);  // as the user closes it
+    const struct {
+        const char* refresh;
+        std::function<void()> run;
+    } refreshes[] = {
+        {"R&efresh", [&] { window.refreshButton(); }},
+        {"an added bookmark", [&] { window.addBookmark("/c.zmf", "new", "d", "http://y/", 0); }},
+        {"a dropped folder", [&] { window.dropOn(QStringLiteral("RootF003"), QStringLiteral("RootF002"), false); }},
+        {"a refresh of the whole window", [&] { window.refreshAll(); }},
+    };
+    for (const auto& r : refreshes) {
+        r.run();
+        EXPECT_FALSE(rootOpen()) << r.refresh;
+        if (r.run.target_type() == refreshes[0].run.target_type()) EXPECT_EQ(window.selectedKey(), QStringLiteral("RootI001"));
+    }
+    window.ok();
+    window.beforeShow();  // shown again: a new tree, its root open
+    window.show();
+    EXPECT_TRUE(rootOpen());
+}
+
+TEST_F(BookmarkTest, StatusPanelAndCheckBoxAtTheDesignedSize)
+{
+    ScriptedPrompts prompts;
+    BookmarkWindow window(store.get(), QStringLiteral("/nonexistent/ZelBook.htm"));
+    window.beforeShow();
+    window.show();
+    ASSERT_EQ(window.size(), QSize(6216 / 15, 6576 / 15));  // the designed client area
+    Pump::run();
+    LinkPanel* panel = window.linkPanel();
+    ASSERT_TRUE(panel->created());
+    EXPECT_EQ(panel->width() * 15, 600);
+    EXPECT_EQ(panel->toolTip(), QStringLiteral("Open URL in new browser"));
+    // The globe is drawn on the panel.
+    const QImage shot = panel->grab().toImage();
+    int globe = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (const QColor c = shot.pixelColor(x, y); c.blue() > c.red() + 80) ++globe;
+    EXPECT_GT(globe, 40);
+    // The check box's caption is whole: it wraps into the width it has and gets the lines' height.
+    QCheckBox* box = window.alsoLoad();
+    EXPECT_EQ(box->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+              QStringLiteral("&When open bookmark in browser, load the original zelmarin in player too."));
+    EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+    EXPECT_GE(box->height(), box->sizeHint().height());
+    EXPECT_LE(box->geometry().right(), window.width());
+}
+
+TEST(WrappingCheckBoxTest, CaptionsWrapAtWords)
+{
+    const auto measure = [](const QString& s) { return int(s.size()) * 10; };
+    const struct {
+        const char* text;
+        int width;
+        QStringList lines;
+    } cases[] = {
+        {"one two three", 130, {"one two three"}},
+        {"one two three", 129, {"one two", "three"}},
+        {"one two three", 70, {"one two", "three"}},
+        {"one two three", 69, {"one", "two", "three"}},
+        {"unbreakable word", 50, {"unbreakable", "word"}},  // a long word stands alone
+        {"  spaced   out  ", 100, {"spaced out"}},
+        {"", 100, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WrappingCheckBox::wrap(QString::fromLatin1(c.text), c.width, measure), c.lines) << c.text << " @" << c.width;
+}
+
+TEST_F(BookmarkTest, AllBookmarksSavesIntoAFolderNotYetMadeAndOpensTheFile)
+{
+    ScriptedPrompts prompts;
+    ScriptedPopupMenus menus;
+    QStringList launched;
+    BrowserHandoff::setLauncher([&](const ProgramLauncher::Command& c, QString*) {
+        launched << c.arguments.last();
+        return true;
+    });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("first/start/ZelBook.htm"));
+    BookmarkWindow window(store.get(), file);
+    window.beforeShow();
+    window.selectKey(QStringLiteral("RootF001"));
+    menus.choose(6);  // "&Open in New Browser" on a folder: the whole bookmark file
+    window.treePopup(QPoint());
+    BrowserHandoff::setLauncher({});
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.shown().front().text.toStdString();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(launched, QStringList({QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)}));
 }

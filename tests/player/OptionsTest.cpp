@@ -5,6 +5,7 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/ui/ControlSite.h"
 #include "player/shell/AboutWindow.h"
+#include "player/shell/BookmarkWindow.h"
 #include "player/shell/OptionsWindow.h"
 #include "player/shell/PlayerOptions.h"
 #include "player/shell/PlayerWindow.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace zm;
 using namespace zm::player;
@@ -148,6 +150,37 @@ TEST_F(OptionsTest, WindowBoxRulesAndApply)
     getProperty(main.control(), ZelmarinDispId::LoopPlay, loop);
     EXPECT_TRUE(loop.asBoolean());
     EXPECT_TRUE(main.openUrlOnClick == false || main.openUrlOnClick == true);
+}
+
+TEST_F(OptionsTest, OnlyTheViewMenuCommandTurnsAlwaysOnTopOffForTheBookmarkWindow)
+{
+    PlayerWindow main;
+    ASSERT_TRUE(main.load());
+    if (!main.bookmarkWindow()) GTEST_SKIP() << "the bookmark library is not built";
+    main.show();
+    QPushButton* bookmarks = nullptr;
+    for (QPushButton* b : main.optionsWindow()->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("Book&marks...")) bookmarks = b;
+    ASSERT_TRUE(bookmarks);
+    const struct {
+        const char* road;
+        std::function<void()> open;
+        bool stillOnTop;
+    } cases[] = {
+        {"the options window's Book&marks... button", [&] { bookmarks->click(); }, true},
+        {"the View menu's &Bookmarks Window", [&] { main.showBookmarkWindow(); }, false},
+    };
+    QAction* onTop = main.toolItem(QStringLiteral("AwOnTop"));
+    for (const auto& c : cases) {
+        main.bookmarkWindow()->hide();
+        onTop->setChecked(true);
+        main.toolBarClick(QStringLiteral("AwOnTop"));
+        ASSERT_TRUE(main.windowFlags() & Qt::WindowStaysOnTopHint);
+        c.open();
+        EXPECT_TRUE(main.bookmarkWindow()->isVisible()) << c.road;
+        EXPECT_EQ(onTop->isChecked(), c.stillOnTop) << c.road;
+        EXPECT_EQ(bool(main.windowFlags() & Qt::WindowStaysOnTopHint), c.stillOnTop) << c.road;
+    }
 }
 
 TEST(AboutWindowTest, TheLogoPansRoundTheRim)

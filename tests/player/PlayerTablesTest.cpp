@@ -1,6 +1,8 @@
 // The player's pure pieces as tables: the open road's names, the window layout calculator and the
 // browser hand-off (file URLs, which links go on, the order of the tries and the one argument).
 
+#include "platform/system/ProgramWatch.h"
+#include "platform/system/Pump.h"
 #include "platform/system/ScriptedPrompts.h"
 #include "player/shell/BrowserHandoff.h"
 #include "player/shell/DdeClient.h"
@@ -159,7 +161,7 @@ TEST(BrowserHandoffTest, OnlyWebAndFileLinksGoOn)
     } cases[] = {
         {"http://a/b", true},      {"HTTPS://a/b", true},       {"ftp://a/b", true},   {"file:///tmp/x.htm", true},
         {"www.example.org", true}, {"-P profile", false},       {"--new-window", false}, {"javascript:alert(1)", false},
-        {"data:text/html,x", false}, {"mailto:a@b", false},     {"", false},           {"  ", false},
+        {"data:text/html,x", false}, {"mailto:a@b", true},      {"", false},           {"  ", false},
     };
     for (const auto& c : cases) EXPECT_EQ(BrowserHandoff::acceptable(c.url), c.ok) << c.url.toStdString();
 }
@@ -268,11 +270,69 @@ TEST_F(HandoffFixture, LocalPagesGoAsFileUrlsAndOptionsOrOtherSchemesAreRefused)
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].arguments.last(), QStringLiteral("file:///tmp/page%20one.htm"));
     for (const char* bad : {"-remote", "javascript:alert(1)", "data:text/html,x"}) {
+        prompts.clear();
         EXPECT_EQ(handoff.handOff(QString::fromLatin1(bad)), QStringLiteral("refused")) << bad;
         EXPECT_EQ(status.last(), QString());
+        // Refused, and told: never dropped in silence.
+        ASSERT_EQ(prompts.shown().size(), 1u) << bad;
+        EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Load the HTML page failed"));
+        EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("Corvane Zelmarin Player"));
+        EXPECT_TRUE(prompts.shown()[0].style & vbCritical);
     }
+    // The new-browser road of the bookmark window refuses the same links.
+    prompts.clear();
+    EXPECT_FALSE(handoff.openInDefaultBrowser(QStringLiteral("javascript:alert(1)")));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Load the HTML page failed"));
     EXPECT_EQ(launched.size(), 1u);
     EXPECT_EQ(dde.requests.size(), 2);  // the refused links never reached DDE
+    // A mail link is handed on as a web link is.
+    EXPECT_EQ(handoff.handOff(QStringLiteral("mailto:a@b.c")), QStringLiteral("browser:/opt/web browser/web"));
+    EXPECT_EQ(launched.back().arguments.last(), QStringLiteral("mailto:a@b.c"));
+}
+
+TEST_F(HandoffFixture, ABrowserThatCannotStartIsTold)
+{
+    // Real programs this time: the desktop's opener as xdg-open on the path, or a desktop entry.
+    BrowserHandoff::setLauncher({});
+    const QByteArray entry = "[Default Applications]\nx-scheme-handler/http=web.desktop\n";
+    const struct {
+        const char* desktop;
+        QByteArray opener;       // bin/xdg-open, empty for none
+        QByteArray desktopExec;  // the desktop entry's Exec, empty for no entry
+        bool told;
+    } cases[] = {
+        {"an opener that finds no browser", "#!/bin/sh\necho 'no method available' >&2\nexit 3\n", {}, true},
+        {"an opener killed by a signal", "#!/bin/sh\nkill -KILL $$\n", {}, true},
+        {"an opener that starts the browser", "#!/bin/sh\nexit 0\n", {}, false},
+        {"a desktop entry naming a missing program", {}, "/nonexistent/web %u", true},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        QFile::remove(dir.filePath("bin/xdg-open"));
+        QFile::remove(dir.filePath("config/mimeapps.list"));
+        if (!c.opener.isEmpty()) {
+            write("bin/xdg-open", c.opener);
+            QFile::setPermissions(dir.filePath("bin/xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        if (!c.desktopExec.isEmpty()) {
+            write("config/mimeapps.list", entry);
+            write("data/applications/web.desktop", "[Desktop Entry]\nExec=" + c.desktopExec + "\n");
+        }
+        const QString outcome = handoff.handOff(QStringLiteral("http://a/b"));
+        // Wait until the started program has ended and its end was taken in.
+        WaitLoop loop;
+        loop.setPollInterval(10);
+        ASSERT_TRUE(loop.wait(30000, [] { return ProgramWatch::watching() == 0; })) << c.desktop;
+        Pump::run();
+        const bool told = !prompts.shown().empty();
+        EXPECT_EQ(told, c.told) << c.desktop << ": " << outcome.toStdString();
+        if (!told) continue;
+        ASSERT_EQ(prompts.shown().size(), 1u) << c.desktop;
+        EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Can Not Find Default Web Browser.")) << c.desktop;
+        EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("Error Starting Browser"));
+        EXPECT_TRUE(prompts.shown()[0].style & vbCritical);
+    }
 }
 
 TEST_F(HandoffFixture, NoDefaultBrowserIsAnError)
