@@ -77,15 +77,30 @@ TEST_F(TransferTest, NamesFromAddressesAreNeverPaths)
         {"http://h/dir/a.zmf", "a.zmf"}, {"http://h/a.zmf", "a.zmf"}, {"a.zmf", "a.zmf"},
         {"http://h/dir/", nullptr},      {"http://h/dir/..", nullptr}, {"http://h/dir/.", nullptr},
         {"http://h/dir/a\\..\\b.zmf", nullptr}, {"http://h/..\\x", nullptr},
+        // Only the path names the file: never the query or the fragment.
+        {"http://h/any/x.zmf?f=../../escaped.zmf", "x.zmf"}, {"http://h/any/x.zmf#/stage2.zmf", "x.zmf"},
+        {"http://h/a.png?q=1#/b/stage2.zmf", "a.png"}, {"http://h/a.png#x?f=/b.zmf", "a.png"},
+        {"http://h/dir/?f=/a.zmf", nullptr}, {"http://h#/stage2.zmf", nullptr}, {"http://h?f=/a.zmf", nullptr},
+        {"http://h", nullptr}, {"HTTP://user@H:80/D/A.ZMF", "A.ZMF"}, {"ftp://h/pub/p%2F..%2Fq.png", "p%2F..%2Fq.png"},
+        {"a.zmf?x=/b.zmf", "a.zmf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         const auto name = DownloadFolder::safeName(QString::fromLatin1(c.url));
         if (c.name)
-            EXPECT_EQ(name.value_or(QString()), QString::fromLatin1(c.name));
+            EXPECT_EQ(name.value_or(QString()).toStdString(), c.name);
         else
             EXPECT_FALSE(name.has_value());
     }
+    // The query and fragment never reach the stored name.
+    server.route("/any/x.zmf?f=../../escaped.zmf", Reply::bytes(200, "query"));
+    const TransferResult queried = DownloadFolder::download(server.url("/any/x.zmf?f=../../escaped.zmf#/stage2.zmf"), settings);
+    ASSERT_TRUE(queried.ok()) << queried.error.toStdString();
+    EXPECT_EQ(queried.localPath, DownloadFolder::path() + QStringLiteral("/x.zmf"));
+    EXPECT_EQ(bytesOf(queried.localPath), QByteArray("query"));
+    for (const char* stray : {"/escaped.zmf", "/stage2.zmf", "/../../escaped.zmf"})
+        EXPECT_FALSE(QFileInfo::exists(DownloadFolder::path() + QLatin1String(stray))) << stray;
+
     server.route("/dir/..", Reply::bytes(200, "escape"));
     const TransferResult r = DownloadFolder::download(server.url("/dir/.."), settings);
     EXPECT_EQ(r.status, TransferStatus::BadName);
