@@ -211,7 +211,8 @@ void LinkedMedia::showPicture(const QString& link, std::int32_t displayTime, con
         local = PathModel::toLocal(link).value_or(QString());
     }
     QImage picture;
-    if (!error && (local.isEmpty() || !picture.load(local))) error = ManError::LinkedPicture;
+    // Only a regular file is read: a FIFO would hold the reader until a writer came.
+    if (!error && (local.isEmpty() || PathModel::isSpecialFile(local) || !picture.load(local))) error = ManError::LinkedPicture;
     if (error) {
         raiseError(error);
         if (image_) image_->hide();
