@@ -93,12 +93,14 @@ TEST_F(TransferTest, NamesFromAddressesAreNeverPaths)
             EXPECT_FALSE(name.has_value());
     }
     // The query and fragment never reach the stored name.
+    const char* const strays[] = {"/escaped.zmf", "/stage2.zmf", "/../../escaped.zmf"};
+    for (const char* stray : strays) QFile::remove(DownloadFolder::path() + QLatin1String(stray));
     server.route("/any/x.zmf?f=../../escaped.zmf", Reply::bytes(200, "query"));
     const TransferResult queried = DownloadFolder::download(server.url("/any/x.zmf?f=../../escaped.zmf#/stage2.zmf"), settings);
     ASSERT_TRUE(queried.ok()) << queried.error.toStdString();
     EXPECT_EQ(queried.localPath, DownloadFolder::path() + QStringLiteral("/x.zmf"));
     EXPECT_EQ(bytesOf(queried.localPath), QByteArray("query"));
-    for (const char* stray : {"/escaped.zmf", "/stage2.zmf", "/../../escaped.zmf"})
+    for (const char* stray : strays)
         EXPECT_FALSE(QFileInfo::exists(DownloadFolder::path() + QLatin1String(stray))) << stray;
 
     server.route("/dir/..", Reply::bytes(200, "escape"));
