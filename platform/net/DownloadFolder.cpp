@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -55,6 +56,13 @@ std::optional<QString> DownloadFolder::safeName(const QString& url)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return std::nullopt;
     if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) return std::nullopt;
     return name;
+}
+
+bool DownloadFolder::holds(const QString& file)
+{
+    const QString folder = QFileInfo(path()).canonicalFilePath();
+    const QString real = QFileInfo(file).canonicalFilePath();
+    return !folder.isEmpty() && real.startsWith(folder + QLatin1Char('/'));
 }
 
 TransferResult DownloadFolder::download(const QString& url, const TransferSettings& settings)

@@ -25,6 +25,9 @@ public:
     // The file name an address gives: the part of its path after the last "/" (or all of it),
     // refused as described above.
     static std::optional<QString> safeName(const QString& url);
+    // Whether a file lies inside the private folder (compared by real paths, so links and ".."
+    // lead nowhere else): whatever is there came from the network.
+    static bool holds(const QString& file);
     // Downloads `url` into the private folder under its safe name. On any failure no file of
     // that name is left there, so nothing stale can be read in its place.
     static TransferResult download(const QString& url, const TransferSettings& settings = TransferSettings::fromStore());

@@ -4,6 +4,7 @@
 #include "platform/net/DownloadFolder.h"
 #include "tests/support/LoopbackHttpServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -128,4 +129,30 @@ TEST_F(TransferTest, OnlyNetworkSchemesAreTransferred)
     EXPECT_FALSE(Transfer::isTransferable("file:///etc/passwd"));
     const TransferResult r = Transfer::fetchToFile("file:///etc/hostname", DownloadFolder::path() + "/x", settings);
     EXPECT_EQ(r.status, TransferStatus::Failed);
+}
+
+TEST_F(TransferTest, WhatLiesInTheDownloadFolderByItsRealPath)
+{
+    const QString folder = DownloadFolder::path();
+    ASSERT_FALSE(folder.isEmpty());
+    const QString inside = folder + QStringLiteral("/held.zmf");
+    const QString sibling = folder + QStringLiteral("2/a.zmf");  // a folder whose name starts the same
+    const QString outside = QFileInfo(folder).absolutePath() + QStringLiteral("/outside.zmf");
+    const QString link = QFileInfo(folder).absolutePath() + QStringLiteral("/link.zmf");
+    for (const QString& file : {inside, sibling, outside}) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    }
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(inside, link));
+    const struct {
+        QString file;
+        bool held;
+    } cases[] = {
+        {inside, true},  {folder + QStringLiteral("/../downloads/held.zmf"), true}, {link, true},
+        {outside, false}, {sibling, false}, {folder, false}, {folder + QStringLiteral("/missing.zmf"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DownloadFolder::holds(c.file), c.held) << c.file.toStdString();
+    for (const QString& file : {inside, sibling, outside, link}) QFile::remove(file);
 }
