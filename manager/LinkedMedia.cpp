@@ -11,6 +11,7 @@
 #include "platform/system/PathModel.h"
 #include "platform/ui/WindowHandles.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -199,9 +200,10 @@ void LinkedMedia::showPicture(const QString& link, std::int32_t displayTime, con
 
     std::int16_t error = 0;
     QString local;
+    const bool downloaded = isDownloadName(link);
     if (link.isEmpty()) {
         error = ManError::Download;
-    } else if (isDownloadName(link)) {
+    } else if (downloaded) {
         const net::TransferResult got = net::DownloadFolder::download(link);
         local = got.localPath;
         if (!got.ok())
@@ -211,7 +213,12 @@ void LinkedMedia::showPicture(const QString& link, std::int32_t displayTime, con
         local = PathModel::toLocal(link).value_or(QString());
     }
     QImage picture;
-    if (!error && (local.isEmpty() || !picture.load(local))) error = ManError::LinkedPicture;
+    // Only a regular file is read: a FIFO would hold the reader until a writer came.
+    if (!error && (local.isEmpty() || PathModel::isSpecialFile(local) || !picture.load(local))) {
+        error = ManError::LinkedPicture;
+        // A download that is no picture is not kept under a name that later links could use.
+        if (downloaded && !local.isEmpty()) QFile::remove(local);
+    }
     if (error) {
         raiseError(error);
         if (image_) image_->hide();

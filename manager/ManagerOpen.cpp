@@ -207,7 +207,8 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
         return S_OK;
     }
     bool unwritable = false;
-    if (isDownloadName(zmFileName_)) {
+    const bool downloaded = isDownloadName(zmFileName_);
+    if (downloaded) {
         const net::TransferResult got = net::DownloadFolder::download(zmFileName_);
         zmFileName_ = resolved.file = got.localPath;
         // A name that cannot be stored fails like a file that cannot be read.
@@ -218,7 +219,9 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
         }
     }
 
-    bool ok = false;
+    // Network content, content it led to and anything downloaded count as network content.
+    const bool network = resolved.network || networkLinks_ > 0 || origins_.counts(zmFileName_);
+    bool ok = false, read = false;
     // A host may have dropped the document (zmContent set to nothing): nothing can be read.
     if (!unwritable && zmContent_) {
         const ComPtr<zmdata::_cZmFile> document = zmContent_;  // a handler run by the read may drop it
@@ -227,13 +230,17 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
         if (failed(document->Read(&ok))) ok = false;
         readingContent_ = false;
         ++documentGeneration_;
-        ok = ok && zmContent_ == document;
+        read = zmContent_ == document;
+        ok = ok && read;
     }
     if (!ok) {
+        // A download that is no content file is not kept under a name later links could use.
+        if (read && downloaded) QFile::remove(zmFileName_);
         zmFileName_.clear();
         raiseManagerError(ManError::ContentRead);
         return S_OK;
     }
+    if (network) origins_.remember(zmFileName_);
 
     QString video;
     if (sourceOverride_) {
@@ -279,7 +286,7 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
     }
     // Links resolve against the new content only now that it is the item.
     contentBase_ = resolved.base;
-    networkContent_ = resolved.network;
+    networkContent_ = network;
     hostName_ = hostName;
     videoFileName_.clear();
     videoSourceName_ = video;

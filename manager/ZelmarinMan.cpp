@@ -73,6 +73,19 @@ HRESULT ZelmarinMan::Unadvise(const Guid& eventIid, std::uint32_t cookie)
 
 void ZelmarinMan::raiseEvent(DispId id, Args& args) { events_.raise(static_cast<_ZelmarinMan*>(this), id, args); }
 
+void ZelmarinMan::raiseLinkToZMF(const QString& link, std::int32_t selStart, std::int32_t selEnd)
+{
+    const ComPtr<ZelmarinMan> keepAlive(this);  // a handler may drop the host's last reference
+    const bool network = networkContent_;
+    if (network) {
+        // Remembered for a host that opens the link later, and counted for one that opens it now.
+        origins_.linkedFromNetwork(link);
+        ++networkLinks_;
+    }
+    raiseEvent(ManEventId::LinkToZMF, {Variant(link), Variant(selStart), Variant(selEnd)});
+    if (network) --networkLinks_;
+}
+
 void ZelmarinMan::raiseManagerError(std::int16_t code)
 {
     raiseEvent(ManEventId::Error, {Variant(code), Variant(managerErrorMessage(code)), Variant(QString::fromLatin1(kErrorSource))});

@@ -5,6 +5,7 @@
 
 #include "interfaces/ZelmarinMan.h"
 #include "manager/NavigationHistory.h"
+#include "manager/NetworkOrigins.h"
 
 #include <QPointer>
 #include <QSize>
@@ -102,8 +103,10 @@ public:
     }
     QString makeLinkAbsolute(const QString& link) const;
     QString contentBase() const { return contentBase_; }
-    // The content of the current item came over the network (a web name or a share).
+    // The content of the current item counts as network content (NetworkOrigins).
     bool contentFromNetwork() const { return networkContent_; }
+    // Raises LinkToZMF; what network content links to counts as network content too.
+    void raiseLinkToZMF(const QString& link, std::int32_t selStart, std::int32_t selEnd);
     // Changes whenever the item is replaced or released: a click that sees it change inside a
     // handler stops.
     std::uint64_t itemGeneration() const { return itemGeneration_; }
@@ -180,6 +183,9 @@ private:
     bool readingContent_ = false;
     bool navigating_ = false;
     bool networkContent_ = false;
+    NetworkOrigins origins_;
+    // LinkToZMF events of network content under way: what a host opens inside them is led to by it.
+    int networkLinks_ = 0;
     // The name the host gave for the current content or video (the history records it).
     QString hostName_;
     QString shareCopy_;

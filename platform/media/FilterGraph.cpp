@@ -4,6 +4,7 @@
 #include "platform/media/MediaPipeline.h"
 #include "platform/media/SnapshotEnumerator.h"
 #include "platform/media/VideoWindow.h"
+#include "platform/system/PathModel.h"
 #include "platform/ui/Canvas.h"
 
 #include <QDir>
@@ -189,6 +190,9 @@ HRESULT FilterGraph::RenderFile(const QString& file, const QString&)
     }
     const std::optional<QString> uri = uriOf(file);
     if (!uri) return raise(VFW_E_UNKNOWN_FILE_TYPE, kSource, QStringLiteral("Not a file or web address: %1").arg(file));
+    // A FIFO would hold the open until a writer came; devices and folders are no videos either.
+    if (PathModel::isSpecialFile(QUrl(*uri).toLocalFile()))
+        return raise(VFW_E_UNKNOWN_FILE_TYPE, kSource, QStringLiteral("Not a regular file: %1").arg(file));
     const HRESULT result = media_->open(*uri, setup);
     if (failed(result)) return report(result);
     const auto& info = media_->info();

@@ -255,6 +255,9 @@ struct MediaPipeline::Impl : PositionEngine {
         }
         default: break;
         }
+        // A sync handler that drops a message owns it. A message kept alive keeps its source, and
+        // so the pipeline with its bus (a socket pair) and every element in it.
+        gst_message_unref(message);
         return GST_BUS_DROP;
     }
 
@@ -553,10 +556,13 @@ struct MediaPipeline::Impl : PositionEngine {
             return false;
         }
         for (GstElement* e : chain) {
-            if (GST_ELEMENT_PARENT(e) == GST_ELEMENT(pipeline))
-                gst_object_unref(e);  // in the bin already (a tee with its branches)
-            else
-                gst_bin_add(GST_BIN(pipeline), e);
+            // The chain holds one reference of each element: the floating one of an element made
+            // here, which the bin sinks, or a full one (a borrowed element, a tee in the bin
+            // already), which the bin never takes over: kept, it would keep the element, and all
+            // it holds, after the graph's end.
+            const bool full = !g_object_is_floating(e);
+            if (GST_ELEMENT_PARENT(e) != GST_ELEMENT(pipeline)) gst_bin_add(GST_BIN(pipeline), e);
+            if (full) gst_object_unref(e);
         }
         bool ok = true;
         for (std::size_t i = 0; ok && i + 1 < chain.size(); ++i) {

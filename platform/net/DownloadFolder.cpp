@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -37,12 +38,31 @@ QString DownloadFolder::processPath()
     return makePrivate(folder) ? folder : QString();
 }
 
+QString DownloadFolder::pathOf(const QString& url)
+{
+    // Neither a fragment nor a query is part of the path, whatever they hold.
+    QString rest = url.left(url.indexOf(QLatin1Char('#')));
+    rest = rest.left(rest.indexOf(QLatin1Char('?')));
+    const qsizetype scheme = rest.indexOf(QLatin1String("://"));
+    if (scheme < 0) return rest;
+    const qsizetype path = rest.indexOf(QLatin1Char('/'), scheme + 3);
+    return path < 0 ? QString() : rest.mid(path);
+}
+
 std::optional<QString> DownloadFolder::safeName(const QString& url)
 {
-    const QString name = url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString path = pathOf(url);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return std::nullopt;
     if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) return std::nullopt;
     return name;
+}
+
+bool DownloadFolder::holds(const QString& file)
+{
+    const QString folder = QFileInfo(path()).canonicalFilePath();
+    const QString real = QFileInfo(file).canonicalFilePath();
+    return !folder.isEmpty() && real.startsWith(folder + QLatin1Char('/'));
 }
 
 TransferResult DownloadFolder::download(const QString& url, const TransferSettings& settings)

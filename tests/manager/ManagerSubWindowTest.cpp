@@ -4,6 +4,7 @@
 #include "tests/manager/ManagerTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 
+#include "platform/net/DownloadFolder.h"
 #include "platform/system/Pump.h"
 
 #include <QBuffer>
@@ -116,6 +117,9 @@ TEST_F(SubWindowTest, PicturesFromDiskAndWeb)
     click(QPoint(180, 210));
     EXPECT_EQ(errors(), std::vector<std::int16_t>{ManError::LinkedPicture});
     EXPECT_FALSE(shown());
+    // A download that is no picture does not stay; a picture does.
+    EXPECT_FALSE(QFile::exists(net::DownloadFolder::path() + QStringLiteral("/junk.png")));
+    EXPECT_TRUE(QFile::exists(net::DownloadFolder::path() + QStringLiteral("/web.png")));
     clearEvents();
     click(QPoint(260, 210));
     EXPECT_EQ(errors(), std::vector<std::int16_t>{ManError::Download});

@@ -4,6 +4,7 @@
 #include "platform/net/DownloadFolder.h"
 #include "tests/support/LoopbackHttpServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -77,15 +78,32 @@ TEST_F(TransferTest, NamesFromAddressesAreNeverPaths)
         {"http://h/dir/a.zmf", "a.zmf"}, {"http://h/a.zmf", "a.zmf"}, {"a.zmf", "a.zmf"},
         {"http://h/dir/", nullptr},      {"http://h/dir/..", nullptr}, {"http://h/dir/.", nullptr},
         {"http://h/dir/a\\..\\b.zmf", nullptr}, {"http://h/..\\x", nullptr},
+        // Only the path names the file: never the query or the fragment.
+        {"http://h/any/x.zmf?f=../../escaped.zmf", "x.zmf"}, {"http://h/any/x.zmf#/stage2.zmf", "x.zmf"},
+        {"http://h/a.png?q=1#/b/stage2.zmf", "a.png"}, {"http://h/a.png#x?f=/b.zmf", "a.png"},
+        {"http://h/dir/?f=/a.zmf", nullptr}, {"http://h#/stage2.zmf", nullptr}, {"http://h?f=/a.zmf", nullptr},
+        {"http://h", nullptr}, {"HTTP://user@H:80/D/A.ZMF", "A.ZMF"}, {"ftp://h/pub/p%2F..%2Fq.png", "p%2F..%2Fq.png"},
+        {"a.zmf?x=/b.zmf", "a.zmf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         const auto name = DownloadFolder::safeName(QString::fromLatin1(c.url));
         if (c.name)
-            EXPECT_EQ(name.value_or(QString()), QString::fromLatin1(c.name));
+            EXPECT_EQ(name.value_or(QString()).toStdString(), c.name);
         else
             EXPECT_FALSE(name.has_value());
     }
+    // The query and fragment never reach the stored name.
+    const char* const strays[] = {"/escaped.zmf", "/stage2.zmf", "/../../escaped.zmf"};
+    for (const char* stray : strays) QFile::remove(DownloadFolder::path() + QLatin1String(stray));
+    server.route("/any/x.zmf?f=../../escaped.zmf", Reply::bytes(200, "query"));
+    const TransferResult queried = DownloadFolder::download(server.url("/any/x.zmf?f=../../escaped.zmf#/stage2.zmf"), settings);
+    ASSERT_TRUE(queried.ok()) << queried.error.toStdString();
+    EXPECT_EQ(queried.localPath, DownloadFolder::path() + QStringLiteral("/x.zmf"));
+    EXPECT_EQ(bytesOf(queried.localPath), QByteArray("query"));
+    for (const char* stray : strays)
+        EXPECT_FALSE(QFileInfo::exists(DownloadFolder::path() + QLatin1String(stray))) << stray;
+
     server.route("/dir/..", Reply::bytes(200, "escape"));
     const TransferResult r = DownloadFolder::download(server.url("/dir/.."), settings);
     EXPECT_EQ(r.status, TransferStatus::BadName);
@@ -111,4 +129,30 @@ TEST_F(TransferTest, OnlyNetworkSchemesAreTransferred)
     EXPECT_FALSE(Transfer::isTransferable("file:///etc/passwd"));
     const TransferResult r = Transfer::fetchToFile("file:///etc/hostname", DownloadFolder::path() + "/x", settings);
     EXPECT_EQ(r.status, TransferStatus::Failed);
+}
+
+TEST_F(TransferTest, WhatLiesInTheDownloadFolderByItsRealPath)
+{
+    const QString folder = DownloadFolder::path();
+    ASSERT_FALSE(folder.isEmpty());
+    const QString inside = folder + QStringLiteral("/held.zmf");
+    const QString sibling = folder + QStringLiteral("2/a.zmf");  // a folder whose name starts the same
+    const QString outside = QFileInfo(folder).absolutePath() + QStringLiteral("/outside.zmf");
+    const QString link = QFileInfo(folder).absolutePath() + QStringLiteral("/link.zmf");
+    for (const QString& file : {inside, sibling, outside}) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    }
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(inside, link));
+    const struct {
+        QString file;
+        bool held;
+    } cases[] = {
+        {inside, true},  {folder + QStringLiteral("/../downloads/held.zmf"), true}, {link, true},
+        {outside, false}, {sibling, false}, {folder, false}, {folder + QStringLiteral("/missing.zmf"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DownloadFolder::holds(c.file), c.held) << c.file.toStdString();
+    for (const QString& file : {inside, sibling, outside, link}) QFile::remove(file);
 }
