@@ -2,6 +2,7 @@
 
 #include "platform/media/BgrFrame.h"
 #include "platform/media/FrameCounter.h"
+#include "platform/media/HttpRangeWatch.h"
 #include "platform/media/GroupPositioning.h"
 #include "platform/media/KeyFrameGate.h"
 #include "platform/media/PositionEngine.h"
@@ -138,6 +139,7 @@ struct MediaPipeline::Impl : PositionEngine {
     GstElement* videoSink = nullptr;
     GstElement* volume = nullptr;
     GstElement* panorama = nullptr;
+    HttpRangeWatch ranges;
     Setup setup;
     QString uri;
     StreamInfo info;
@@ -700,7 +702,7 @@ struct MediaPipeline::Impl : PositionEngine {
         if (gst_element_query(pipeline, query)) {
             gboolean seekable = FALSE;
             gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
-            info.seekable = seekable;
+            info.seekable = seekable && !ranges.refused();
         }
         gst_query_unref(query);
         int num = 0, den = 1;
@@ -974,6 +976,8 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
     d_->keyFrameGate = std::make_unique<KeyFrameGate>(d_->pipeline);
     GstElement* decode = make("uridecodebin");
     g_object_set(decode, "uri", uri.toUtf8().constData(), nullptr);
+    d_->ranges.reset();
+    d_->ranges.attach(decode);
     g_signal_connect(decode, "pad-added", G_CALLBACK(&Impl::onPadAdded), d_.get());
     g_signal_connect(decode, "no-more-pads", G_CALLBACK(&Impl::onNoMorePads), d_.get());
     gst_bin_add(GST_BIN(d_->pipeline), decode);

@@ -80,7 +80,7 @@ private:
         int status = reply.status;
         QByteArray contentRange;
         // A part of a whole reply, as web servers answer a range.
-        if (range && status == 200 && range->first < body.size()) {
+        if (reply.byteRanges && range && status == 200 && range->first < body.size()) {
             const qint64 last = range->last < 0 || range->last >= body.size() ? body.size() - 1 : range->last;
             contentRange = "Content-Range: bytes " + QByteArray::number(range->first) + '-' + QByteArray::number(last) + '/'
                            + QByteArray::number(body.size()) + "\r\n";
@@ -90,6 +90,7 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Reply\r\n";
         if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
         head += contentRange;
+        if (reply.byteRanges && status == 200) head += "Accept-Ranges: bytes\r\n";
         head += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(head);
         socket->write(body);

@@ -2,7 +2,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests, in a thread of its own so that a transfer
 // that blocks the test's thread is still answered. Each path gets a scripted reply: a status,
 // a body (bytes or a file), a redirect, a delay before the answer. A request for a range of a
-// whole reply gets that part (206), as from a web server.
+// whole reply gets that part (206), as from a web server, unless the reply says otherwise.
 
 #include <QByteArray>
 #include <QHash>
@@ -23,6 +23,7 @@ public:
         QString file;          // served instead of body when set
         QByteArray location;   // for a redirect
         int delayMs = 0;       // before the status line is sent
+        bool byteRanges = true; // false: ranges are ignored and never offered, as by simple servers
 
         static Reply bytes(int status, QByteArray body, int delayMs = 0)
         {
@@ -39,10 +40,11 @@ public:
             r.location = to.toUtf8();
             return r;
         }
-        static Reply fromFile(const QString& path)
+        static Reply fromFile(const QString& path, bool byteRanges = true)
         {
             Reply r;
             r.file = path;
+            r.byteRanges = byteRanges;
             return r;
         }
     };
