@@ -1,10 +1,12 @@
 // zmnphost: shows a page that embeds content through the browser plug-in.
 //   zmnphost [--plugins DIR] [--exit-after MS] [--log] PAGE
-// PAGE is a local path, a file: URL or an http(s) URL. On the offscreen platform message boxes
+// PAGE is a local path, a file: URL or an http(s) URL. Without a display (and without a platform
+// named in QT_QPA_PLATFORM) it runs on the offscreen platform. There message boxes
 // answer with their default button (their texts go to standard error) and the page closes by
 // itself after --exit-after (5000 ms unless given), so a run without a display always ends.
 
 #include "platform/system/ScriptedPrompts.h"
+#include "platform/ui/DisplayPlatform.h"
 #include "tools/zmnphost/PageHost.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@ void print(std::FILE* to, const char* what, const QString& text)
 
 int main(int argc, char** argv)
 {
+    zm::DisplayPlatform::useOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmarin"));
     QCoreApplication::setApplicationName(QStringLiteral("zmnphost"));

@@ -263,3 +263,29 @@ TEST_F(PageHostTest, TheProgramShowsAPageOffscreenAndEnds)
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 1);
 }
+
+// Started where there is no display and no platform is named, the program runs offscreen by
+// itself: its usage, and a page that closes after the default time.
+TEST_F(PageHostTest, WithoutADisplayTheProgramRunsOffscreen)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(QLatin1String(name));
+    struct Case {
+        QStringList arguments;
+        QByteArray output;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, "Usage:"},
+        {{QStringLiteral("--plugins"), FakePlugin::folder(), QStringLiteral("--log"), page("<embed src=a.zmf>")}, "status: loaded\n"},
+    };
+    for (const Case& c : cases) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ZM_NPHOST_PROGRAM), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(60000)) << c.arguments.join(' ').toStdString();
+        const QByteArray errors = program.readAllStandardError();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().contains(c.output)) << c.arguments.join(' ').toStdString();
+    }
+}
