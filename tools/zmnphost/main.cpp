@@ -54,16 +54,15 @@ int main(int argc, char** argv)
 
     zm::nphost::PageHost host(parser.value(plugins));
     QObject::connect(&host, &zm::nphost::PageHost::closed, &app, &QCoreApplication::quit);
+    QObject::connect(&host, &zm::nphost::PageHost::problemAdded, [](const QString& text) { print(stderr, "zmnphost", text); });
     if (parser.isSet(log))
         QObject::connect(&host, &zm::nphost::PageHost::statusChanged, [](const QString& text) { print(stdout, "status", text); });
 
+    // The time counts from the start: a page that is slow to load still closes when asked.
+    if (closeAfter >= 0) QTimer::singleShot(closeAfter, &host, &zm::nphost::PageHost::close);
     const bool opened = host.open(parser.positionalArguments().constFirst());
-    for (const QString& problem : host.problems()) print(stderr, "zmnphost", problem);
     int result = opened ? 0 : 1;
-    if (opened) {
-        if (closeAfter >= 0) QTimer::singleShot(closeAfter, &host, &zm::nphost::PageHost::close);
-        if (host.isOpen()) result = app.exec();
-    }
+    if (opened && host.isOpen()) result = app.exec();
     host.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (parser.isSet(log))
