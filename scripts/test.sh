@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Zelmarin and runs every test: the normal build, then the file-reader mutation tests and
-# the media and pipeline tests again under AddressSanitizer and UBSan, then a short libFuzzer run
-# of each reader of outside input.
+# Builds Zelmarin and runs every test: the normal build, then the tests labelled sanitize (the
+# file-reader mutation tests, the manager, control, player and authoring program) and the media and
+# pipeline tests again under AddressSanitizer and UBSan, then a short libFuzzer run of each reader of
+# outside input.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZM_BUILD_DIR:-$root/build}
@@ -11,11 +12,12 @@ jobs=$(nproc)
 export GST_REGISTRY="$build/gst-registry.bin"
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 900)
 
-# The readers of outside files and URLs, the media layer, the pipeline and the viewing control's life cycle
-# (its manager's last events while it ends), once more with sanitizers.
+# The readers of outside files and URLs, the media layer, the pipeline, the manager, the viewing control's
+# life cycle (its manager's last events while it ends), the player and the authoring program, once more
+# with sanitizers.
 asan="$build-asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON -DZM_BUILD_BENCH=OFF \
-  -DZM_SUBSYSTEMS="data;pipeline;track;bookmarks;widgets;control;plugin;export" >/dev/null
+  -DZM_SUBSYSTEMS="data;pipeline;edit;track;bookmarks;widgets;manager;control;maker;player;plugin;export" >/dev/null
 cmake --build "$asan"
 export ASAN_OPTIONS=detect_leaks=0
 (cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900 -L sanitize)

@@ -302,13 +302,12 @@ bool EditingWindow::splitterMouse(QObject* watched, QEvent* event)
 {
     if (watched != ImgMainSplit_ && watched != imgSplitter_) return false;
     const bool main = watched == ImgMainSplit_;
-    const auto* me = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         splitterDown(main);
         return true;
     case QEvent::MouseMove:
-        splitterMove(main, int(std::lround(me->position().x() * std::max(twipsX(), 1))));
+        splitterMove(main, int(std::lround(static_cast<QMouseEvent*>(event)->position().x() * std::max(twipsX(), 1))));
         return true;
     case QEvent::MouseButtonRelease:
         splitterUp(main);
@@ -322,8 +321,9 @@ void EditingWindow::showEvent(QShowEvent*)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->property("zmWatched").toBool()) {
         sub->setProperty("zmWatched", true);
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
-            frame_.DefaultWindowState = (now & Qt::WindowMinimized) ? 1 : (now & Qt::WindowMaximized) ? 2 : 0;
+        // Heard by the frame, which stops hearing before its windows go with it.
+        connect(sub, &QMdiSubWindow::windowStateChanged, &frame_, [frame = &frame_](Qt::WindowStates, Qt::WindowStates now) {
+            frame->DefaultWindowState = (now & Qt::WindowMinimized) ? 1 : (now & Qt::WindowMaximized) ? 2 : 0;
         });
     }
     applyGeometry();
@@ -817,9 +817,10 @@ bool EditingWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (splitterMouse(watched, event)) return true;
     const auto type = event->type();
-    for (int i = 1; i <= 2; ++i) {
+    // The handlers below read presses and releases only; other events are no QMouseEvent.
+    const auto* me = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ? static_cast<QMouseEvent*>(event) : nullptr;
+    for (int i = 1; i <= 2 && me; ++i) {
         if (watched != btnPlay_[i]) continue;
-        const auto* me = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress && me->button() == Qt::LeftButton && btnPlay_[i]->isEnabled()) {
             btnPlay_[i]->setDown(true);
             stepButtonDown(i);
@@ -831,8 +832,7 @@ bool EditingWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == sldVideoPosition_) {
-        const auto* me = static_cast<QMouseEvent*>(event);
+    if (watched == sldVideoPosition_ && me) {
         if (type == QEvent::MouseButtonPress && me->button() == Qt::LeftButton && IsRunMode) {
             // Dragging pauses the preview; it runs again after the release.
             QMetaObject::invokeMethod(this, [this] { mn_Run_Click(2); }, Qt::QueuedConnection);

@@ -95,6 +95,7 @@ FrameWindow::~FrameWindow()
     // The documents go with the frame's children, after this body: nothing of the frame may
     // hear of it any more.
     mdi_->disconnect(this);
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) sub->disconnect(this);
     for (const Opened& o : opened_) o.identity->disconnect(this);
 }
 

@@ -9,9 +9,13 @@ namespace zm::demo {
 const std::vector<SceneObject>& DemoScene::objects()
 {
     static const std::vector<SceneObject> list{
-        {QStringLiteral("Ball"), QStringLiteral("A red ball bouncing along"), 2, 2, 1, QStringLiteral("https://example.org/ball.html")},
-        {QStringLiteral("Box"), QStringLiteral("A blue box: click to jump back to the start"), 1, 5, 7, QString(), 0},
-        {QStringLiteral("Ramp"), QStringLiteral("A green ramp sliding across"), 3, 4, 6, QStringLiteral("The ramp slides from right to left.")},
+        {.name = QStringLiteral("Ball"), .description = QStringLiteral("A red ball bouncing along"), .shape = 2, .effect = 2, .action = 1,
+         .link = QStringLiteral("https://example.org/ball.html")},
+        {.name = QStringLiteral("Box"), .description = QStringLiteral("A blue box: click to jump back to the start"), .shape = 1, .effect = 5,
+         .action = 7, .jumpTo = 0},
+        // The text shows for a few seconds, its whole line above the objects.
+        {.name = QStringLiteral("Ramp"), .description = QStringLiteral("A green ramp sliding across"), .shape = 3, .effect = 4, .action = 6,
+         .link = QStringLiteral("The ramp slides from right to left."), .displayTime = kTextTime, .window = QRect(10, 10, 300, 40)},
     };
     return list;
 }

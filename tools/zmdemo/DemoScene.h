@@ -15,8 +15,10 @@ struct SceneObject {
     int shape;   // 1 rectangle, 2 ellipse, 3 parallelogram
     int effect;  // the effects filter's effect
     int action;  // the action type
-    QString link;
-    int jumpTo = 0;  // milliseconds, for a jump
+    QString link{};
+    int jumpTo = 0;       // milliseconds, for a jump
+    int displayTime = 0;  // milliseconds a text or picture stays shown (0 closes it at once)
+    QRect window{};       // where a text or picture shows, in video pixels; empty: the viewer's default
 };
 
 class DemoScene {
@@ -24,6 +26,7 @@ public:
     static constexpr int kWidth = 320, kHeight = 240, kFrames = 150, kRate = 25;
     static constexpr int kKeyStep = 5;       // a key frame every this many frames
     static constexpr int kShear = 20;        // the parallelogram's offset
+    static constexpr int kTextTime = 4000;   // how long the ramp's text stays, in milliseconds
 
     static const std::vector<SceneObject>& objects();
     // Where object `index` is in frame `frame` (1-based), in video pixels.

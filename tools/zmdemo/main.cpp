@@ -1,6 +1,6 @@
-// zmdemo: writes a demo clip of moving objects (demo.avi beside the content file) and a content
-// file whose hotspots follow them, through the content data model; reads it back into a fresh
-// document and prints what it holds. Everything goes through the class registry and late
+// zmdemo [--help] FILE.zmf: writes a demo clip of moving objects (demo.avi beside the content
+// file) and a content file whose hotspots follow them, through the content data model; reads it
+// back into a fresh document and prints what it holds. Everything goes through the class registry and late
 // binding, as any other program of the system would use the library.
 
 #include "platform/automation/ClassRegistry.h"
@@ -9,6 +9,7 @@
 #include "tools/zmdemo/DemoClip.h"
 #include "tools/zmdemo/DemoScene.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
@@ -44,6 +45,13 @@ void addObject(IDispatch* doc, int index)
     put(action.get(), QStringLiteral("ActionID"), Variant(short(o.action)));
     put(action.get(), QStringLiteral("Link"), Variant(o.link));
     put(action.get(), QStringLiteral("JumpTo"), Variant(o.jumpTo));
+    put(action.get(), QStringLiteral("DisplayTime"), Variant(o.displayTime));
+    if (!o.window.isEmpty()) {
+        put(action.get(), QStringLiteral("WindowLeft"), Variant(o.window.left()));
+        put(action.get(), QStringLiteral("WindowTop"), Variant(o.window.top()));
+        put(action.get(), QStringLiteral("WindowWidth"), Variant(o.window.width()));
+        put(action.get(), QStringLiteral("WindowHeight"), Variant(o.window.height()));
+    }
     // Key frames at a fixed step follow the object; the last one ends the hotspot.
     for (int f = 1; f <= demo::DemoScene::kFrames; f = f == demo::DemoScene::kFrames ? f + 1 : std::min(f + demo::DemoScene::kKeyStep, int(demo::DemoScene::kFrames))) {
         const QRect b = demo::DemoScene::box(index, f);
@@ -80,8 +88,9 @@ void print(IDispatch* doc)
         ComPtr<IDispatch> action = get(obj.get(), QStringLiteral("Action")).asObject();
         out() << "  - " << get(obj.get(), QStringLiteral("Name")).asString() << ": \"" << get(obj.get(), QStringLiteral("Description")).asString()
               << "\" shape " << get(obj.get(), QStringLiteral("Shape")).asLong() << ", effect " << get(obj.get(), QStringLiteral("Effect")).asLong()
-              << ", action " << get(action.get(), QStringLiteral("ActionID")).asLong() << " -> " << get(action.get(), QStringLiteral("Link")).asString()
-              << "\n";
+              << ", action " << get(action.get(), QStringLiteral("ActionID")).asLong() << " -> " << get(action.get(), QStringLiteral("Link")).asString();
+        if (const int shown = get(action.get(), QStringLiteral("DisplayTime")).asLong()) out() << " (shown " << shown << " ms)";
+        out() << "\n";
         const int keys = get(obj.get(), QStringLiteral("KeyframeNum")).asLong();
         for (int k = 1; k <= keys; ++k) {
             ComPtr<IDispatch> kf = call(obj.get(), QStringLiteral("GetKeyFrameByIndex"), {Variant(k)}).asObject();
@@ -99,11 +108,25 @@ void print(IDispatch* doc)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zmdemo FILE.zmf\n");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes a demo clip of moving objects (demo.avi beside FILE.zmf) and the content file FILE.zmf whose hotspots follow them."));
+    const QCommandLineOption help = parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("FILE.zmf"), QStringLiteral("The content file to write."));
+    // Nothing is written unless the command line is exactly one file name.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "zmdemo: %s\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
         return 2;
     }
-    const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        std::fputs(qPrintable(parser.helpText()), stderr);
+        return 2;
+    }
+    const QString path = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
     QString error;
     if (!demo::DemoClip::write(QFileInfo(path).absolutePath() + QStringLiteral("/demo.avi"), &error)) {
         std::fprintf(stderr, "zmdemo: %s\n", qPrintable(error));
@@ -114,13 +137,13 @@ int main(int argc, char** argv)
         build(doc.get(), path);
         call(doc.get(), QStringLiteral("Save"));
         if (get(doc.get(), QStringLiteral("Changed")).asBoolean()) {
-            std::fprintf(stderr, "zmdemo: could not save %s\n", argv[1]);
+            std::fprintf(stderr, "zmdemo: could not save %s\n", qPrintable(path));
             return 1;
         }
         ComPtr<IDispatch> again = newDocument();
         put(again.get(), QStringLiteral("FileName"), Variant(path));
         if (!call(again.get(), QStringLiteral("Read")).asBoolean()) {
-            std::fprintf(stderr, "zmdemo: could not read %s back\n", argv[1]);
+            std::fprintf(stderr, "zmdemo: could not read %s back\n", qPrintable(path));
             return 1;
         }
         print(again.get());

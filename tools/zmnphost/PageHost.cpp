@@ -99,18 +99,37 @@ bool PageHost::open(const QString& page)
 
     ++session_;
     open_ = true;
+    nextLoad_ = 0;
     browser_ = BrowserFunctions::table();
-    libraries_ = PluginLibrary::scan(pluginFolder_, &problems_);
+    QStringList scanProblems;
+    libraries_ = PluginLibrary::scan(pluginFolder_, &scanProblems);
+    for (const QString& text : scanProblems) problem(text);
     window_ = std::make_unique<PageWindow>();
     window_->setWindowTitle(pageUrl_.toString());
     window_->onClose([this] { close(); });
+    addInstances(elements);
+    // Plug-ins no element chose are closed again.
+    libraries_.erase(std::remove_if(libraries_.begin(), libraries_.end(), [](const auto& l) { return !l->started(); }), libraries_.end());
 
+    window_->fitToPage(QSize(1600, 1000));
+    window_->show();
+    Pump::run();  // lays the page out, so each window knows its place
+    if (open_) loadNextLater();
+    return true;
+}
+
+void PageHost::addInstances(const std::vector<EmbedElement>& elements)
+{
     HostInstance::Requests requests;
     requests.status = [this](HostInstance&, const QByteArray& text) { instanceStatus(text); };
     requests.getUrl = [this](HostInstance& instance, const QByteArray& link, const char* target) {
         return instanceGetUrl(instance, link, target);
     };
-    for (const EmbedElement& element : elements) {
+    const std::size_t shown = std::min(elements.size(), std::size_t(kMostInstances));
+    if (elements.size() > shown)
+        problem(QStringLiteral("%1 embedded elements are not shown: a page shows at most its first %2").arg(elements.size() - shown).arg(kMostInstances));
+    for (std::size_t i = 0; i < shown; ++i) {
+        const EmbedElement& element = elements[i];
         QByteArray mimeType;
         PluginLibrary* library = choosePlugin(element, &mimeType);
         if (!library) {
@@ -124,15 +143,27 @@ bool PageHost::open(const QString& page)
         QWidget* window = window_->addPluginWindow(windowSize(element));
         instances_.push_back(std::make_unique<HostInstance>(*library, mimeType, element, window, requests));
     }
-    // Plug-ins no element chose are closed again.
-    libraries_.erase(std::remove_if(libraries_.begin(), libraries_.end(), [](const auto& l) { return !l->started(); }), libraries_.end());
+}
 
-    window_->fitToPage(QSize(1600, 1000));
-    window_->show();
-    Pump::run();  // lays the page out, so each window knows its place
+void PageHost::loadNextLater()
+{
     const int session = session_;
-    for (std::size_t i = 0; i < instances_.size() && open_ && session == session_ && !closePending_; ++i) load(*instances_[i]);
-    return true;
+    QTimer::singleShot(0, this, [this, session] {
+        if (session == session_) loadNext();
+    });
+}
+
+// One instance per call, so whatever waits in the event loop (a close, the user, a timer) runs
+// between two of them.
+void PageHost::loadNext()
+{
+    if (!open_ || closePending_) return;
+    if (nextLoad_ < instances_.size()) load(*instances_[nextLoad_++]);
+    if (!open_ || closePending_) return;
+    if (nextLoad_ < instances_.size())
+        loadNextLater();
+    else
+        emit loaded();
 }
 
 PluginLibrary* PageHost::choosePlugin(const EmbedElement& element, QByteArray* mimeType) const
@@ -253,7 +284,11 @@ NPError PageHost::instanceGetUrl(HostInstance& instance, const QByteArray& link,
     return handOff.outcome == QLatin1String("refused") ? NPERR_INVALID_URL : NPERR_NO_ERROR;
 }
 
-void PageHost::problem(const QString& text) { problems_ << text; }
+void PageHost::problem(const QString& text)
+{
+    problems_ << text;
+    emit problemAdded(text);
+}
 
 HostInstance* PageHost::live(const HostInstance* instance) const
 {

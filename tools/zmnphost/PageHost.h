@@ -5,6 +5,8 @@
 // with a window of its own, delivers the element's src as a stream, and answers the plug-in's
 // browser calls: status texts on the status bar, links to the player's browser hand-off (or,
 // for content without a frame name, as a new stream of the same instance), counted memory.
+// A page shows at most kMostInstances elements; the instances start one at a time from the
+// event loop, so the window, its timers and a close stay live while a large page loads.
 // Closing the page destroys every instance, shuts the plug-ins down and closes them.
 
 #include "plugin/browser/NpApi.h"
@@ -32,6 +34,9 @@ public:
         QString outcome;  // what the browser hand-off reported
     };
 
+    // The most elements one page shows; each costs a plug-in instance with its own player.
+    static constexpr int kMostInstances = 32;
+
     // <program folder>/plugins/browser
     static QString defaultPluginFolder();
 
@@ -43,13 +48,16 @@ public:
     static QSize windowSize(const EmbedElement& element);
 
     // Opens the page named by a path, file: URL or http(s) URL and shows it; false (with the
-    // reason in problems()) when the page cannot be read. Elements that cannot be shown are
-    // listed in problems() and the rest of the page still loads.
+    // reason in problems()) when the page cannot be read. The instances start afterwards, one
+    // per turn of the event loop, until loaded() (or a close). Elements that cannot be shown, and
+    // those past kMostInstances, are listed in problems() and the rest of the page still loads.
     bool open(const QString& page);
     // Destroys the instances, shuts the plug-ins down and closes the window. Asked for while a
     // plug-in call runs (a nested event loop), it happens once that call has returned.
     void close();
     bool isOpen() const { return open_; }
+    // The page is open and not every instance has started yet.
+    bool isLoading() const { return open_ && nextLoad_ < instances_.size(); }
 
     PageWindow* window() const { return window_.get(); }
     const QUrl& pageUrl() const { return pageUrl_; }
@@ -62,11 +70,18 @@ public:
 
 signals:
     void statusChanged(const QString& text);
+    // Every instance of the page has started.
+    void loaded();
+    // A problem as it is added to problems().
+    void problemAdded(const QString& text);
     void closed();
 
 private:
     class Busy;
     PluginLibrary* choosePlugin(const EmbedElement& element, QByteArray* mimeType) const;
+    void addInstances(const std::vector<EmbedElement>& elements);
+    void loadNextLater();
+    void loadNext();
     void load(HostInstance& instance);
     void deliver(HostInstance& instance, const QUrl& url);
     void instanceStatus(const QByteArray& text);
@@ -79,6 +94,7 @@ private:
     std::unique_ptr<PageWindow> window_;
     std::vector<std::unique_ptr<PluginLibrary>> libraries_;
     std::vector<std::unique_ptr<HostInstance>> instances_;
+    std::size_t nextLoad_ = 0;  // the instance to start next
     NPNetscapeFuncs browser_{};
     bool open_ = false;
     int session_ = 0;  // tells queued work of an earlier page from this one

@@ -1,10 +1,12 @@
 // zmnphost: shows a page that embeds content through the browser plug-in.
 //   zmnphost [--plugins DIR] [--exit-after MS] [--log] PAGE
-// PAGE is a local path, a file: URL or an http(s) URL. On the offscreen platform message boxes
+// PAGE is a local path, a file: URL or an http(s) URL. Without a display (and without a platform
+// named in QT_QPA_PLATFORM) it runs on the offscreen platform. There message boxes
 // answer with their default button (their texts go to standard error) and the page closes by
 // itself after --exit-after (5000 ms unless given), so a run without a display always ends.
 
 #include "platform/system/ScriptedPrompts.h"
+#include "platform/ui/DisplayPlatform.h"
 #include "tools/zmnphost/PageHost.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@ void print(std::FILE* to, const char* what, const QString& text)
 
 int main(int argc, char** argv)
 {
+    zm::DisplayPlatform::useOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmarin"));
     QCoreApplication::setApplicationName(QStringLiteral("zmnphost"));
@@ -51,16 +54,15 @@ int main(int argc, char** argv)
 
     zm::nphost::PageHost host(parser.value(plugins));
     QObject::connect(&host, &zm::nphost::PageHost::closed, &app, &QCoreApplication::quit);
+    QObject::connect(&host, &zm::nphost::PageHost::problemAdded, [](const QString& text) { print(stderr, "zmnphost", text); });
     if (parser.isSet(log))
         QObject::connect(&host, &zm::nphost::PageHost::statusChanged, [](const QString& text) { print(stdout, "status", text); });
 
+    // The time counts from the start: a page that is slow to load still closes when asked.
+    if (closeAfter >= 0) QTimer::singleShot(closeAfter, &host, &zm::nphost::PageHost::close);
     const bool opened = host.open(parser.positionalArguments().constFirst());
-    for (const QString& problem : host.problems()) print(stderr, "zmnphost", problem);
     int result = opened ? 0 : 1;
-    if (opened) {
-        if (closeAfter >= 0) QTimer::singleShot(closeAfter, &host, &zm::nphost::PageHost::close);
-        if (host.isOpen()) result = app.exec();
-    }
+    if (opened && host.isOpen()) result = app.exec();
     host.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (parser.isSet(log))

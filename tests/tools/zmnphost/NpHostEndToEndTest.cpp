@@ -18,11 +18,14 @@
 #include "tools/zmnphost/BrowserFunctions.h"
 #include "tools/zmnphost/PageHost.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 using namespace zm;
 using namespace zm::nphost;
@@ -99,8 +102,8 @@ TEST_F(NpHostEndToEndTest, AServedPagePlaysItsContentWithLiveHotspots)
 
     ASSERT_TRUE(host.open(server.url(QStringLiteral("/site/page.htm")))) << texts().toStdString();
     ASSERT_EQ(host.instanceCount(), 1);
-    EXPECT_GT(BrowserFunctions::liveAllocations(), 0);
     ASSERT_TRUE(opened()) << host.statusLog().join('|').toStdString() << texts().toStdString();
+    EXPECT_GT(BrowserFunctions::liveAllocations(), 0);
     EXPECT_EQ(host.statusLog().first(), QStringLiteral("Starting to load video ..."));
     EXPECT_EQ(server.requests(QStringLiteral("/site/c.zmf")), 2);  // the host's stream, then the manager's own download
     EXPECT_TRUE(QFile::exists(net::DownloadFolder::path() + QStringLiteral("/c.zmf")));
@@ -193,4 +196,31 @@ TEST_F(NpHostEndToEndTest, TheAuthoringProgramsPluginTestPageLoads)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.readAllStandardOutput(), QByteArray("status: Starting to load video ...\nstatus: \n"));
+}
+
+// A page of many elements: the program shows the first ones, says what it leaves out, stays
+// within a bounded memory and ends when asked, while the instances are still starting or after.
+TEST_F(NpHostEndToEndTest, APageOfManyElementsIsBoundedAndEndsWhenAsked)
+{
+    constexpr int kElements = 1500;
+    constexpr long kMostMegabytes = 400;
+    QByteArray html = "<html><body>\n";
+    for (int i = 0; i < kElements; ++i) html += "<embed src=c.zmf width=160 height=120>\n";
+    writeFile(dir.filePath(QStringLiteral("many.htm")), html);
+
+    QProcess program;
+    QElapsedTimer clock;
+    clock.start();
+    program.start(QStringLiteral(ZM_NPHOST_PROGRAM), {QStringLiteral("--exit-after"), QStringLiteral("5000"), dir.filePath(QStringLiteral("many.htm"))});
+    ASSERT_TRUE(program.waitForFinished(300000));
+    const qint64 took = clock.elapsed();
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    const QByteArray errors = program.readAllStandardError();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("%1 embedded elements are not shown").arg(kElements - PageHost::kMostInstances).toUtf8())) << errors.toStdString();
+    EXPECT_LT(took, 120000);
+    // The largest resident size of any process this test has waited for, this one included.
+    EXPECT_LT(children.ru_maxrss / 1024, kMostMegabytes);
 }

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,8 @@ protected:
         writeFile(dir.filePath(name), html);
         return dir.filePath(name);
     }
+    // Opens the page and lets its instances start.
+    bool load(const QString& page) { return host.open(page) && waitUntil([&] { return !host.isLoading(); }, 30000); }
     QString fileUrl(const QString& name) const { return QUrl::fromLocalFile(dir.filePath(name)).toString(QUrl::FullyEncoded); }
     QStringList traceOf(const QString& prefix) const { return FakePlugin::trace().filter(QRegularExpression(QLatin1Char('^') + prefix)); }
 
@@ -58,7 +61,7 @@ protected:
 TEST_F(PageHostTest, EachElementGetsAnInstanceAWindowAndItsStreamInPageOrder)
 {
     const std::int64_t before = BrowserFunctions::liveAllocations();
-    ASSERT_TRUE(host.open(page("<html><body>\r\n<EMBED SRC=\"a.zmf\" Width=200 HEIGHT=100 AutoStart=True>\r\n"
+    ASSERT_TRUE(load(page("<html><body>\r\n<EMBED SRC=\"a.zmf\" Width=200 HEIGHT=100 AutoStart=True>\r\n"
                                "<p><embed type=\"Application/X-Zelmarin\" src='sub/b.bin' name=\"&quot;q&quot;\" hidden></p>\r\n"
                                "<embed src=\"c.txt\"><embed src=a.zmf refuse></body></html>\r\n")));
     EXPECT_EQ(host.instanceCount(), 3);
@@ -118,7 +121,7 @@ TEST_F(PageHostTest, EachElementGetsAnInstanceAWindowAndItsStreamInPageOrder)
 
 TEST_F(PageHostTest, StatusTextsLinksAndSecondStreams)
 {
-    ASSERT_TRUE(host.open(page("<embed src=a.zmf width=320 height=240>")));
+    ASSERT_TRUE(load(page("<embed src=a.zmf width=320 height=240>")));
     FakePlugin::call(0, "status", "http://example.org/door.html");
     EXPECT_EQ(host.window()->statusText(), QStringLiteral("http://example.org/door.html"));
     FakePlugin::call(0, "status", nullptr);
@@ -160,12 +163,12 @@ TEST_F(PageHostTest, AWindowClosedInsideAPluginCallClosesOnceTheCallHasReturned)
     current = &host;
     FakePlugin::onAsFile([] { current->window()->close(); });  // as the user closes it
     const bool opened = host.open(page("<embed src=a.zmf><embed src=a.zmf>"));
+    const bool closed = waitUntil([&] { return !host.isOpen(); });
     FakePlugin::onAsFile(nullptr);
     ASSERT_TRUE(opened);
-    // The first stream ended whole, the second element was never started, and the page closes
+    // The first stream ended whole, the second element was never started, and the page closed
     // from the event loop.
-    EXPECT_TRUE(host.isOpen());
-    ASSERT_TRUE(waitUntil([&] { return !host.isOpen(); }));
+    ASSERT_TRUE(closed);
     const QStringList calls = traceOf(QStringLiteral("(new |asfile |destroystream |destroy |shutdown)"));
     ASSERT_EQ(calls.size(), 5) << calls.join('\n').toStdString();
     EXPECT_TRUE(calls[0].startsWith(QStringLiteral("new ")));
@@ -173,10 +176,51 @@ TEST_F(PageHostTest, AWindowClosedInsideAPluginCallClosesOnceTheCallHasReturned)
     EXPECT_EQ(calls.mid(2), (QStringList{QStringLiteral("destroystream 0 0"), QStringLiteral("destroy 0"), QStringLiteral("shutdown")}));
 }
 
+// A page of many elements: the first kMostInstances are shown, the rest are told in one problem,
+// and the instances start one per turn of the event loop, so what waits there runs between them.
+TEST_F(PageHostTest, APageShowsItsFirstElementsAndStartsThemOneAtATime)
+{
+    static QList<int> startedWhenTheLoopRan;
+    startedWhenTheLoopRan.clear();
+    FakePlugin::onAsFile([] {
+        QTimer::singleShot(0, [] { startedWhenTheLoopRan << int(FakePlugin::trace().filter(QRegularExpression(QStringLiteral("^new "))).size()); });
+    });
+    const int extra = 40;
+    QByteArray html;
+    for (int i = 0; i < PageHost::kMostInstances + extra; ++i) html += "<embed src=a.zmf width=20 height=20>\n";
+    const bool opened = host.open(page(html));
+    const bool loadedBeforeTheLoopRan = !host.isLoading();
+    const bool loaded = waitUntil([&] { return !host.isLoading(); }, 30000);
+    FakePlugin::onAsFile(nullptr);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loadedBeforeTheLoopRan);
+    EXPECT_EQ(host.instanceCount(), PageHost::kMostInstances);
+    EXPECT_EQ(traceOf(QStringLiteral("new ")).size(), PageHost::kMostInstances);
+    EXPECT_EQ(traceOf(QStringLiteral("asfile ")).size(), PageHost::kMostInstances);
+    EXPECT_EQ(host.problems(), QStringList{QStringLiteral("%1 embedded elements are not shown: a page shows at most its first %2").arg(extra).arg(PageHost::kMostInstances)});
+    ASSERT_TRUE(waitUntil([&] { return startedWhenTheLoopRan.size() == PageHost::kMostInstances; }));
+    for (int i = 0; i < PageHost::kMostInstances; ++i) EXPECT_EQ(startedWhenTheLoopRan[i], i + 1) << i;
+
+    // A close from the event loop while the page loads: no instance starts after it.
+    host.close();
+    FakePlugin::clear();
+    ASSERT_TRUE(host.open(page(html)));
+    int loadedSignals = 0;
+    const QObject listener;
+    QObject::connect(&host, &PageHost::loaded, &listener, [&] { ++loadedSignals; });
+    QTimer::singleShot(0, &host, [this] { host.close(); });
+    ASSERT_TRUE(waitUntil([&] { return !host.isOpen(); }));
+    Pump::run();
+    EXPECT_LT(traceOf(QStringLiteral("new ")).size(), 3) << FakePlugin::trace().join('\n').toStdString();
+    EXPECT_EQ(traceOf(QStringLiteral("new ")).size(), traceOf(QStringLiteral("destroy ")).size());
+    EXPECT_EQ(loadedSignals, 0);
+}
+
 TEST_F(PageHostTest, AttributesOfAnyLengthReachThePluginWholeAndAStreamNobodyTakesEnds)
 {
     const QByteArray source(200000, 'v');
-    ASSERT_TRUE(host.open(page("<embed src=a.zmf videosource=\"" + source + "\"><embed src=a.zmf notready>")));
+    ASSERT_TRUE(load(page("<embed src=a.zmf videosource=\"" + source + "\"><embed src=a.zmf notready>")));
     EXPECT_EQ(traceOf(QStringLiteral("new ")),
               (QStringList{QStringLiteral("new application/x-zelmarin 1 2 src=a.zmf|videosource=200000 bytes"),
                            QStringLiteral("new application/x-zelmarin 1 2 src=a.zmf|notready=")}));
@@ -186,7 +230,7 @@ TEST_F(PageHostTest, AttributesOfAnyLengthReachThePluginWholeAndAStreamNobodyTak
 
 TEST_F(PageHostTest, MemoryIsCountedAndStrayFreesAreRefused)
 {
-    ASSERT_TRUE(host.open(page("<embed src=a.zmf>")));
+    ASSERT_TRUE(load(page("<embed src=a.zmf>")));
     const std::int64_t live = BrowserFunctions::liveAllocations(), stray = BrowserFunctions::strayFrees();
     FakePlugin::call(0, "alloc");
     EXPECT_EQ(BrowserFunctions::liveAllocations(), live + 1);
@@ -212,7 +256,7 @@ TEST_F(PageHostTest, APageFromTheNetworkEmbedsOnlyNetworkFiles)
     // The absolute path resolves on the page's own server, where it is not found.
     server.route(dir.filePath(QStringLiteral("a.zmf")), LoopbackHttpServer::Reply::bytes(404, "no"));
 
-    ASSERT_TRUE(host.open(server.url(QStringLiteral("/p/page.htm"))));
+    ASSERT_TRUE(load(server.url(QStringLiteral("/p/page.htm"))));
     EXPECT_EQ(host.instanceCount(), 6);
     const QString downloaded = net::DownloadFolder::path() + QStringLiteral("/a.zmf");
     EXPECT_EQ(traceOf(QStringLiteral("(newstream|asfile) ")),
@@ -262,4 +306,30 @@ TEST_F(PageHostTest, TheProgramShowsAPageOffscreenAndEnds)
     program.start();
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 1);
+}
+
+// Started where there is no display and no platform is named, the program runs offscreen by
+// itself: its usage, and a page that closes after the default time.
+TEST_F(PageHostTest, WithoutADisplayTheProgramRunsOffscreen)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(QLatin1String(name));
+    struct Case {
+        QStringList arguments;
+        QByteArray output;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, "Usage:"},
+        {{QStringLiteral("--plugins"), FakePlugin::folder(), QStringLiteral("--log"), page("<embed src=a.zmf>")}, "status: loaded\n"},
+    };
+    for (const Case& c : cases) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ZM_NPHOST_PROGRAM), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(60000)) << c.arguments.join(' ').toStdString();
+        const QByteArray errors = program.readAllStandardError();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().contains(c.output)) << c.arguments.join(' ').toStdString();
+    }
 }
