@@ -61,7 +61,8 @@ public:
 
     // Frame-exact position put (ns): shows the frame containing t + 1 ms, clamped to the last.
     HRESULT setPosition(std::int64_t t);
-    // While paused the start of the frame shown; while running the pipeline position (ns).
+    // While paused the start of the frame shown; while running the pipeline position, never
+    // before the frame shown (ns).
     std::int64_t position();
     HRESULT setStopTime(std::int64_t t);  // < 0: to the end
     std::int64_t stopTime() const;
