@@ -174,7 +174,7 @@ struct MediaPipeline::Impl : PositionEngine {
     int steps = 0;                    // steps done
     int flushes = 0;                  // flushes that reached the video sink
     int frameFlushes = 0;             // the flush count when the last frame came
-    std::int64_t landedRunning = 0;   // running time of the first frame after the last flush
+    std::int64_t landedRunning = 0;   // running time of the frame prerolled after the last flush
     int playedFlushes = 0;            // the flush count when the pipeline last started playing
     int eosFlushes = -1;              // the flush count when the video stream last ended
     int ends = 0;                     // ends of the video stream
@@ -849,6 +849,9 @@ struct MediaPipeline::Impl : PositionEngine {
             errorsSeen = errors;
             endsBefore = ends;
         }
+        // A sink steps from where it paused: the frame it prerolls after the step runs at the
+        // sink's start time, whatever the frame before it ran at.
+        const GstClockTime stepStart = gst_element_get_start_time(videoSink ? videoSink : pipeline);
         if (!gst_element_send_event(pipeline, gst_event_new_step(GST_FORMAT_BUFFERS, guint64(count), 1.0, TRUE, FALSE))) {
             lastError = QStringLiteral("The media cannot step");
             return E_FAIL;
@@ -859,6 +862,7 @@ struct MediaPipeline::Impl : PositionEngine {
         std::lock_guard lock(mutex);
         if (ends == endsBefore) {
             if (countedBase >= 0) countedBase += count - 1;  // the frames skipped never reach the sink
+            landedRunning = GST_CLOCK_TIME_IS_VALID(stepStart) ? std::int64_t(stepStart) : 0;
             return S_OK;
         }
         lastError = QStringLiteral("The media ended before the frame");
@@ -955,9 +959,9 @@ struct MediaPipeline::Impl : PositionEngine {
     }
 
     // Plays on from the frame prerolled. After a flush the pipeline's running time starts at 0
-    // again, while that frame may lie later in the new segment: a seek lands on the key frame
-    // after the time it asks, and steps keep the running time where they started. Started
-    // there, the next frame follows at once instead of after the time skipped.
+    // again, while that frame may lie later in the new segment (a seek lands on the key frame
+    // after the time it asks). Started there, the next frame follows at once instead of after
+    // the time skipped.
     GstStateChangeReturn play()
     {
         std::int64_t start = -1;
