@@ -74,7 +74,8 @@ public:
 
     MediaEventQueue& events();
     GstElement* pipeline() const;
-    // Frames handed to the user-interface thread so far.
+    // Frames handed to the user-interface thread so far, less those a positioning dropped
+    // before they arrived.
     std::uint64_t framesPresented() const;
 
 signals:
