@@ -181,6 +181,11 @@ struct MediaPipeline::Impl : PositionEngine {
     // After a seek whose frames are badly timed, frames are counted from the one it landed on.
     std::int64_t countedBase = -1;    // the frame landed on, -1: frames known by their timestamps
     std::uint64_t countedFrom = 0;    // frames received when it was shown
+    // The same frames as they reach the video sink, stepped ones too: they are timed by their
+    // number, so the sink shows them at their pace.
+    std::int64_t stampBase = -1;      // the frame landed on, -1: timestamps left as they come
+    std::uint64_t stampFrom = 0;      // frames arrived when it was shown
+    std::uint64_t arrived = 0;        // frames that reached the video sink
     bool holding = false;             // a positioning is under way: keep its frames back
     QImage held;
     std::int64_t heldTime = -1;
@@ -503,8 +508,44 @@ struct MediaPipeline::Impl : PositionEngine {
         GstPad* pad = gst_element_get_static_pad(sink, "sink");
         gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_FLUSH | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                           &Impl::onVideoEvent, this, nullptr);
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onVideoArrival, this, nullptr);
         gst_object_unref(pad);
         return sink;
+    }
+
+    // After a seek into a program stream decoders time the pictures of the first group wrongly
+    // (three frames late, then several at once): frames known by counting take their own time.
+    static GstPadProbeReturn onVideoArrival(GstPad* pad, GstPadProbeInfo* probe, gpointer data)
+    {
+        auto* d = static_cast<Impl*>(data);
+        std::int64_t frame = -1;
+        {
+            std::lock_guard lock(d->mutex);
+            ++d->arrived;
+            if (d->stampBase >= 0) frame = d->stampBase + std::int64_t(d->arrived - d->stampFrom);
+        }
+        if (frame < 0) return GST_PAD_PROBE_OK;
+        const std::optional<std::int64_t> pts = d->timestampOf(pad, frame);
+        if (!pts) return GST_PAD_PROBE_OK;
+        GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(probe));
+        GST_BUFFER_PTS(buffer) = GstClockTime(*pts);
+        GST_BUFFER_DURATION(buffer) = GstClockTime(d->info.timing.frameDuration());
+        GST_PAD_PROBE_INFO_DATA(probe) = buffer;
+        return GST_PAD_PROBE_OK;
+    }
+
+    // The timestamp of a frame in the segment the pad has now.
+    std::optional<std::int64_t> timestampOf(GstPad* pad, std::int64_t frame)
+    {
+        GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
+        if (!event) return std::nullopt;
+        const GstSegment* segment = nullptr;
+        gst_event_parse_segment(event, &segment);
+        const guint64 pts = gst_segment_position_from_stream_time(segment, GST_FORMAT_TIME,
+                                                                  guint64(firstFrame + info.timing.frameStart(frame)));
+        gst_event_unref(event);
+        if (!GST_CLOCK_TIME_IS_VALID(pts)) return std::nullopt;
+        return std::int64_t(pts);
     }
 
     // Counts the flushes that reach the video sink, so a wait knows the frames of a positioning,
@@ -516,6 +557,7 @@ struct MediaPipeline::Impl : PositionEngine {
         if (type == GST_EVENT_FLUSH_STOP) d->signal([d] {
             ++d->flushes;
             d->countedBase = -1;
+            d->stampBase = -1;
         });
         if (type == GST_EVENT_EOS) d->signal([d] {
             d->eosFlushes = d->flushes;
@@ -884,9 +926,23 @@ struct MediaPipeline::Impl : PositionEngine {
 
     void correctFrame(std::int64_t frame) override
     {
+        // Played on from here, the frame runs at its own time, as the frames after it are timed.
+        std::optional<std::int64_t> running;
+        if (GstPad* pad = videoSink ? gst_element_get_static_pad(videoSink, "sink") : nullptr) {
+            if (GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0)) {
+                const GstSegment* segment = nullptr;
+                gst_event_parse_segment(event, &segment);
+                if (const auto pts = timestampOf(pad, frame)) running = runningTime(segment, GstClockTime(*pts));
+                gst_event_unref(event);
+            }
+            gst_object_unref(pad);
+        }
         std::lock_guard lock(mutex);
         countedBase = frame;
         countedFrom = received;
+        stampBase = frame;
+        stampFrom = arrived;
+        if (running) landedRunning = *running;
     }
 
     // Steps, and the seeks they follow, are taken in the paused state; a running graph runs on
