@@ -1,6 +1,6 @@
 // Frame-exact positioning on every container the open dialogs offer: each frame of a
 // 100-frame clip in random order, frames around key-frame boundaries, the last frame and past it,
-// and a put while the graph runs.
+// and playing on from a put, made while the graph runs or before it runs.
 
 #include "tests/platform/media/MediaTestSupport.h"
 #include "platform/media/FrameTiming.h"
@@ -110,6 +110,21 @@ protected:
     // The frame shown now, counted from the first one the player presents.
     int shownFrame() const { return graph->shownNumber() - unshown; }
 
+    // Waits (bounded) for ten frames presented, pauses, and expects them to be the ten from `first` on.
+    void expectPlayedFrom(PresentedLog& log, int first)
+    {
+        constexpr std::size_t seen = 10;
+        EXPECT_TRUE(log.waitFor(seen)) << testing::PrintToString(log.numbers());
+        ASSERT_EQ(S_OK, graph->as<IMediaControl>()->Pause());
+        std::vector<int> frames;
+        for (int number : log.numbers()) frames.push_back(number - unshown);
+        ASSERT_GE(frames.size(), seen);
+        frames.resize(seen);
+        std::vector<int> expected(seen);
+        std::iota(expected.begin(), expected.end(), first);
+        EXPECT_EQ(expected, frames);
+    }
+
     ClipSpec clipSpec;
     std::unique_ptr<OpenGraph> graph;
     int unshown = 0;
@@ -184,16 +199,7 @@ TEST_P(FrameMatrix, PutWhileRunningPlaysOnFromTheFrame)
     EXPECT_GE(position, startOf(put) - 0.0015);
     EXPECT_LT(position, startOf(put) + 0.5);
 
-    constexpr std::size_t seen = 10;
-    EXPECT_TRUE(log.waitFor(seen)) << testing::PrintToString(log.numbers());
-    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());
-    std::vector<int> frames;
-    for (int number : log.numbers()) frames.push_back(number - unshown);
-    ASSERT_GE(frames.size(), seen);
-    frames.resize(seen);
-    std::vector<int> expected(seen);
-    std::iota(expected.begin(), expected.end(), put);
-    EXPECT_EQ(expected, frames);
+    ASSERT_NO_FATAL_FAILURE(expectPlayedFrom(log, put));
     // Playback goes on from the frame put at once: waiting for the frame after it takes no
     // longer than the eight frames after that (a graph whose clock restarted before the frame
     // put stands still for the time between).
@@ -201,6 +207,21 @@ TEST_P(FrameMatrix, PutWhileRunningPlaysOnFromTheFrame)
     EXPECT_LT(times[1] - times[0], times[9] - times[1]) << testing::PrintToString(times);
 }
 
+// Running after a put while paused plays on from the frame put at once, in order.
+TEST_P(FrameMatrix, RunAfterAPutPlaysOnFromTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    if (IsSkipped()) return;
+    OpenGraph& g = *graph;
+    constexpr int put = 60;
+    ASSERT_EQ(put, g.showAt(startOf(put)) - unshown);
+    PresentedLog log(qobject_cast<Canvas*>(g.media()->videoWidget()));
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+    ASSERT_NO_FATAL_FAILURE(expectPlayedFrom(log, put + 1));
+    // Waiting for the first frame takes no longer than the eight frames after it.
+    const auto& times = log.times();
+    EXPECT_LT(times[0], times[8] - times[0]) << testing::PrintToString(times);
+}
 INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
                          testing::Values(MatrixCase{Container::AviMjpeg, 25, 1, false},
                                          MatrixCase{Container::AviRaw, 25, 1, false},
