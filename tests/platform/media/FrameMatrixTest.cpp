@@ -107,6 +107,8 @@ protected:
         timing = FrameTiming(clipSpec.rateNum, clipSpec.rateDen, count * clipSpec.duration() / clipSpec.frames);
     }
     double startOf(int frame) const { return double(timing.frameStart(frame)) / 1e9; }
+    // Where the tests of playing on put the graph: far from the start, with ten frames and more after it.
+    int putFrame() const { return std::min(60, count - 12); }
     // The frame shown now, counted from the first one the player presents.
     int shownFrame() const { return graph->shownNumber() - unshown; }
 
@@ -191,7 +193,7 @@ TEST_P(FrameMatrix, PutWhileRunningPlaysOnFromTheFrame)
     ASSERT_TRUE(playing.wait(10000, [&] { return shownFrame() >= 23; })) << shownFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
-    constexpr int put = 60;
+    const int put = putFrame();
     PresentedLog log(qobject_cast<Canvas*>(g.media()->videoWidget()));
     ASSERT_EQ(S_OK, g.as<IMediaPosition>()->put_CurrentPosition(startOf(put)));
     double position = -1;
@@ -213,7 +215,7 @@ TEST_P(FrameMatrix, RunAfterAPutPlaysOnFromTheFrame)
     ASSERT_NO_FATAL_FAILURE(open());
     if (IsSkipped()) return;
     OpenGraph& g = *graph;
-    constexpr int put = 60;
+    const int put = putFrame();
     ASSERT_EQ(put, g.showAt(startOf(put)) - unshown);
     PresentedLog log(qobject_cast<Canvas*>(g.media()->videoWidget()));
     ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
