@@ -525,17 +525,22 @@ struct MediaPipeline::Impl : PositionEngine {
             if (d->stampBase >= 0) frame = d->stampBase + std::int64_t(d->arrived - d->stampFrom);
         }
         if (frame < 0) return GST_PAD_PROBE_OK;
-        const std::optional<std::int64_t> pts = d->timestampOf(pad, frame);
-        if (!pts) return GST_PAD_PROBE_OK;
+        const std::optional<FrameTimes> times = d->timesOf(pad, frame);
+        if (!times) return GST_PAD_PROBE_OK;
         GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(probe));
-        GST_BUFFER_PTS(buffer) = GstClockTime(*pts);
+        GST_BUFFER_PTS(buffer) = GstClockTime(times->pts);
         GST_BUFFER_DURATION(buffer) = GstClockTime(d->info.timing.frameDuration());
         GST_PAD_PROBE_INFO_DATA(probe) = buffer;
         return GST_PAD_PROBE_OK;
     }
 
-    // The timestamp of a frame in the segment the pad has now.
-    std::optional<std::int64_t> timestampOf(GstPad* pad, std::int64_t frame)
+    struct FrameTimes {
+        std::int64_t pts;
+        std::int64_t running;
+    };
+
+    // The timestamp and running time of a frame in the segment the pad has now.
+    std::optional<FrameTimes> timesOf(GstPad* pad, std::int64_t frame)
     {
         GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
         if (!event) return std::nullopt;
@@ -543,9 +548,10 @@ struct MediaPipeline::Impl : PositionEngine {
         gst_event_parse_segment(event, &segment);
         const guint64 pts = gst_segment_position_from_stream_time(segment, GST_FORMAT_TIME,
                                                                   guint64(firstFrame + info.timing.frameStart(frame)));
+        std::optional<FrameTimes> times;
+        if (GST_CLOCK_TIME_IS_VALID(pts)) times = FrameTimes{std::int64_t(pts), runningTime(segment, pts)};
         gst_event_unref(event);
-        if (!GST_CLOCK_TIME_IS_VALID(pts)) return std::nullopt;
-        return std::int64_t(pts);
+        return times;
     }
 
     // Counts the flushes that reach the video sink, so a wait knows the frames of a positioning,
@@ -927,14 +933,9 @@ struct MediaPipeline::Impl : PositionEngine {
     void correctFrame(std::int64_t frame) override
     {
         // Played on from here, the frame runs at its own time, as the frames after it are timed.
-        std::optional<std::int64_t> running;
+        std::optional<FrameTimes> times;
         if (GstPad* pad = videoSink ? gst_element_get_static_pad(videoSink, "sink") : nullptr) {
-            if (GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0)) {
-                const GstSegment* segment = nullptr;
-                gst_event_parse_segment(event, &segment);
-                if (const auto pts = timestampOf(pad, frame)) running = runningTime(segment, GstClockTime(*pts));
-                gst_event_unref(event);
-            }
+            times = timesOf(pad, frame);
             gst_object_unref(pad);
         }
         std::lock_guard lock(mutex);
@@ -942,7 +943,7 @@ struct MediaPipeline::Impl : PositionEngine {
         countedFrom = received;
         stampBase = frame;
         stampFrom = arrived;
-        if (running) landedRunning = *running;
+        if (times) landedRunning = times->running;
     }
 
     // Steps, and the seeks they follow, are taken in the paused state; a running graph runs on
