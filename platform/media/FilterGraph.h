@@ -32,7 +32,8 @@ struct IMediaGraph : IUnknown {
     virtual QWidget* videoWidget() = 0;
     // The last frame presented, as shown (RGB32), null before the first one.
     virtual QImage lastFrame() = 0;
-    // Number of frames presented so far (the serial of the last one).
+    // Number of frames presented so far (the serial of the last one, once it has arrived);
+    // frames a positioning drops on their way to the window no longer count.
     virtual std::uint64_t presentedFrames() = 0;
     // The pipeline (borrowed), null before RenderFile.
     virtual GstElement* pipeline() = 0;

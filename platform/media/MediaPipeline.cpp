@@ -129,6 +129,14 @@ std::optional<std::int64_t> streamTime(const GstSegment* segment, GstClockTime p
     return sign > 0 ? static_cast<std::int64_t>(st) : 0;
 }
 
+// The running time of a timestamp in its segment; 0 before the segment's start.
+std::int64_t runningTime(const GstSegment* segment, GstClockTime pts)
+{
+    if (!segment || !GST_CLOCK_TIME_IS_VALID(pts)) return 0;
+    guint64 rt = 0;
+    return gst_segment_to_running_time_full(segment, GST_FORMAT_TIME, pts, &rt) > 0 ? static_cast<std::int64_t>(rt) : 0;
+}
+
 }  // namespace
 
 struct MediaPipeline::Impl : PositionEngine {
@@ -168,17 +176,28 @@ struct MediaPipeline::Impl : PositionEngine {
     int steps = 0;                    // steps done
     int flushes = 0;                  // flushes that reached the video sink
     int frameFlushes = 0;             // the flush count when the last frame came
+    std::int64_t landedRunning = 0;   // running time of the frame prerolled after the last flush
+    int playedFlushes = 0;            // the flush count when the pipeline last started playing
     int eosFlushes = -1;              // the flush count when the video stream last ended
     int ends = 0;                     // ends of the video stream
     // After a seek whose frames are badly timed, frames are counted from the one it landed on.
     std::int64_t countedBase = -1;    // the frame landed on, -1: frames known by their timestamps
     std::uint64_t countedFrom = 0;    // frames received when it was shown
+    // The same frames as they reach the video sink, stepped ones too: they are timed by their
+    // number, so the sink shows them at their pace.
+    std::int64_t stampBase = -1;      // the frame landed on, -1: timestamps left as they come
+    std::uint64_t stampFrom = 0;      // frames arrived when it was shown
+    std::uint64_t arrived = 0;        // frames that reached the video sink
     bool holding = false;             // a positioning is under way: keep its frames back
     QImage held;
     std::int64_t heldTime = -1;
     QImage lastImage;                 // the frame shown now, given again when a positioning stays on it
     std::atomic<std::uint64_t> presented{0};
-    int queued = 0;  // frames handed over by the event queue and not yet delivered (under the lock)
+    // Each positioning starts a new generation: frames of an older one still waiting in the event
+    // queue are dropped there, as nothing from before a positioning may be shown after it.
+    std::uint64_t generation = 0;
+    int pending = 0;  // frames of this generation handed to the event queue, not yet delivered
+    bool queueBehind = false;  // frames were on their way when the positioning began
     // The stop, enforced where each stream enters its branch: buffers whose stream time is at or
     // past the cut end that stream there. Demuxers cut segments by packet times, which for
     // program streams ends a frame or two early or late.
@@ -494,8 +513,50 @@ struct MediaPipeline::Impl : PositionEngine {
         GstPad* pad = gst_element_get_static_pad(sink, "sink");
         gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_FLUSH | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                           &Impl::onVideoEvent, this, nullptr);
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onVideoArrival, this, nullptr);
         gst_object_unref(pad);
         return sink;
+    }
+
+    // After a seek into a program stream decoders time the pictures of the first group wrongly
+    // (three frames late, then several at once): frames known by counting take their own time.
+    static GstPadProbeReturn onVideoArrival(GstPad* pad, GstPadProbeInfo* probe, gpointer data)
+    {
+        auto* d = static_cast<Impl*>(data);
+        std::int64_t frame = -1;
+        {
+            std::lock_guard lock(d->mutex);
+            ++d->arrived;
+            if (d->stampBase >= 0) frame = d->stampBase + std::int64_t(d->arrived - d->stampFrom);
+        }
+        if (frame < 0) return GST_PAD_PROBE_OK;
+        const std::optional<FrameTimes> times = d->timesOf(pad, frame);
+        if (!times) return GST_PAD_PROBE_OK;
+        GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(probe));
+        GST_BUFFER_PTS(buffer) = GstClockTime(times->pts);
+        GST_BUFFER_DURATION(buffer) = GstClockTime(d->info.timing.frameDuration());
+        GST_PAD_PROBE_INFO_DATA(probe) = buffer;
+        return GST_PAD_PROBE_OK;
+    }
+
+    struct FrameTimes {
+        std::int64_t pts;
+        std::int64_t running;
+    };
+
+    // The timestamp and running time of a frame in the segment the pad has now.
+    std::optional<FrameTimes> timesOf(GstPad* pad, std::int64_t frame)
+    {
+        GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
+        if (!event) return std::nullopt;
+        const GstSegment* segment = nullptr;
+        gst_event_parse_segment(event, &segment);
+        const guint64 pts = gst_segment_position_from_stream_time(segment, GST_FORMAT_TIME,
+                                                                  guint64(firstFrame + info.timing.frameStart(frame)));
+        std::optional<FrameTimes> times;
+        if (GST_CLOCK_TIME_IS_VALID(pts)) times = FrameTimes{std::int64_t(pts), runningTime(segment, pts)};
+        gst_event_unref(event);
+        return times;
     }
 
     // Counts the flushes that reach the video sink, so a wait knows the frames of a positioning,
@@ -507,6 +568,7 @@ struct MediaPipeline::Impl : PositionEngine {
         if (type == GST_EVENT_FLUSH_STOP) d->signal([d] {
             ++d->flushes;
             d->countedBase = -1;
+            d->stampBase = -1;
         });
         if (type == GST_EVENT_EOS) d->signal([d] {
             d->eosFlushes = d->flushes;
@@ -619,11 +681,13 @@ struct MediaPipeline::Impl : PositionEngine {
             // stream time is still its own start.
             if (const auto st = streamTime(gst_sample_get_segment(sample), pts)) shown = *st;
         }
+        const std::int64_t running = runningTime(gst_sample_get_segment(sample), pts);
         const QImage image = wrapFrame(sample);
         gst_sample_unref(sample);
         {
             std::lock_guard lock(mutex);
             ++received;
+            if (frameFlushes != flushes) landedRunning = running;
             frameFlushes = flushes;
             lastImage = image;
             if (holding) {
@@ -641,27 +705,34 @@ struct MediaPipeline::Impl : PositionEngine {
     void present(const QImage& image, std::int64_t time)
     {
         ++presented;
-        ++queued;
-        QMetaObject::invokeMethod(q, [this, image, time] {
+        ++pending;
+        QMetaObject::invokeMethod(q, [this, image, time, queuedIn = generation] {
             {
                 std::lock_guard lock(mutex);
-                --queued;
+                if (queuedIn != generation) return;
+                --pending;
             }
             emit q->framePresented(shownImage(image), time);
         }, Qt::QueuedConnection);
     }
 
-    // A positioning starts: its intermediate frames are not shown.
+    // A positioning starts: its intermediate frames are not shown, nor are those still on their
+    // way to the user-interface thread from before it (they no longer count as presented).
     void hold()
     {
         std::lock_guard lock(mutex);
         holding = true;
         held = QImage();
+        ++generation;
+        presented -= pending;
+        queueBehind = pending > 0;
+        pending = 0;
     }
 
     // The positioning is over: its last frame is shown, once. Positionings run on the
-    // user-interface thread, so the frame is handed over at once unless earlier frames still wait
-    // in the event queue (it must not overtake them).
+    // user-interface thread, so the frame is handed over at once, unless frames were on their way
+    // when it began: they are dropped in the event queue, but what others queued behind them (a
+    // picture for a window still waiting for its first frame) must not overtake this frame.
     // A positioning that stays on the frame shown gives it again.
     void release(bool moved)
     {
@@ -673,7 +744,7 @@ struct MediaPipeline::Impl : PositionEngine {
             heldTime = shown;
         }
         if (image.isNull()) return;
-        if (queued > 0 || QThread::currentThread() != q->thread()) return present(image, heldTime);
+        if (std::exchange(queueBehind, false) || QThread::currentThread() != q->thread()) return present(image, heldTime);
         ++presented;
         const std::int64_t time = heldTime;
         lock.unlock();
@@ -834,6 +905,9 @@ struct MediaPipeline::Impl : PositionEngine {
             errorsSeen = errors;
             endsBefore = ends;
         }
+        // A sink steps from where it paused: the frame it prerolls after the step runs at the
+        // sink's start time, whatever the frame before it ran at.
+        const GstClockTime stepStart = gst_element_get_start_time(videoSink ? videoSink : pipeline);
         if (!gst_element_send_event(pipeline, gst_event_new_step(GST_FORMAT_BUFFERS, guint64(count), 1.0, TRUE, FALSE))) {
             lastError = QStringLiteral("The media cannot step");
             return E_FAIL;
@@ -844,6 +918,7 @@ struct MediaPipeline::Impl : PositionEngine {
         std::lock_guard lock(mutex);
         if (ends == endsBefore) {
             if (countedBase >= 0) countedBase += count - 1;  // the frames skipped never reach the sink
+            landedRunning = GST_CLOCK_TIME_IS_VALID(stepStart) ? std::int64_t(stepStart) : 0;
             return S_OK;
         }
         lastError = QStringLiteral("The media ended before the frame");
@@ -859,15 +934,24 @@ struct MediaPipeline::Impl : PositionEngine {
         return shownFrame();
     }
 
-    bool paused() const override { return target != State_Running; }
+    bool paused() const override { return target != State_Running || resumeAfterPositioning; }
 
     std::int64_t landedKeyTime() override { return keyFrameGate ? keyFrameGate->lastKeyTime() : kNoTime; }
 
     void correctFrame(std::int64_t frame) override
     {
+        // Played on from here, the frame runs at its own time, as the frames after it are timed.
+        std::optional<FrameTimes> times;
+        if (GstPad* pad = videoSink ? gst_element_get_static_pad(videoSink, "sink") : nullptr) {
+            times = timesOf(pad, frame);
+            gst_object_unref(pad);
+        }
         std::lock_guard lock(mutex);
         countedBase = frame;
         countedFrom = received;
+        stampBase = frame;
+        stampFrom = arrived;
+        if (times) landedRunning = times->running;
     }
 
     // Steps, and the seeks they follow, are taken in the paused state; a running graph runs on
@@ -882,16 +966,19 @@ struct MediaPipeline::Impl : PositionEngine {
     }
 
     // The whole positioning of one request: exactly one frame shown at its end, or an error;
-    // all its waits together within the bound of one.
+    // all its waits together within the bound of one. A running graph is positioned paused, so
+    // the frame asked is the one prerolled (a seek while playing could play on past it before the
+    // positioning sees it), and runs on from it.
     template <class F>
     HRESULT positioning(F body)
     {
         events.resetCompletion();
         deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSeekWaitMs);
         hold();
+        pauseForSteps();
         HRESULT r = body();
         if (failed(r) && lastError.isEmpty()) lastError = QStringLiteral("The media cannot be positioned");
-        if (resumeAfterPositioning) gst_element_set_state(pipeline, GST_STATE_PLAYING);
+        if (resumeAfterPositioning) play();
         resumeAfterPositioning = false;
         deadline = std::chrono::steady_clock::time_point::max();
         failedPositioning = r;
@@ -936,9 +1023,25 @@ struct MediaPipeline::Impl : PositionEngine {
         return info.timing.frameAt(std::max<std::int64_t>(shownTime() - firstFrame, 0) + FrameTiming::kNudge);
     }
 
+    // Plays on from the frame prerolled. After a flush the pipeline's running time starts at 0
+    // again, while that frame may lie later in the new segment (a seek lands on the key frame
+    // after the time it asks). Started there, the next frame follows at once instead of after
+    // the time skipped.
+    GstStateChangeReturn play()
+    {
+        std::int64_t start = -1;
+        {
+            std::lock_guard lock(mutex);
+            if (playedFlushes != flushes && frameFlushes == flushes) start = landedRunning;
+            playedFlushes = flushes;
+        }
+        if (start > 0) gst_element_set_start_time(pipeline, GstClockTime(start));
+        return gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    }
+
     HRESULT setState(GstState state, OAFilterState newTarget)
     {
-        if (gst_element_set_state(pipeline, state) == GST_STATE_CHANGE_FAILURE) {
+        if ((state == GST_STATE_PLAYING ? play() : gst_element_set_state(pipeline, state)) == GST_STATE_CHANGE_FAILURE) {
             lastError = QStringLiteral("The media cannot change its state");
             return E_FAIL;
         }
@@ -1066,11 +1169,17 @@ HRESULT MediaPipeline::setPosition(std::int64_t t)
 std::int64_t MediaPipeline::position()
 {
     if (!d_->pipeline) return 0;
+    const bool timed = d_->info.hasVideo && d_->info.timing.valid();
     if (d_->target == State_Running || !d_->info.hasVideo) {
         gint64 now = -1;
-        if (gst_element_query_position(d_->pipeline, GST_FORMAT_TIME, &now)) return std::max<std::int64_t>(now - d_->firstFrame, 0);
+        if (gst_element_query_position(d_->pipeline, GST_FORMAT_TIME, &now)) {
+            const std::int64_t played = std::max<std::int64_t>(now - d_->firstFrame, 0);
+            // Never before the frame shown: right after a put the sinks may still answer from the
+            // key frame a seek landed on, whose followers a decoder times wrongly.
+            return timed ? std::max(played, d_->info.timing.frameStart(d_->shownFrame())) : played;
+        }
     }
-    if (d_->info.timing.valid()) return d_->info.timing.frameStart(d_->shownFrame());
+    if (timed) return d_->info.timing.frameStart(d_->shownFrame());
     return std::max<std::int64_t>(d_->shownTime() - d_->firstFrame, 0);
 }
 

@@ -61,7 +61,8 @@ public:
 
     // Frame-exact position put (ns): shows the frame containing t + 1 ms, clamped to the last.
     HRESULT setPosition(std::int64_t t);
-    // While paused the start of the frame shown; while running the pipeline position (ns).
+    // While paused the start of the frame shown; while running the pipeline position, never
+    // before the frame shown (ns).
     std::int64_t position();
     HRESULT setStopTime(std::int64_t t);  // < 0: to the end
     std::int64_t stopTime() const;
@@ -73,7 +74,8 @@ public:
 
     MediaEventQueue& events();
     GstElement* pipeline() const;
-    // Frames handed to the user-interface thread so far.
+    // Frames handed to the user-interface thread so far, less those a positioning dropped
+    // before they arrived.
     std::uint64_t framesPresented() const;
 
 signals:

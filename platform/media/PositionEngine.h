@@ -30,7 +30,7 @@ public:
     // known by counting, not by their timestamps (decoders time the pictures after a seek into
     // a program stream with B-frames wrongly).
     virtual void correctFrame(std::int64_t frame) = 0;
-    // Whether frames can be stepped now (a running graph is positioned by seeks).
+    // Whether frames can be stepped now (a running graph is paused for its positioning).
     virtual bool paused() const = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "tests/pipeline/EffectsGraph.h"
 
 #include "platform/automation/ClassRegistry.h"
+#include "platform/ui/Canvas.h"
 #include "tools/mediagen/ClipGenerator.h"
 
 #include <QCoreApplication>
@@ -57,11 +58,13 @@ bool EffectsGraph::render(const QString& clip)
 QImage EffectsGraph::showAt(double seconds)
 {
     graph.query<IMediaControl>()->Pause();
-    const auto before = media->presentedFrames();
-    const qint64 shownBefore = media->lastFrame().cacheKey();
+    auto* canvas = qobject_cast<Canvas*>(media->videoWidget());
+    if (!canvas) return {};
+    const std::uint64_t before = canvas->frameSerial();
     if (failed(graph.query<IMediaPosition>()->put_CurrentPosition(seconds))) return {};
-    // Counted on the streaming thread, then handed to the window by a queued call.
-    if (!waitFor([&] { return media->presentedFrames() > before && media->lastFrame().cacheKey() != shownBefore; })) return {};
+    // Handed to the window at once or by a queued call; frames still on their way from before
+    // the seek are dropped, and no longer counted as presented.
+    if (!waitFor([&] { return canvas->frameSerial() > before && canvas->frameSerial() >= media->presentedFrames(); })) return {};
     return media->lastFrame();
 }
 

@@ -1,14 +1,21 @@
 // Frame-exact positioning on every container the open dialogs offer: each frame of a
-// 100-frame clip in random order, frames around key-frame boundaries, the last frame and past it.
+// 100-frame clip in random order, frames around key-frame boundaries, the last frame and past it,
+// and playing on from a put, made while the graph runs or before it runs.
 
 #include "tests/platform/media/MediaTestSupport.h"
 #include "platform/media/FrameTiming.h"
+#include "platform/system/Pump.h"
+#include "platform/ui/Canvas.h"
+#include "tools/mediagen/FrameCode.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
+#include <thread>
 
 namespace zm::test {
 namespace {
@@ -36,34 +43,102 @@ std::string caseName(const testing::TestParamInfo<MatrixCase>& info)
     return name + (info.param.rateDen == 1 ? "_25" : "_2997") + (info.param.audio ? "_sound" : "");
 }
 
-class FrameMatrix : public testing::TestWithParam<MatrixCase> {};
-
-TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
+ClipSpec specOf(const MatrixCase& c)
 {
-    const MatrixCase c = GetParam();
-    if (!mediagen::ClipGenerator::available(c.container)) GTEST_SKIP() << "no encoder for this container";
     ClipSpec clipSpec;
     clipSpec.container = c.container;
     clipSpec.rateNum = c.rateNum;
     clipSpec.rateDen = c.rateDen;
     clipSpec.audio = c.audio;
     clipSpec.gop = c.gop;
-    OpenGraph g(clipPath(clipSpec));
-    ASSERT_TRUE(g.ok()) << std::hex << g.result();
-    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());
+    return clipSpec;
+}
 
-    ASSERT_TRUE(g.waitPresented());
-    const int unshown = c.unshown >= 0 ? c.unshown : g.shownNumber();
-    EXPECT_EQ(unshown, g.shownNumber());
-    if (c.unshown < 0) {
-        EXPECT_GT(unshown, 0);
-        ASSERT_LT(unshown, clipSpec.frames / 2);
+// The numbers of the frames the video window presents, in the order it presents them.
+class PresentedLog {
+public:
+    explicit PresentedLog(Canvas* canvas) : canvas_(canvas)
+    {
+        QObject::connect(canvas, &Canvas::framePresented, &loop_,
+                         [this] {
+                             numbers_.push_back(mediagen::FrameCode::read(canvas_->frame()));
+                             times_.push_back(clock_.elapsed());
+                         });
+        clock_.start();
+        loop_.wakeOn(canvas, &Canvas::framePresented);
+    }
+    const std::vector<int>& numbers() const { return numbers_; }
+    // When each was presented (ms, from the log's start).
+    const std::vector<qint64>& times() const { return times_; }
+    // Waits (bounded) until `count` frames were presented.
+    bool waitFor(std::size_t count, int timeoutMs = 10000)
+    {
+        return loop_.wait(timeoutMs, [&] { return numbers_.size() >= count; });
     }
 
-    // The frame count at open covers the pictures shown, each of which positioning reaches.
-    const int count = clipSpec.frames - unshown;
-    const FrameTiming timing(clipSpec.rateNum, clipSpec.rateDen, count * clipSpec.duration() / clipSpec.frames);
-    const auto startOf = [&](int frame) { return double(timing.frameStart(frame)) / 1e9; };
+private:
+    Canvas* canvas_;
+    QElapsedTimer clock_;
+    WaitLoop loop_;
+    std::vector<int> numbers_;
+    std::vector<qint64> times_;
+};
+
+class FrameMatrix : public testing::TestWithParam<MatrixCase> {
+protected:
+    // Opens the case's clip paused on its first frame; the frames shown count from there.
+    void open()
+    {
+        const MatrixCase c = GetParam();
+        if (!mediagen::ClipGenerator::available(c.container)) GTEST_SKIP() << "no encoder for this container";
+        clipSpec = specOf(c);
+        graph = std::make_unique<OpenGraph>(clipPath(clipSpec));
+        ASSERT_TRUE(graph->ok()) << std::hex << graph->result();
+        ASSERT_EQ(S_OK, graph->as<IMediaControl>()->Pause());
+        ASSERT_TRUE(graph->waitPresented());
+        unshown = c.unshown >= 0 ? c.unshown : graph->shownNumber();
+        EXPECT_EQ(unshown, graph->shownNumber());
+        if (c.unshown < 0) {
+            EXPECT_GT(unshown, 0);
+            ASSERT_LT(unshown, clipSpec.frames / 2);
+        }
+        // The frame count at open covers the pictures shown, each of which positioning reaches.
+        count = clipSpec.frames - unshown;
+        timing = FrameTiming(clipSpec.rateNum, clipSpec.rateDen, count * clipSpec.duration() / clipSpec.frames);
+    }
+    double startOf(int frame) const { return double(timing.frameStart(frame)) / 1e9; }
+    // Where the tests of playing on put the graph: far from the start, with ten frames and more after it.
+    int putFrame() const { return std::min(60, count - 12); }
+    // The frame shown now, counted from the first one the player presents.
+    int shownFrame() const { return graph->shownNumber() - unshown; }
+
+    // Waits (bounded) for ten frames presented, pauses, and expects them to be the ten from `first` on.
+    void expectPlayedFrom(PresentedLog& log, int first)
+    {
+        constexpr std::size_t seen = 10;
+        EXPECT_TRUE(log.waitFor(seen)) << testing::PrintToString(log.numbers());
+        ASSERT_EQ(S_OK, graph->as<IMediaControl>()->Pause());
+        std::vector<int> frames;
+        for (int number : log.numbers()) frames.push_back(number - unshown);
+        ASSERT_GE(frames.size(), seen);
+        frames.resize(seen);
+        std::vector<int> expected(seen);
+        std::iota(expected.begin(), expected.end(), first);
+        EXPECT_EQ(expected, frames);
+    }
+
+    ClipSpec clipSpec;
+    std::unique_ptr<OpenGraph> graph;
+    int unshown = 0;
+    int count = 0;
+    FrameTiming timing;
+};
+
+TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    if (IsSkipped()) return;
+    OpenGraph& g = *graph;
     REFTIME duration = 0;
     ASSERT_EQ(S_OK, g.as<IMediaPosition>()->get_Duration(&duration));
     EXPECT_EQ(count, std::lround(duration * 1e9 / double(timing.frameDuration())));
@@ -103,6 +178,52 @@ TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
     EXPECT_EQ(presented + 1, g.media()->presentedFrames());
 }
 
+// A put while running: the position reads back the put at once, and the frames presented from
+// then on run in order from the frame put, none from before it. The user-interface thread is held
+// up before the put, as on a loaded machine, so frames from before the put wait in its queue.
+TEST_P(FrameMatrix, PutWhileRunningPlaysOnFromTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    if (IsSkipped()) return;
+    OpenGraph& g = *graph;
+    ASSERT_EQ(20, g.showAt(startOf(20)) - unshown);
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+    WaitLoop playing;
+    playing.setPollInterval(10);
+    ASSERT_TRUE(playing.wait(10000, [&] { return shownFrame() >= 23; })) << shownFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    const int put = putFrame();
+    PresentedLog log(qobject_cast<Canvas*>(g.media()->videoWidget()));
+    ASSERT_EQ(S_OK, g.as<IMediaPosition>()->put_CurrentPosition(startOf(put)));
+    double position = -1;
+    ASSERT_EQ(S_OK, g.as<IMediaPosition>()->get_CurrentPosition(&position));
+    EXPECT_GE(position, startOf(put) - 0.0015);
+    EXPECT_LT(position, startOf(put) + 0.5);
+
+    ASSERT_NO_FATAL_FAILURE(expectPlayedFrom(log, put));
+    // Playback goes on from the frame put at once: waiting for the frame after it takes no
+    // longer than the eight frames after that (a graph whose clock restarted before the frame
+    // put stands still for the time between).
+    const auto& times = log.times();
+    EXPECT_LT(times[1] - times[0], times[9] - times[1]) << testing::PrintToString(times);
+}
+
+// Running after a put while paused plays on from the frame put at once, in order.
+TEST_P(FrameMatrix, RunAfterAPutPlaysOnFromTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    if (IsSkipped()) return;
+    OpenGraph& g = *graph;
+    const int put = putFrame();
+    ASSERT_EQ(put, g.showAt(startOf(put)) - unshown);
+    PresentedLog log(qobject_cast<Canvas*>(g.media()->videoWidget()));
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+    ASSERT_NO_FATAL_FAILURE(expectPlayedFrom(log, put + 1));
+    // Waiting for the first frame takes no longer than the eight frames after it.
+    const auto& times = log.times();
+    EXPECT_LT(times[0], times[8] - times[0]) << testing::PrintToString(times);
+}
 INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
                          testing::Values(MatrixCase{Container::AviMjpeg, 25, 1, false},
                                          MatrixCase{Container::AviRaw, 25, 1, false},
