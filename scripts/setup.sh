@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev
   fonts-dejavu-core
   ffmpeg
-  xvfb xauth
+  xvfb xauth openbox x11-utils wmctrl
 )
 # clang and its sanitizer runtimes only for the libFuzzer and ThreadSanitizer builds (scripts/fuzz.sh).
 if [ "${ZM_SETUP_CLANG:-0}" = 1 ]; then

@@ -123,6 +123,7 @@ private:
     void arrangeLogoWindow();
     void makeWindowFixed();
     void makeWindowSizable();
+    void setFrameHint(Qt::WindowType hint, bool on);
     void setOuterSize(int widthTwips, int heightTwips);
     int twipsW() const;
     int twipsH() const;
