@@ -89,10 +89,14 @@ void PlayerWindow::fitWindowToControl()
     }
     const int controlWidth = int(std::lround(site_->width()));
     const int controlHeight = int(std::lround(site_->height()));
-    const FitResult r = WindowLayout::fitToControl(metrics_, controlWidth, controlHeight, minWidth_, stripHeight(), statusHeight());
+    FitResult r = WindowLayout::fitToControl(metrics_, controlWidth, controlHeight, minWidth_, stripHeight(), statusHeight());
     inLayout_ = true;
     site_->move(site_->left(), r.controlTop);
-    if (r.controlPanelWidth >= 0) controlPut(ZelmarinDispId::ControlPanelWidth, Variant(std::int32_t(r.controlPanelWidth)));
+    if (r.controlPanelWidth >= 0) {
+        controlPut(ZelmarinDispId::ControlPanelWidth, Variant(std::int32_t(r.controlPanelWidth)));
+        // The control widens itself to a panel wider than it: centred as it is now.
+        r.controlLeft = WindowLayout::centredLeft(metrics_, r.width, int(std::lround(site_->width())));
+    }
     setOuterSize(r.width, r.height);
     strip_->resize(r.stripWidth / metrics_.tppX, strip_->height());
     site_->move(r.controlLeft, r.controlTop);

@@ -843,7 +843,7 @@ TEST_F(ControlTest, EveryPanelButtonShowsWhole)
         put("ShowPositionControls", Variant(k.position));
         put("ShowTracker", Variant(k.tracker));
         site->setExtent(k.width * site->twipsPerPixel(), 300 * site->twipsPerPixel());
-        EXPECT_EQ(panelFaults(view(), view()), QStringList());
+        EXPECT_EQ(panelFaults(view(), view()).join(QLatin1Char('\n')).toStdString(), "");
         const int buttons = 2 + (k.effect ? 1 : 0) + (k.position ? 4 : 0);
         int shown = 0;
         for (QToolButton* b : view()->picControl->findChildren<QToolButton*>()) shown += b->isVisibleTo(view()) ? 1 : 0;

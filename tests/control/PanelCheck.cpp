@@ -1,7 +1,5 @@
 #include "tests/control/PanelCheck.h"
 
-#include "control/ZelmarinView.h"
-
 #include <QToolButton>
 
 namespace zmtest {
@@ -20,14 +18,13 @@ void checkInside(QStringList& faults, const QWidget* inner, const QWidget* outer
         faults << QStringLiteral("%1 (%2) outside %3 (%4)").arg(inner->objectName(), text(r), outer->objectName(), text(outer->rect()));
 }
 
-void checkBar(QStringList& faults, const zm::control::PanelToolBar* bar, const QWidget* panel)
+void checkBar(QStringList& faults, const QWidget* bar, const QWidget* panel)
 {
     if (!bar->isVisible()) return;
     checkInside(faults, bar, panel);
     int i = 0;
     for (const QToolButton* b : bar->findChildren<QToolButton*>()) {
-        ++i;
-        const QString name = bar->objectName() + QStringLiteral(" button %1").arg(i);
+        const QString name = bar->objectName() + QStringLiteral(" button %1").arg(++i);
         if (!b->isVisible()) faults << name + QStringLiteral(" hidden");
         if (b->width() < 16 || b->height() < 16) faults << name + QStringLiteral(" too small: ") + text(b->geometry());
         if (!bar->rect().contains(b->geometry())) faults << name + QStringLiteral(" outside its bar: ") + text(b->geometry());
@@ -37,18 +34,22 @@ void checkBar(QStringList& faults, const zm::control::PanelToolBar* bar, const Q
 
 }  // namespace
 
-QStringList panelFaults(const zm::control::ZelmarinView* view, const QWidget* outer)
+QStringList panelFaults(const QWidget* control, const QWidget* outer)
 {
-    QStringList faults;
-    const QWidget* panel = view->picControl;
+    const QWidget* panel = control->findChild<QWidget*>(QStringLiteral("picControl"));
+    if (!panel) return {QStringLiteral("no panel")};
     if (!panel->isVisible()) return {QStringLiteral("panel hidden")};
+    QStringList faults;
     checkInside(faults, panel, outer);
-    checkBar(faults, view->tlbEffectCtrl, panel);
-    checkBar(faults, view->tlbMediaCtrl, panel);
-    checkBar(faults, view->tlbPosCtrl, panel);
-    if (!view->tlbMediaCtrl->isVisible()) faults << QStringLiteral("media bar hidden");
-    if (view->imgIndicator->isVisible()) checkInside(faults, view->imgIndicator, panel);
-    if (view->sldTracker->isVisible()) checkInside(faults, view->sldTracker, panel);
+    for (const char* name : {"tlbEffectCtrl", "tlbMediaCtrl", "tlbPosCtrl"}) {
+        const QWidget* bar = panel->findChild<QWidget*>(QString::fromLatin1(name));
+        if (!bar) faults << QStringLiteral("no ") + QString::fromLatin1(name);
+        else checkBar(faults, bar, panel);
+    }
+    if (const QWidget* media = panel->findChild<QWidget*>(QStringLiteral("tlbMediaCtrl")); media && !media->isVisible())
+        faults << QStringLiteral("media bar hidden");
+    for (const char* name : {"imgIndicator", "sldTracker"})
+        if (const QWidget* w = panel->findChild<QWidget*>(QString::fromLatin1(name)); w && w->isVisible()) checkInside(faults, w, panel);
     return faults;
 }
 
