@@ -153,6 +153,7 @@ private:
     QWidget* strip_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* picLogo_ = nullptr;
+    QLabel* statusPanel_ = nullptr;  // the status bar's one panel, holding the status text
     QMenu* fileMenu_ = nullptr;
     QMenu* recentDirMenu_ = nullptr;
     QAction* recentDirItems_[3] = {};

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -187,6 +188,39 @@ TEST_F(PlayerWindowTest, TheControlPanelShowsWholeAtEverySizeTheWindowAllows)
     window->toolBarClick(QStringLiteral("Restore"));
     Pump::run();
     EXPECT_EQ(panelFaults(window->controlWidget(), client).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(PlayerWindowTest, TheStatusBarShowsAsABarFromTheStart)
+{
+    // Empty, the bar shows one sunken panel a line of text high across the window, before and
+    // after the first open, and keeps that height when a link is shown in it.
+    QStatusBar* bar = window->statusBar();
+    Pump::run();
+    const auto panelOf = [&]() -> const QLabel* {
+        for (const QLabel* l : bar->findChildren<QLabel*>())
+            if (l->isVisible() && l->frameShadow() == QFrame::Sunken) return l;
+        return nullptr;
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QLabel* panel = panelOf();
+        ASSERT_TRUE(panel);
+        EXPECT_GE(panel->height(), bar->fontMetrics().height());
+        EXPECT_GE(panel->width(), bar->width() - 16);
+        EXPECT_EQ(bar->geometry().bottom(), window->rect().bottom());
+    };
+    check("before the open");
+    const int height = bar->height();
+    window->openCommandLine(dir.filePath(QStringLiteral("c.zmf")));
+    Pump::run();
+    check("after the open");
+    EXPECT_EQ(bar->height(), height);
+    EXPECT_LE(window->controlWidget()->mapTo(window.get(), QPoint(0, window->controlWidget()->height())).y(), bar->y());
+    window->onMouseOverHotSpot(QStringLiteral("http://example.org/door.html"));
+    Pump::run();
+    check("with a link");
+    EXPECT_EQ(bar->height(), height);
+    EXPECT_EQ(panelOf()->text(), QStringLiteral("http://example.org/door.html"));
 }
 
 TEST_F(PlayerWindowTest, AHoverPutsTheLinkOnTheStatusLineAndOptionOffHandsNothingOn)
