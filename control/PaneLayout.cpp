@@ -106,6 +106,14 @@ PanelLayout arrangeControlPanel(const LayoutProps& p, double panelWidth)
     return l;
 }
 
+std::vector<Box> toolBarButtons(int count, double barHeight)
+{
+    using namespace Fixed;
+    std::vector<Box> buttons;
+    for (int i = 0; i < count; ++i) buttons.push_back({i * ButtonWidth, (barHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight, true});
+    return buttons;
+}
+
 VideoRect fitVideoWindow(const LayoutProps& p, PaneState& s)
 {
     const double w = s.video.width;

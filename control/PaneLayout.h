@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace zm::control {
 
@@ -16,6 +17,8 @@ constexpr double IndicatorLeft = 2, IndicatorTop = 4, IndicatorSize = 24;
 constexpr double BarTop = 2, BarHeight = 26;
 constexpr double EffectBarWidth = 25, MediaBarWidth = 47, PositionBarWidth = 93;
 constexpr double TrackerTop = 8, TrackerHeight = 17;
+// A tool-bar button: a 16 x 16 picture with its bevel, so that each bar holds all its buttons.
+constexpr double ButtonWidth = 23, ButtonHeight = 22;
 }  // namespace Fixed
 
 struct Box {
@@ -83,6 +86,9 @@ void resizeControl(const LayoutProps& p, PaneState& s);
 void arrangePanes(const LayoutProps& p, PaneState& s);
 // The panel's children from left to right, in a panel `panelWidth` wide.
 PanelLayout arrangeControlPanel(const LayoutProps& p, double panelWidth);
+// The `count` buttons of a panel tool bar, left to right in the bar's own coordinates, each
+// the fixed button size, centred on the bar's height.
+std::vector<Box> toolBarButtons(int count, double barHeight = Fixed::BarHeight);
 // The video rectangle inside the video pane; writes the video-window fields of `s`.
 VideoRect fitVideoWindow(const LayoutProps& p, PaneState& s);
 

@@ -6,7 +6,6 @@
 
 #include <QFocusEvent>
 #include <QMouseEvent>
-#include <QToolButton>
 
 namespace zm::control {
 
@@ -28,11 +27,9 @@ ZelmarinView::ZelmarinView(QWidget* parent) : QWidget(parent)
     connect(timer, &QTimer::timeout, this, [this] { tick(); });
 }
 
-QToolBar* ZelmarinView::makeBar(int width)
+PanelToolBar* ZelmarinView::makeBar(int width)
 {
-    auto* bar = new QToolBar(picControl);
-    bar->setIconSize(QSize(16, 16));
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto* bar = new PanelToolBar(picControl);
     bar->setGeometry(0, int(Fixed::BarTop), width, int(Fixed::BarHeight));
     return bar;
 }
@@ -47,7 +44,7 @@ void ZelmarinView::buildPanel()
 
     tlbEffectCtrl = makeBar(int(Fixed::EffectBarWidth));
     tlbEffectCtrl->setObjectName(QStringLiteral("tlbEffectCtrl"));
-    effectButton = tlbEffectCtrl->addAction(QString());
+    effectButton = tlbEffectCtrl->addButton();
     effectButton->setCheckable(true);
     setButton(effectButton, QStringLiteral("Effect"), 8, QStringLiteral("Show Effects"));
     connect(effectButton, &QAction::triggered, this, [this] {
@@ -56,9 +53,9 @@ void ZelmarinView::buildPanel()
 
     tlbMediaCtrl = makeBar(int(Fixed::MediaBarWidth));
     tlbMediaCtrl->setObjectName(QStringLiteral("tlbMediaCtrl"));
-    mediaButtons[0] = tlbMediaCtrl->addAction(QString());
+    mediaButtons[0] = tlbMediaCtrl->addButton();
     setButton(mediaButtons[0], QStringLiteral("run"), 1, QStringLiteral("Run"));
-    mediaButtons[1] = tlbMediaCtrl->addAction(QString());
+    mediaButtons[1] = tlbMediaCtrl->addButton();
     setButton(mediaButtons[1], QStringLiteral("stop"), 2, QStringLiteral("Stop"));
     for (QAction* b : mediaButtons) {
         b->setEnabled(false);
@@ -72,7 +69,7 @@ void ZelmarinView::buildPanel()
     const char* const keys[] = {"front", "back", "forward", "end"};
     const char* const tips[] = {"Skip To Front", "Skip Backwards", "Skip Forwards", "Skip To End"};
     for (int i = 0; i < 4; ++i) {
-        QAction* b = tlbPosCtrl->addAction(QString());
+        QAction* b = tlbPosCtrl->addButton();
         setButton(b, QString::fromLatin1(keys[i]), 4 + i, QString::fromLatin1(tips[i]));
         b->setEnabled(false);
         connect(b, &QAction::triggered, this, [this, b] {

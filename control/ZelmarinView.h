@@ -2,12 +2,13 @@
 // The control's window: the video pane, the control panel (indicator lamp, effect, media and
 // position tool bars, tracker) and the read-only description box, and the watchdog timer. It only shows and reports; the control object decides (ZelmarinViewClient).
 
+#include "control/PanelToolBar.h"
 #include "control/TrackerSlider.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <QToolBar>
 #include <QWidget>
 #include <array>
 
@@ -50,9 +51,9 @@ public:
     QWidget* picVideo = nullptr;
     QWidget* picControl = nullptr;
     QLabel* imgIndicator = nullptr;
-    QToolBar* tlbEffectCtrl = nullptr;
-    QToolBar* tlbMediaCtrl = nullptr;
-    QToolBar* tlbPosCtrl = nullptr;
+    PanelToolBar* tlbEffectCtrl = nullptr;
+    PanelToolBar* tlbMediaCtrl = nullptr;
+    PanelToolBar* tlbPosCtrl = nullptr;
     QAction* effectButton = nullptr;
     std::array<QAction*, 2> mediaButtons{};
     std::array<QAction*, 4> positionButtons{};
@@ -65,7 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QToolBar* makeBar(int width);
+    PanelToolBar* makeBar(int width);
     void buildPanel();
 
     ZelmarinViewClient* client_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 namespace zm::player {
 
@@ -88,20 +89,40 @@ void PlayerWindow::fitWindowToControl()
     }
     const int controlWidth = int(std::lround(site_->width()));
     const int controlHeight = int(std::lround(site_->height()));
-    const FitResult r = WindowLayout::fitToControl(metrics_, controlWidth, controlHeight, minWidth_, stripHeight(), statusHeight());
+    FitResult r = WindowLayout::fitToControl(metrics_, controlWidth, controlHeight, minWidth_, stripHeight(), statusHeight());
     inLayout_ = true;
     site_->move(site_->left(), r.controlTop);
-    if (r.controlPanelWidth >= 0) controlPut(ZelmarinDispId::ControlPanelWidth, Variant(std::int32_t(r.controlPanelWidth)));
+    if (r.controlPanelWidth >= 0) {
+        controlPut(ZelmarinDispId::ControlPanelWidth, Variant(std::int32_t(r.controlPanelWidth)));
+        // The control widens itself to a panel wider than it: centred as it is now.
+        r.controlLeft = WindowLayout::centredLeft(metrics_, r.width, int(std::lround(site_->width())));
+    }
     setOuterSize(r.width, r.height);
     strip_->resize(r.stripWidth / metrics_.tppX, strip_->height());
     site_->move(r.controlLeft, r.controlTop);
     inLayout_ = false;
 }
 
+void PlayerWindow::setFrameHint(Qt::WindowType hint, bool on)
+{
+    const Qt::WindowFlags flags = on ? windowFlags() | hint : windowFlags() & ~hint;
+    if (flags == windowFlags()) return;
+    QWindow* native = windowHandle();
+    if (!native) {
+        setWindowFlags(flags);
+        return;
+    }
+    // Changed in place: a window hidden and shown again (what setWindowFlags does) is placed anew
+    // where Qt last knew it, which before the window manager's answer has arrived (a first start
+    // busy building GStreamer's registry) is the screen's top left corner with the frame above it.
+    overrideWindowFlags(flags);
+    native->setFlags(flags);
+}
+
 void PlayerWindow::makeWindowFixed()
 {
     windowSizable_ = false;
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFrameHint(Qt::WindowMaximizeButtonHint, false);
     statusBar()->setEnabled(false);
 }
 
@@ -110,23 +131,14 @@ void PlayerWindow::makeWindowSizable()
     windowSizable_ = true;
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);  // hides the window
-    if (shown) show();
+    setFrameHint(Qt::WindowMaximizeButtonHint, true);
     statusBar()->setEnabled(true);
 }
 
 void PlayerWindow::applyTopmost(bool on)
 {
-    if (testAttribute(Qt::WA_WState_Created) && bool(windowFlags() & Qt::WindowStaysOnTopHint) == on) {
-        awOnTopItem_->setChecked(on);
-        return;
-    }
-    const bool shown = isVisible();
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (shown) show();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // In place, so the window is neither activated nor moved.
+    setFrameHint(Qt::WindowStaysOnTopHint, on);
     awOnTopItem_->setChecked(on);
 }
 

@@ -62,6 +62,13 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     client_ = new QWidget(this);
     setCentralWidget(client_);
     statusBar()->setSizeGripEnabled(false);
+    // The status text sits in one sunken panel across the bar, as high as a line of text whether
+    // or not a text is shown, so the empty bar shows as a bar. Long links never widen the window.
+    statusPanel_ = new QLabel(statusBar());
+    statusPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusPanel_->setTextFormat(Qt::PlainText);
+    statusPanel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(statusPanel_, 1);
     buildMenus();
     buildToolBar();
     buildLogo();
@@ -394,11 +401,11 @@ void PlayerWindow::closeEvent(QCloseEvent* e)
 
 void PlayerWindow::setStatus(const QString& text, bool repaint)
 {
-    statusBar()->showMessage(text);
-    if (repaint) statusBar()->repaint();
+    statusPanel_->setText(text);
+    if (repaint) statusPanel_->repaint();
 }
 
-QString PlayerWindow::statusText() const { return statusBar()->currentMessage(); }
+QString PlayerWindow::statusText() const { return statusPanel_->text(); }
 
 Variant PlayerWindow::controlGet(DispId id) const
 {

@@ -125,6 +125,7 @@ private:
     void arrangeLogoWindow();
     void makeWindowFixed();
     void makeWindowSizable();
+    void setFrameHint(Qt::WindowType hint, bool on);
     void setOuterSize(int widthTwips, int heightTwips);
     int twipsW() const;
     int twipsH() const;
@@ -154,6 +155,7 @@ private:
     QWidget* strip_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* picLogo_ = nullptr;
+    QLabel* statusPanel_ = nullptr;  // the status bar's one panel, holding the status text
     QMenu* fileMenu_ = nullptr;
     QMenu* recentDirMenu_ = nullptr;
     QAction* recentDirItems_[3] = {};

@@ -52,9 +52,11 @@ FitResult WindowLayout::fitToControl(const WindowMetrics& m, int controlWidth, i
     }
     r.height = statusHeight + stripHeight + controlHeight + m.chrome();
     r.stripWidth = r.width - m.sideFrames();
-    r.controlLeft = (r.width - m.sideFrames() - shownWidth) / 2;
+    r.controlLeft = centredLeft(m, r.width, shownWidth);
     return r;
 }
+
+int WindowLayout::centredLeft(const WindowMetrics& m, int width, int controlWidth) { return (width - m.sideFrames() - controlWidth) / 2; }
 
 int WindowLayout::clampToScreen(int pos, int screenExtent)
 {

@@ -42,6 +42,9 @@ public:
     static LogoResult arrangeLogo(const WindowMetrics& m, int width, int logoWidth, int logoHeight, int stripHeight, int statusHeight);
     static FitResult fitToControl(const WindowMetrics& m, int controlWidth, int controlHeight, int minWidth, int stripHeight,
                                   int statusHeight);
+    // The control's left edge, centred in a window `width` wide (the control may have widened
+    // itself to its new panel width since fitToControl).
+    static int centredLeft(const WindowMetrics& m, int width, int controlWidth);
     // A restored coordinate: not set (-32767) or negative gives -32767; beyond the screen's
     // extent gives the extent less 100; otherwise the value.
     static int clampToScreen(int pos, int screenExtent);

@@ -10,11 +10,13 @@
 #include "platform/ui/WindowHandles.h"
 #include "tests/control/FakeManager.h"
 #include "tests/control/HostFixture.h"
+#include "tests/control/PanelCheck.h"
 #include "tests/widgets/ControlTestSupport.h"
 
 #include <QDir>
 #include <QSettings>
 #include <QTest>
+#include <QToolButton>
 #include <stdexcept>
 
 using namespace zm;
@@ -883,6 +885,34 @@ TEST_F(ControlTest, WidgetsTakeTheComputedGeometry)
     EXPECT_EQ(v->picVideo->height(), 234);
     EXPECT_FALSE(v->txtDescription->isVisible());
     EXPECT_TRUE(man().log.contains(QStringLiteral("AdjustGraphSize(0,0,320,234)")));
+}
+
+TEST_F(ControlTest, EveryPanelButtonShowsWhole)
+{
+    // Each panel option alone and all together, at the panel's own width and wider.
+    struct Case {
+        bool indicator, effect, position, tracker;
+        int width;
+    };
+    const Case cases[] = {{true, true, true, true, 240},   {true, true, true, true, 320},  {true, true, false, true, 240},
+                          {false, false, true, true, 240}, {true, false, true, false, 240}, {false, true, true, true, 600}};
+    embed(nullptr, 320, 300);
+    open(QStringLiteral("/m/a.zmf"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.indicator << k.effect << k.position << k.tracker << " " << k.width);
+        put("ShowIndicator", Variant(k.indicator));
+        put("ShowEffectBar", Variant(k.effect));
+        put("ShowPositionControls", Variant(k.position));
+        put("ShowTracker", Variant(k.tracker));
+        site->setExtent(k.width * site->twipsPerPixel(), 300 * site->twipsPerPixel());
+        EXPECT_EQ(panelFaults(view(), view()).join(QLatin1Char('\n')).toStdString(), "");
+        const int buttons = 2 + (k.effect ? 1 : 0) + (k.position ? 4 : 0);
+        int shown = 0;
+        for (QToolButton* b : view()->picControl->findChildren<QToolButton*>()) shown += b->isVisibleTo(view()) ? 1 : 0;
+        EXPECT_EQ(shown, buttons);
+        // The panel stays centred under the video as the control is sized.
+        EXPECT_EQ(view()->picControl->x(), (view()->picVideo->width() - 240) / 2);
+    }
 }
 
 TEST_F(ControlTest, DescriptionBoxGivesTheFocusToTheVideo)

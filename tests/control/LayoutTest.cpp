@@ -202,4 +202,30 @@ TEST(PanelLayout, TrackerWidthFollowsThePanel)
     EXPECT_EQ(arrangeControlPanel(p, 240).indicator, (Box{2, 4, 24, 24, true}));
 }
 
+TEST(PanelLayout, EveryBarHoldsAllItsButtons)
+{
+    struct Case {
+        const char* bar;
+        int count;
+        double width;
+        std::vector<Box> buttons;
+    };
+    const Case cases[] = {
+        {"effect", 1, Fixed::EffectBarWidth, {box(0, 2, 23, 22)}},
+        {"media", 2, Fixed::MediaBarWidth, {box(0, 2, 23, 22), box(23, 2, 23, 22)}},
+        {"position", 4, Fixed::PositionBarWidth, {box(0, 2, 23, 22), box(23, 2, 23, 22), box(46, 2, 23, 22), box(69, 2, 23, 22)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.bar);
+        const std::vector<Box> buttons = toolBarButtons(k.count);
+        EXPECT_EQ(buttons, k.buttons);
+        for (const Box& b : buttons) {
+            EXPECT_GE(b.left, 0);
+            EXPECT_GE(b.top, 0);
+            EXPECT_LE(b.left + b.width, k.width);
+            EXPECT_LE(b.top + b.height, Fixed::BarHeight);
+        }
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "interfaces/ZelmarinMan.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/Pump.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/PopupMenus.h"
 #include "platform/ui/PropertyBagMemory.h"
 #include "platform/ui/PropertyBagPage.h"
@@ -14,6 +15,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace zm;
 using namespace zmtest;
@@ -270,6 +272,36 @@ TEST_F(PlayTest, TheEndButtonWhilePausedReachesTheEndOfTheSelection)
         EXPECT_TRUE(waitFor([&] { return position() == 0; }));
         EXPECT_EQ(get("MediaState").asLong(), c.state);
         call("MediaStop");
+    }
+}
+
+TEST_F(PlayTest, EveryClickOnRunAfterTheEndAndTheRewindPlays)
+{
+    // The clip plays to its end, the watchdog rewinds it (AutoRewind), and one click on the
+    // panel's Run plays it again from the start, round after round: the position passes through
+    // the first half of the clip with its frames shown while the control stays running (a graph
+    // that kept its time of before the rewind rushed to the end unseen, or played on frozen).
+    QToolButton* run = view()->tlbMediaCtrl->buttons()[0];
+    QTest::mouseClick(run, Qt::LeftButton);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(waitFor([&] { return get("MediaState").asLong() == zmocx_stopped; }, 15000));
+        EXPECT_LE(position(), 80);
+        EXPECT_EQ(control::ZelmarinView::keyOf(view()->mediaButtons[0]), QStringLiteral("run"));
+        const Canvas* canvas = view()->picVideo->findChild<Canvas*>();
+        ASSERT_TRUE(canvas);
+        const std::uint64_t framesBefore = canvas->frameSerial();
+        QTest::mouseClick(run, Qt::LeftButton);
+        EXPECT_EQ(get("MediaState").asLong(), zmocx_running);
+        std::int32_t seen = -1;
+        waitFor([&] {
+            seen = position();
+            return seen > 400 || get("MediaState").asLong() != zmocx_running;
+        }, 15000);
+        EXPECT_GT(seen, 400);
+        EXPECT_LT(seen, 2000);
+        EXPECT_EQ(get("MediaState").asLong(), zmocx_running);
+        EXPECT_GE(canvas->frameSerial() - framesBefore, 5u);  // the frames were shown, not passed over
     }
 }
 

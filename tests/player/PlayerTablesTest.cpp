@@ -123,6 +123,10 @@ TEST(WindowLayoutTest, LogoWindowAndFitAroundTheControl)
     EXPECT_EQ(narrow.controlLeft, 560);
     EXPECT_EQ(narrow.controlPanelWidth, 192);
 
+    // The control widened to that panel (192 pixels) is centred again in the same window.
+    EXPECT_EQ(WindowLayout::centredLeft(m, narrow.width, 192 * 15), 120);
+    EXPECT_EQ(WindowLayout::centredLeft(m, wide.width, 4800), 60);
+
     const FitResult huge = WindowLayout::fitToControl(m, 40000, 36000, 3120, kStrip, kStatus);
     EXPECT_EQ(huge.width, 40240);
     EXPECT_EQ(huge.height, kStatus + kStrip + 36000 + 720);

@@ -11,6 +11,7 @@
 #include "player/shell/LinkPanel.h"
 #include "player/shell/OpenRoad.h"
 #include "player/shell/PlayerWindow.h"
+#include "tests/control/PanelCheck.h"
 #include "tests/manager/ContentWriter.h"
 #include "tools/mediagen/ClipGenerator.h"
 
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +157,70 @@ TEST_F(PlayerWindowTest, CommandLineOpenHoverShowsTheLinkAndAClickReachesTheBrow
     EXPECT_TRUE(launched.contains(QStringLiteral("/usr/bin/web http://example.org/door.html"))) << launched.join('\n').toStdString();
     EXPECT_EQ(window->lastHandOff(), QStringLiteral("browser:/usr/bin/web"));
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('\n').toStdString();
+}
+
+TEST_F(PlayerWindowTest, TheControlPanelShowsWholeAtEverySizeTheWindowAllows)
+{
+    window->openCommandLine(dir.filePath(QStringLiteral("c.zmf")));
+    ASSERT_EQ(window->openWaitState(), 1);
+    QWidget* client = window->centralWidget();
+    const int tpp = window->metrics().tppX;
+    const QSize fitted = window->size();
+    const QSize smallest(window->minWidth() / tpp, window->minHeight() / tpp);
+    // Fitted to the video, the smallest the window allows, wide, tall and large; each with the
+    // position controls hidden and shown.
+    const QSize sizes[] = {fitted, smallest, QSize(smallest.width(), 700), QSize(900, smallest.height()), QSize(1000, 800), QSize(400, 330)};
+    for (bool position : {false, true}) {
+        putProperty(window->control(), ZelmarinDispId::ShowPositionControls, Variant(position));
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(testing::Message() << position << " " << size.width() << "x" << size.height());
+            window->resize(size);
+            Pump::run();
+            EXPECT_EQ(panelFaults(window->controlWidget(), client).join(QLatin1Char('\n')).toStdString(), "");
+            // The panel follows the window: centred under the video, which fills the control.
+            const QWidget* panel = window->controlWidget()->findChild<QWidget*>(QStringLiteral("picControl"));
+            const QWidget* video = window->controlWidget()->findChild<QWidget*>(QStringLiteral("picVideo"));
+            EXPECT_EQ(video->width(), window->controlWidget()->width());
+            EXPECT_LE(std::abs(panel->x() - (video->width() - panel->width()) / 2), 1);
+        }
+    }
+    // Restoring the video's own size fits the window around it again, the panel whole.
+    window->toolBarClick(QStringLiteral("Restore"));
+    Pump::run();
+    EXPECT_EQ(panelFaults(window->controlWidget(), client).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(PlayerWindowTest, TheStatusBarShowsAsABarFromTheStart)
+{
+    // Empty, the bar shows one sunken panel a line of text high across the window, before and
+    // after the first open, and keeps that height when a link is shown in it.
+    QStatusBar* bar = window->statusBar();
+    Pump::run();
+    const auto panelOf = [&]() -> const QLabel* {
+        for (const QLabel* l : bar->findChildren<QLabel*>())
+            if (l->isVisible() && l->frameShadow() == QFrame::Sunken) return l;
+        return nullptr;
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QLabel* panel = panelOf();
+        ASSERT_TRUE(panel);
+        EXPECT_GE(panel->height(), bar->fontMetrics().height());
+        EXPECT_GE(panel->width(), bar->width() - 16);
+        EXPECT_EQ(bar->geometry().bottom(), window->rect().bottom());
+    };
+    check("before the open");
+    const int height = bar->height();
+    window->openCommandLine(dir.filePath(QStringLiteral("c.zmf")));
+    Pump::run();
+    check("after the open");
+    EXPECT_EQ(bar->height(), height);
+    EXPECT_LE(window->controlWidget()->mapTo(window.get(), QPoint(0, window->controlWidget()->height())).y(), bar->y());
+    window->onMouseOverHotSpot(QStringLiteral("http://example.org/door.html"));
+    Pump::run();
+    check("with a link");
+    EXPECT_EQ(bar->height(), height);
+    EXPECT_EQ(panelOf()->text(), QStringLiteral("http://example.org/door.html"));
 }
 
 TEST_F(PlayerWindowTest, AHoverPutsTheLinkOnTheStatusLineAndOptionOffHandsNothingOn)
