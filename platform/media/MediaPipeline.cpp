@@ -725,10 +725,12 @@ struct MediaPipeline::Impl : PositionEngine {
         // timed before the stream's start, or that do not decode, are none of its frames.
         index = index.presentedFrom(firstFrame, info.timing.frameDuration());
         if (index.firstTime != kNoTime) firstFrame = index.firstTime;
-        if (!programStream) return;
+        // The duration is the frames': demuxers measure from the first timestamp to the last,
+        // which leaves the last frame out (a transport stream of 300 frames lasted 299).
         info.duration = info.timing.frameStart(index.frames);
         info.timing = FrameTiming(info.timing.rateNum(), info.timing.rateDen(), info.duration);
-        strategy = std::make_unique<GroupPositioning>(index.keyFrames, index.keyTimes);
+        if (!programStream) return;
+        strategy = std::make_unique<GroupPositioning>(index.keyFrames, index.keyTimes, index.keySignatures);
     }
 
     // Whether an element of the factory is in the pipeline (inside the decoding bins too).
@@ -854,6 +856,7 @@ struct MediaPipeline::Impl : PositionEngine {
     bool paused() const override { return target != State_Running; }
 
     std::int64_t landedKeyTime() override { return keyFrameGate ? keyFrameGate->lastKeyTime() : kNoTime; }
+    std::uint64_t landedKeySignature() override { return keyFrameGate ? keyFrameGate->lastKeySignature() : 0; }
 
     void correctFrame(std::int64_t frame) override
     {
