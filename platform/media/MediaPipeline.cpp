@@ -190,6 +190,9 @@ struct MediaPipeline::Impl : PositionEngine {
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     bool resumeAfterPositioning = false;  // a running graph paused for steps
     HRESULT failedPositioning = S_OK;     // the failure of the last positioning, until the next one
+    // The graph ran since the last positioning: the sink may hold a frame it prerolled on pausing
+    // without handing it over, so the frame shown is no base to step from.
+    bool ranSincePositioning = false;
 
     ~Impl() { teardown(); }
 
@@ -890,6 +893,7 @@ struct MediaPipeline::Impl : PositionEngine {
         resumeAfterPositioning = false;
         deadline = std::chrono::steady_clock::time_point::max();
         failedPositioning = r;
+        ranSincePositioning = false;
         release(succeeded(r));
         return r;
     }
@@ -910,7 +914,8 @@ struct MediaPipeline::Impl : PositionEngine {
             return E_FAIL;
         }
         lastError.clear();
-        return positioning([&] { return strategy->moveTo(*this, frame, resegment); });
+        const bool seekAgain = resegment || ranSincePositioning;
+        return positioning([&] { return strategy->moveTo(*this, frame, seekAgain); });
     }
 
     // Whether the last seek brought a frame (else it ran into the end of the stream).
@@ -1019,6 +1024,7 @@ HRESULT MediaPipeline::run()
     if (failed(d_->failedPositioning)) d_->positioning([this] { return d_->seekOnce(0, false); });
     d_->events.resetCompletion();
     const HRESULT r = d_->setState(GST_STATE_PLAYING, State_Running);
+    d_->ranSincePositioning = true;
     if (succeeded(r) && failed(d_->failedPositioning)) d_->events.complete({EC_ERRORABORT, d_->failedPositioning, 0});
     return r;
 }
