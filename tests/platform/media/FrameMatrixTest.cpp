@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <numeric>
+#include <string>
 #include <random>
 
 namespace zm::test {
@@ -27,32 +30,53 @@ struct MatrixCase {
     // muxer timed so, which varies from run to run when it is fed straight from the encoder (it times
     // the first pictures by the encoder's pace); the first picture shown at open says how many.
     int unshown = 0;
+    int frames = 100;
+    int width = 160;
+    int height = 120;
 };
 
 std::string caseName(const testing::TestParamInfo<MatrixCase>& info)
 {
     std::string name = ClipSpec::containerName(info.param.container).toStdString();
     std::replace(name.begin(), name.end(), '-', '_');
-    return name + (info.param.rateDen == 1 ? "_25" : "_2997") + (info.param.audio ? "_sound" : "");
+    return name + (info.param.rateDen == 1 ? "_25" : "_2997") + (info.param.audio ? "_sound" : "")
+           + (info.param.frames != 100 ? "_" + std::to_string(info.param.frames) : "");
 }
 
-class FrameMatrix : public testing::TestWithParam<MatrixCase> {};
-
-TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
+ClipSpec clipOf(const MatrixCase& c)
 {
-    const MatrixCase c = GetParam();
-    if (!mediagen::ClipGenerator::available(c.container)) GTEST_SKIP() << "no encoder for this container";
     ClipSpec clipSpec;
     clipSpec.container = c.container;
     clipSpec.rateNum = c.rateNum;
     clipSpec.rateDen = c.rateDen;
     clipSpec.audio = c.audio;
     clipSpec.gop = c.gop;
-    OpenGraph g(clipPath(clipSpec));
-    ASSERT_TRUE(g.ok()) << std::hex << g.result();
-    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());
+    clipSpec.frames = c.frames;
+    clipSpec.width = c.width;
+    clipSpec.height = c.height;
+    return clipSpec;
+}
 
-    ASSERT_TRUE(g.waitPresented());
+// Each case opens its clip and pauses on the first frame.
+class FrameMatrix : public testing::TestWithParam<MatrixCase> {
+protected:
+    void SetUp() override
+    {
+        if (!mediagen::ClipGenerator::available(c.container)) GTEST_SKIP() << "no encoder for this container";
+        graph = std::make_unique<OpenGraph>(clipPath(clipSpec));
+        ASSERT_TRUE(graph->ok()) << std::hex << graph->result();
+        ASSERT_EQ(S_OK, graph->as<IMediaControl>()->Pause());
+        ASSERT_TRUE(graph->waitPresented());
+    }
+
+    const MatrixCase c = GetParam();
+    const ClipSpec clipSpec = clipOf(c);
+    std::unique_ptr<OpenGraph> graph;
+};
+
+TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
+{
+    OpenGraph& g = *graph;
     const int unshown = c.unshown >= 0 ? c.unshown : g.shownNumber();
     EXPECT_EQ(unshown, g.shownNumber());
     if (c.unshown < 0) {
@@ -87,9 +111,11 @@ TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
     // Within a frame: the frame containing t + 1 ms, so a position 0.5 ms before a frame starts shows it.
     EXPECT_EQ(41, pictureAt(startOf(41) - 0.0005));
     EXPECT_EQ(40, pictureAt(startOf(41) - 0.002));
-    // The last frame, the end and past it.
+    // The last frames, the end and past it.
     const int last = count - 1;
+    for (int frame = std::max(last - 12, 0); frame < last; ++frame) EXPECT_EQ(frame, pictureAt(startOf(frame)));
     EXPECT_EQ(last, pictureAt(startOf(last)));
+    EXPECT_EQ(last, pictureAt(startOf(last) + 0.001));
     EXPECT_EQ(last, pictureAt(duration));
     EXPECT_EQ(last, pictureAt(duration + 5));
     // While paused the position is the shown frame's start.
@@ -101,6 +127,22 @@ TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
     const std::uint64_t presented = g.media()->presentedFrames();
     EXPECT_EQ(17, pictureAt(startOf(17)));
     EXPECT_EQ(presented + 1, g.media()->presentedFrames());
+}
+
+// Played after a put, the frames go on in order from the frame put.
+TEST_P(FrameMatrix, PlaysOnFromTheFramePut)
+{
+    OpenGraph& g = *graph;
+    const int unshown = g.shownNumber();
+    const int count = clipSpec.frames - unshown;
+    const FrameTiming timing(clipSpec.rateNum, clipSpec.rateDen, 0);
+    // Mid-group, a group start, and the start again after playing.
+    for (int frame : {count / 3 + 1, (count / 2 + unshown) / clipSpec.gop * clipSpec.gop - unshown, 0}) {
+        ASSERT_EQ(frame, g.showAt(double(timing.frameStart(frame)) / 1e9) - unshown);
+        std::vector<int> expected(6);
+        std::iota(expected.begin(), expected.end(), frame + unshown + 1);
+        EXPECT_EQ(expected, g.runAndRead(expected.size())) << "played from frame " << frame;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
@@ -119,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
                                          MatrixCase{Container::FfDat, 25, 1, false},
                                          MatrixCase{Container::PsMux, 25, 1, true, 15, 11},
                                          MatrixCase{Container::PsMuxUnparsed, 25, 1, false, 15, -1},
-                                         MatrixCase{Container::TsH264, 30000, 1001, true, 30}),
+                                         MatrixCase{Container::PsMuxEs, 25, 1, true, 15, 0, 1500, 320, 240},
+                                         MatrixCase{Container::TsH264, 30000, 1001, true, 30},
+                                         MatrixCase{Container::TsH264, 30000, 1001, false, 30, 0, 300}),
                          caseName);
 
 }  // namespace
