@@ -29,9 +29,10 @@ using namespace zm;
 using mediagen::ClipSpec;
 using mediagen::Container;
 
-ClipSpec clipOf(Container container, int width, int height, int frames, int gop)
+ClipSpec clipOf(Container container, int width, int height, int frames, int gop, bool audio = false)
 {
     ClipSpec clipSpec;
+    clipSpec.audio = audio;
     clipSpec.container = container;
     clipSpec.width = width;
     clipSpec.height = height;
@@ -124,7 +125,7 @@ public:
                          }), convert);
         gst_element_set_state(pipeline_, GST_STATE_PAUSED);
         gst_element_get_state(pipeline_, nullptr, nullptr, 10 * GST_SECOND);
-        if (GstSample* sample = gst_app_sink_pull_preroll(GST_APP_SINK(sink_))) {
+        if (GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink_), 10 * GST_SECOND)) {
             GstSegment* segment = gst_sample_get_segment(sample);
             first_ = std::int64_t(gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(gst_sample_get_buffer(sample))));
             firstCode_ = code(sample);
@@ -140,8 +141,9 @@ public:
     {
         gst_element_seek_simple(pipeline_, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                 first_ + timing_.seekTarget(frame));
-        gst_element_get_state(pipeline_, nullptr, nullptr, 10 * GST_SECOND);
-        GstSample* sample = gst_app_sink_pull_preroll(GST_APP_SINK(sink_));
+        // Bounded: on some streams the bare seek never prerolls a frame (counted as a miss).
+        gst_element_get_state(pipeline_, nullptr, nullptr, 5 * GST_SECOND);
+        GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink_), GST_SECOND);
         if (!sample) return -1;
         const int shown = code(sample);
         gst_sample_unref(sample);
@@ -305,6 +307,13 @@ ZM_SEEK_BENCH(RandomPositioning, ts_h264, clipOf(Container::TsH264, 320, 240, 25
 ZM_SEEK_BENCH(RandomPositioning, long_mpg_ffmpeg2_720x576, clipOf(Container::FfMpeg2, 720, 576, 1500, 15));
 ZM_SEEK_BENCH(RandomPositioning, long_mov_h264_720x576, clipOf(Container::MovH264, 720, 576, 1500, 15));
 ZM_SEEK_BENCH(RandomPositioning, long_mpg_psmux_720x576, clipOf(Container::PsMux, 720, 576, 1500, 15));
+// The program stream muxed from an elementary stream file (no timestamps on its video), as the
+// frame matrix has it; fewer positionings, as the bare seek misses many by waiting out its bound.
+#define ZM_SEEK_BENCH_SHORT(fn, name, clipSpec) \
+    BENCHMARK_CAPTURE(fn, name, clipSpec)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(2)->UseRealTime()
+ZM_SEEK_BENCH_SHORT(RandomPositioning, long_mpg_psmux_es, clipOf(Container::PsMuxEs, 320, 240, 1500, 15, true));
+ZM_SEEK_BENCH_SHORT(BackToStart, long_mpg_psmux_es, clipOf(Container::PsMuxEs, 320, 240, 1500, 15, true));
+ZM_SEEK_BENCH_SHORT(NextFrame, long_mpg_psmux_es, clipOf(Container::PsMuxEs, 320, 240, 1500, 15, true));
 ZM_SEEK_BENCH(BackToStart, long_mpg_psmux_720x576, clipOf(Container::PsMux, 720, 576, 1500, 15));
 ZM_SEEK_BENCH(BackToStart, long_mpg_ffmpeg2_720x576, clipOf(Container::FfMpeg2, 720, 576, 1500, 15));
 ZM_SEEK_BENCH(NextFrame, avi_mjpeg, clipOf(Container::AviMjpeg, 320, 240, 250, 12));

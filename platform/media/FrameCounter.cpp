@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <tuple>
 
 namespace zm {
 
@@ -25,6 +26,7 @@ struct Run {
         FrameCounter::Picture picture;
         if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
             picture = FrameCounter::mpegPicture(map.data, map.size);
+            if (picture.type == 1) frame.signature = FrameCounter::pictureSignature(map.data, map.size);
             gst_buffer_unmap(buffer, &map);
         }
         frame.time = streamTime(pad, GST_BUFFER_PTS(buffer));
@@ -98,6 +100,18 @@ FrameCounter::Picture FrameCounter::mpegPicture(const std::uint8_t* data, std::s
     return picture;
 }
 
+std::uint64_t FrameCounter::pictureSignature(const std::uint8_t* data, std::size_t size)
+{
+    for (std::size_t i = 0; i + 3 < size; ++i) {
+        if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1 || data[i + 3] != 0x00) continue;
+        // FNV-1a over the picture; its length too, so a picture cut short differs.
+        std::uint64_t hash = 14695981039346656037ull ^ (size - i);
+        for (std::size_t j = i; j < size; ++j) hash = (hash ^ data[j]) * 1099511628211ull;
+        return hash ? hash : 1;
+    }
+    return 0;
+}
+
 FrameIndex FrameCounter::build(const std::vector<ParsedFrame>& frames)
 {
     FrameIndex index;
@@ -132,20 +146,22 @@ FrameIndex FrameCounter::build(const std::vector<ParsedFrame>& frames)
         // times in rising order, the first frame the earliest.
         index.firstTime = std::min_element(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->second;
     }
-    std::vector<std::pair<std::int64_t, std::int64_t>> keys;  // (display number, time)
+    std::vector<std::tuple<std::int64_t, std::int64_t, std::uint64_t>> keys;  // (display number, time, signature)
     for (const ParsedFrame& f : frames) {
         if (!f.key) continue;
         if (numbered) {
-            keys.emplace_back(f.number, f.time);
+            keys.emplace_back(f.number, f.time, f.signature);
         } else if (f.time != kNoTime && index.frameDuration > 0) {
-            keys.emplace_back((f.time - index.firstTime + index.frameDuration / 2) / index.frameDuration, f.time);
+            keys.emplace_back((f.time - index.firstTime + index.frameDuration / 2) / index.frameDuration, f.time, f.signature);
         }
     }
     std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), keys.end());
-    for (const auto& [number, time] : keys) {
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return std::get<0>(a) == std::get<0>(b); }),
+               keys.end());
+    for (const auto& [number, time, signature] : keys) {
         index.keyFrames.push_back(number);
         index.keyTimes.push_back(time);
+        index.keySignatures.push_back(signature);
     }
     return index;
 }

@@ -20,6 +20,7 @@ struct ParsedFrame {
     std::int64_t time = kNoTime;  // stream time of its timestamp (ns)
     std::int64_t number = -1;   // its place in display order, where the stream tells it (MPEG video); else -1
     bool key = false;
+    std::uint64_t signature = 0;  // of an MPEG I-picture's coded data (FrameCounter::pictureSignature); else 0
 };
 
 struct FrameIndex {
@@ -28,6 +29,7 @@ struct FrameIndex {
     std::int64_t frameDuration = 0;    // the usual distance between successive frame times (ns); 0 unknown
     std::vector<std::int64_t> keyFrames;  // display numbers of the key frames (group starts), ascending
     std::vector<std::int64_t> keyTimes;   // the times their buffers carry (kNoTime: none), in the same order
+    std::vector<std::uint64_t> keySignatures;  // their coded pictures' signatures (0: none), in the same order
     bool timedInOrder = true;          // the frames' times rise with their display numbers
 
     bool valid() const { return frames > 0; }
@@ -55,6 +57,10 @@ public:
         bool groupStart = false;
     };
     static Picture mpegPicture(const std::uint8_t* data, std::size_t size);
+    // Names an MPEG-1/2 picture by its coded data, from its picture header to the end of the
+    // buffer (the headers before it depend on where a parse started); 0 without a picture header.
+    // A seek's first picture is found in the index by it where the stream carries no times.
+    static std::uint64_t pictureSignature(const std::uint8_t* data, std::size_t size);
 };
 
 }  // namespace zm

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace zm {
 
@@ -12,11 +13,20 @@ constexpr int kSeekTries = 3;  // seeks that land past the frame before going ba
 constexpr std::int64_t kLeadingPictures = 2;  // B-pictures an MPEG group shows before its key frame
 }
 
-GroupPositioning::GroupPositioning(std::vector<std::int64_t> groupStarts, std::vector<std::int64_t> keyTimes)
+GroupPositioning::GroupPositioning(std::vector<std::int64_t> groupStarts, std::vector<std::int64_t> keyTimes,
+                                   const std::vector<std::uint64_t>& keySignatures)
     : groupStarts_(std::move(groupStarts))
 {
     for (std::size_t i = 0; i < keyTimes.size() && i < groupStarts_.size(); ++i)
         if (keyTimes[i] != kNoTime) keyTimes_.emplace_back(keyTimes[i], groupStarts_[i]);
+    // A signature that several key frames share (the same picture coded again) names none of them.
+    constexpr std::int64_t kShared = std::numeric_limits<std::int64_t>::min();
+    for (std::size_t i = 0; i < keySignatures.size() && i < groupStarts_.size(); ++i) {
+        if (keySignatures[i] == 0) continue;
+        const auto [it, added] = keySignatures_.emplace(keySignatures[i], groupStarts_[i]);
+        if (!added) it->second = kShared;
+    }
+    std::erase_if(keySignatures_, [](const auto& entry) { return entry.second == kShared; });
     std::sort(keyTimes_.begin(), keyTimes_.end());
     std::sort(groupStarts_.begin(), groupStarts_.end());
     groupStarts_.erase(std::remove_if(groupStarts_.begin(), groupStarts_.end(), [](std::int64_t g) { return g < 0; }),
@@ -87,21 +97,31 @@ std::int64_t GroupPositioning::landBefore(PositionEngine& engine, std::int64_t g
     return -1;
 }
 
+// The seek landed on the key frame `key`: the frames from it on are counted.
+std::int64_t GroupPositioning::landedOn(PositionEngine& engine, std::int64_t key)
+{
+    // A key frame before the first frame shown: what follows it is not counted as shown.
+    if (key < 0) return kBeforeFirstFrame;
+    engine.correctFrame(key);
+    return key;
+}
+
 // A seek lands on a key frame (decoders drop the pictures before it): the one nearest to the
 // frame its timestamp tells.
 std::int64_t GroupPositioning::keyFrameNear(PositionEngine& engine) const
 {
     const std::int64_t timed = engine.currentFrame();
-    // Best, by the time the key frame's buffer carried into the decoder: the index has it.
+    // Surest, by its coded picture: the index has it, whatever the stream's times say (a stream
+    // whose video carries no times is timed by the decoder from the seek's target).
+    if (const auto named = keySignatures_.find(engine.landedKeySignature()); timed >= 0 && named != keySignatures_.end())
+        return landedOn(engine, named->second);
+    // Else by the time the key frame's buffer carried into the decoder: the index has it too.
     const std::int64_t keyTime = engine.landedKeyTime();
     if (timed >= 0 && keyTime != kNoTime && !keyTimes_.empty()) {
         const auto after = std::lower_bound(keyTimes_.begin(), keyTimes_.end(), std::make_pair(keyTime, std::int64_t(0)));
         auto nearest = after == keyTimes_.end() ? after - 1 : after;
         if (after != keyTimes_.begin() && after != keyTimes_.end() && keyTime - (after - 1)->first < after->first - keyTime) nearest = after - 1;
-        // A key frame before the first frame shown: what follows it is not counted as shown.
-        if (nearest->second < 0) return kBeforeFirstFrame;
-        engine.correctFrame(nearest->second);
-        return nearest->second;
+        return landedOn(engine, nearest->second);
     }
     if (timed < 0 || groupStarts_.size() < 2) return timed;
     const auto after = std::lower_bound(groupStarts_.begin(), groupStarts_.end(), timed);

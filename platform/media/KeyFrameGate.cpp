@@ -11,7 +11,7 @@ namespace zm {
 namespace {
 
 struct Gate {
-    std::shared_ptr<std::atomic<std::int64_t>> keyTime;  // shared with the pipeline's gate
+    std::shared_ptr<KeyFrameGate::Landing> landing;  // shared with the pipeline's gate
     bool mpeg = false;        // the decoder takes MPEG-1/2 video
     bool waiting = false;     // flushed: no key frame passed yet
     bool afterKey = false;    // a key frame passed, no P-picture since
@@ -23,7 +23,8 @@ GstPadProbeReturn onEvent(GstPadProbeInfo* info, Gate& gate)
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
     if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
         gate.waiting = true;
-        *gate.keyTime = kNoTime;
+        gate.landing->time = kNoTime;
+        gate.landing->signature = 0;
     }
     if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
         GstCaps* caps = nullptr;
@@ -64,14 +65,17 @@ GstPadProbeReturn onData(GstPad* pad, GstPadProbeInfo* info, gpointer data)
     GstMapInfo map;
     if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_PAD_PROBE_OK;
     const FrameCounter::Picture picture = FrameCounter::mpegPicture(map.data, map.size);
+    const bool key = gate.waiting && picture.type == 1;
+    const std::uint64_t signature = key ? FrameCounter::pictureSignature(map.data, map.size) : 0;
     gst_buffer_unmap(buffer, &map);
     if (picture.reference < 0) return GST_PAD_PROBE_OK;
     if (gate.waiting) {
-        if (picture.type != 1) return GST_PAD_PROBE_DROP;
+        if (!key) return GST_PAD_PROBE_DROP;
         gate.waiting = false;
         gate.afterKey = true;
         gate.keyReference = picture.reference;
-        *gate.keyTime = streamTimeOf(pad, buffer);
+        gate.landing->signature = signature;
+        gate.landing->time = streamTimeOf(pad, buffer);
         return GST_PAD_PROBE_OK;
     }
     if (picture.type == 3 && !picture.groupStart && picture.reference < gate.keyReference) return GST_PAD_PROBE_DROP;
@@ -87,22 +91,22 @@ void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
     GstPad* pad = gst_element_get_static_pad(element, "sink");
     if (!pad) return;
     gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
-                      &onData, new Gate{*static_cast<std::shared_ptr<std::atomic<std::int64_t>>*>(data)},
+                      &onData, new Gate{*static_cast<std::shared_ptr<KeyFrameGate::Landing>*>(data)},
                       [](gpointer gate) { delete static_cast<Gate*>(gate); });
     gst_object_unref(pad);
 }
 
 }  // namespace
 
-KeyFrameGate::KeyFrameGate(GstElement* pipeline) : lastKeyTime_(std::make_shared<std::atomic<std::int64_t>>(kNoTime))
+KeyFrameGate::KeyFrameGate(GstElement* pipeline) : landing_(std::make_shared<Landing>())
 {
+    landing_->time = kNoTime;
     // The signal's data lives as long as the pipeline's connection.
-    g_signal_connect_data(pipeline, "deep-element-added", G_CALLBACK(&onElementAdded),
-                          new std::shared_ptr<std::atomic<std::int64_t>>(lastKeyTime_),
-                          [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<std::atomic<std::int64_t>>*>(data); },
-                          GConnectFlags(0));
+    g_signal_connect_data(pipeline, "deep-element-added", G_CALLBACK(&onElementAdded), new std::shared_ptr<Landing>(landing_),
+                          [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<Landing>*>(data); }, GConnectFlags(0));
 }
 
-std::int64_t KeyFrameGate::lastKeyTime() const { return lastKeyTime_->load(); }
+std::int64_t KeyFrameGate::lastKeyTime() const { return landing_->time.load(); }
+std::uint64_t KeyFrameGate::lastKeySignature() const { return landing_->signature.load(); }
 
 }  // namespace zm

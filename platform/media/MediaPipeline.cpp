@@ -211,6 +211,9 @@ struct MediaPipeline::Impl : PositionEngine {
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     bool resumeAfterPositioning = false;  // a running graph paused for steps
     HRESULT failedPositioning = S_OK;     // the failure of the last positioning, until the next one
+    // The graph ran since the last positioning: the sink may hold a frame it prerolled on pausing
+    // without handing it over, so the frame shown is no base to step from.
+    bool ranSincePositioning = false;
 
     ~Impl() { teardown(); }
 
@@ -804,10 +807,12 @@ struct MediaPipeline::Impl : PositionEngine {
         // timed before the stream's start, or that do not decode, are none of its frames.
         index = index.presentedFrom(firstFrame, info.timing.frameDuration());
         if (index.firstTime != kNoTime) firstFrame = index.firstTime;
-        if (!programStream) return;
+        // The duration is the frames': demuxers measure from the first timestamp to the last,
+        // which leaves the last frame out (a transport stream of 300 frames lasted 299).
         info.duration = info.timing.frameStart(index.frames);
         info.timing = FrameTiming(info.timing.rateNum(), info.timing.rateDen(), info.duration);
-        strategy = std::make_unique<GroupPositioning>(index.keyFrames, index.keyTimes);
+        if (!programStream) return;
+        strategy = std::make_unique<GroupPositioning>(index.keyFrames, index.keyTimes, index.keySignatures);
     }
 
     // Whether an element of the factory is in the pipeline (inside the decoding bins too).
@@ -937,6 +942,7 @@ struct MediaPipeline::Impl : PositionEngine {
     bool paused() const override { return target != State_Running || resumeAfterPositioning; }
 
     std::int64_t landedKeyTime() override { return keyFrameGate ? keyFrameGate->lastKeyTime() : kNoTime; }
+    std::uint64_t landedKeySignature() override { return keyFrameGate ? keyFrameGate->lastKeySignature() : 0; }
 
     void correctFrame(std::int64_t frame) override
     {
@@ -982,6 +988,7 @@ struct MediaPipeline::Impl : PositionEngine {
         resumeAfterPositioning = false;
         deadline = std::chrono::steady_clock::time_point::max();
         failedPositioning = r;
+        ranSincePositioning = false;
         release(succeeded(r));
         return r;
     }
@@ -1002,7 +1009,8 @@ struct MediaPipeline::Impl : PositionEngine {
             return E_FAIL;
         }
         lastError.clear();
-        return positioning([&] { return strategy->moveTo(*this, frame, resegment); });
+        const bool seekAgain = resegment || ranSincePositioning;
+        return positioning([&] { return strategy->moveTo(*this, frame, seekAgain); });
     }
 
     // Whether the last seek brought a frame (else it ran into the end of the stream).
@@ -1129,6 +1137,7 @@ HRESULT MediaPipeline::run()
     if (failed(d_->failedPositioning)) d_->positioning([this] { return d_->seekOnce(0, false); });
     d_->events.resetCompletion();
     const HRESULT r = d_->setState(GST_STATE_PLAYING, State_Running);
+    d_->ranSincePositioning = true;
     if (succeeded(r) && failed(d_->failedPositioning)) d_->events.complete({EC_ERRORABORT, d_->failedPositioning, 0});
     return r;
 }

@@ -26,6 +26,8 @@ public:
     // The time the key frame the decoder started from after the last seek carries in the stream
     // (as the frame index has it); kNoTime when unknown.
     virtual std::int64_t landedKeyTime() = 0;
+    // The signature of that key frame's coded picture (FrameCounter::pictureSignature); 0 when unknown.
+    virtual std::uint64_t landedKeySignature() = 0;
     // The frame prerolled now is `frame`: it and the frames after it until the next seek are
     // known by counting, not by their timestamps (decoders time the pictures after a seek into
     // a program stream with B-frames wrongly).

@@ -21,7 +21,7 @@ public:
     static constexpr std::int64_t kStepReach = 8;
 
     virtual ~PositioningStrategy() = default;
-    // Moves to `frame`. `resegment`: the segment changed (stop, rate), so even the frame shown
+    // Moves to `frame`. `resegment`: the segment changed (stop, rate) or the graph ran since, so even the frame shown
     // must be sought again.
     virtual HRESULT moveTo(PositionEngine& engine, std::int64_t frame, bool resegment) = 0;
 

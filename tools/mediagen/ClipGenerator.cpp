@@ -83,6 +83,7 @@ bool ClipGenerator::available(Container container)
     case Container::FfDat: return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
     case Container::PsMux:
     case Container::PsMuxUnparsed: return has("mpeg2enc") && has("mpegvideoparse") && has("mpegpsmux") && has("avenc_mp2");
+    case Container::PsMuxEs: return has("mpeg2enc") && has("mpegvideoparse") && has("mpegpsmux") && has("twolamemp2enc") && has("mpegaudioparse");
     case Container::TsH264: return has("openh264enc") && has("h264parse") && has("mpegtsmux") && has("voaacenc");
     }
     return false;
@@ -121,7 +122,10 @@ bool ClipGenerator::generate(const ClipSpec& clipSpec, const QString& path, QStr
         // over the output (rename(2) replaces it whole), so the last one wins and nothing older stays.
         const QString temp = path + QStringLiteral(".%1.part").arg(QUuid::createUuid().toString(QUuid::Id128));
         const bool byFfmpeg = clipSpec.container == Container::FfMpeg1 || clipSpec.container == Container::FfMpeg2;
-        const bool ok = (byFfmpeg ? encodeWithFfmpeg(clipSpec, temp, error) : encode(clipSpec, temp, error))
+        const bool viaFile = clipSpec.container == Container::PsMuxEs;
+        const bool ok = (byFfmpeg ? encodeWithFfmpeg(clipSpec, temp, error)
+                         : viaFile ? encodeViaElementaryStream(clipSpec, temp, error)
+                                   : encode(clipSpec, temp, error))
                         && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
         if (!ok) {
             QFile::remove(temp);
@@ -179,6 +183,10 @@ QString ClipGenerator::pipelineText(const ClipSpec& clipSpec)
                      .arg(clipSpec.container == Container::PsMux ? QStringLiteral("mpegvideoparse ! ") : QString());
         audioEncoder = QStringLiteral("avenc_mp2 ! mpegaudioparse");
         break;
+    case Container::PsMuxEs:
+        // The elementary stream file alone; muxed by a second run (encodeViaElementaryStream).
+        video += QStringLiteral("mpeg2enc format=3 b-per-refframe=2 min-gop-size=%1 max-gop-size=%1").arg(clipSpec.gop);
+        return video + QStringLiteral(" ! filesink name=sink");
     case Container::TsH264:
         video += QStringLiteral("openh264enc gop-size=%1 complexity=low ! h264parse ! mpegtsmux name=mux").arg(clipSpec.gop);
         audioEncoder = QStringLiteral("voaacenc ! aacparse");
@@ -236,17 +244,9 @@ bool ClipGenerator::encodeWithFfmpeg(const ClipSpec& clipSpec, const QString& pa
 
 bool ClipGenerator::encode(const ClipSpec& clipSpec, const QString& path, QString* error)
 {
-    GError* parseError = nullptr;
-    GstElement* pipeline = gst_parse_launch(pipelineText(clipSpec).toUtf8().constData(), &parseError);
-    if (parseError) {
-        setError(error, QString::fromUtf8(parseError->message));
-        g_error_free(parseError);
-        if (pipeline) gst_object_unref(pipeline);
-        return false;
-    }
+    GstElement* pipeline = launch(pipelineText(clipSpec), path, error);
+    if (!pipeline) return false;
     GstElement* src = gst_bin_get_by_name(GST_BIN(pipeline), "src");
-    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-    g_object_set(sink, "location", QFile::encodeName(path).constData(), nullptr);
     GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, clipSpec.width,
                                         "height", G_TYPE_INT, clipSpec.height, "framerate", GST_TYPE_FRACTION, clipSpec.rateNum,
                                         clipSpec.rateDen, nullptr);
@@ -257,6 +257,58 @@ bool ClipGenerator::encode(const ClipSpec& clipSpec, const QString& path, QStrin
     for (int i = 0; ok && i < clipSpec.frames; ++i)
         ok = gst_app_src_push_buffer(GST_APP_SRC(src), frameBuffer(clipSpec, i)) == GST_FLOW_OK;
     gst_app_src_end_of_stream(GST_APP_SRC(src));
+    gst_object_unref(src);
+    if (!ok) setError(error, QStringLiteral("The encoder refused a frame"));
+    return finish(pipeline, error) && ok;
+}
+
+// The video goes to an elementary stream file first; the parser reads it back into the muxer,
+// with the sound as its second input. The parser times the pictures of such a file only by
+// decoding order, so the muxer writes the video without timestamps.
+bool ClipGenerator::encodeViaElementaryStream(const ClipSpec& clipSpec, const QString& path, QString* error)
+{
+    const QString elementary = path + QStringLiteral(".m2v");
+    bool ok = encode(clipSpec, elementary, error);
+    QString text = QStringLiteral("filesrc name=in ! mpegvideoparse ! mpegpsmux name=mux ! filesink name=sink");
+    if (clipSpec.audio) {
+        const std::int64_t samples = clipSpec.duration() * kAudioRate / 1'000'000'000LL;
+        text += QStringLiteral(" audiotestsrc num-buffers=%1 samplesperbuffer=%2 wave=sine freq=440 volume=0.3"
+                               " ! audio/x-raw,rate=%3,channels=1 ! audioconvert ! twolamemp2enc bitrate=64 ! mpegaudioparse ! mux.")
+                    .arg((samples + kAudioBlock - 1) / kAudioBlock)
+                    .arg(kAudioBlock)
+                    .arg(kAudioRate);
+    }
+    GstElement* pipeline = ok ? launch(text, path, error) : nullptr;
+    if (pipeline) {
+        GstElement* in = gst_bin_get_by_name(GST_BIN(pipeline), "in");
+        g_object_set(in, "location", QFile::encodeName(elementary).constData(), nullptr);
+        gst_object_unref(in);
+        ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+        ok = finish(pipeline, error) && ok;
+    }
+    QFile::remove(elementary);
+    return pipeline && ok;
+}
+
+GstElement* ClipGenerator::launch(const QString& text, const QString& path, QString* error)
+{
+    GError* parseError = nullptr;
+    GstElement* pipeline = gst_parse_launch(text.toUtf8().constData(), &parseError);
+    if (parseError) {
+        setError(error, QString::fromUtf8(parseError->message));
+        g_error_free(parseError);
+        if (pipeline) gst_object_unref(pipeline);
+        return nullptr;
+    }
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    g_object_set(sink, "location", QFile::encodeName(path).constData(), nullptr);
+    gst_object_unref(sink);
+    return pipeline;
+}
+
+bool ClipGenerator::finish(GstElement* pipeline, QString* error)
+{
+    bool ok = true;
     GstBus* bus = gst_element_get_bus(pipeline);
     GstMessage* done = gst_bus_timed_pop_filtered(bus, kEncodeTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
     if (!done) {
@@ -268,14 +320,10 @@ bool ClipGenerator::encode(const ClipSpec& clipSpec, const QString& path, QStrin
         setError(error, QString::fromUtf8(e ? e->message : "encoding failed"));
         if (e) g_error_free(e);
         ok = false;
-    } else if (!ok) {
-        setError(error, QStringLiteral("The encoder refused a frame"));
     }
     if (done) gst_message_unref(done);
     gst_object_unref(bus);
     gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(src);
-    gst_object_unref(sink);
     gst_object_unref(pipeline);
     return ok;
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+typedef struct _GstElement GstElement;
+
 namespace zm::mediagen {
 
 class ClipGenerator {
@@ -24,6 +26,11 @@ private:
     static QString pipelineText(const ClipSpec& clipSpec);
     static bool encode(const ClipSpec& clipSpec, const QString& path, QString* error);
     static bool encodeWithFfmpeg(const ClipSpec& clipSpec, const QString& path, QString* error);
+    static bool encodeViaElementaryStream(const ClipSpec& clipSpec, const QString& path, QString* error);
+    // A pipeline from its text with its file sink writing `path`; null with `error` set on failure.
+    static GstElement* launch(const QString& text, const QString& path, QString* error);
+    // Waits (bounded) for the pipeline's end or error, then stops and releases it.
+    static bool finish(GstElement* pipeline, QString* error);
 };
 
 }  // namespace zm::mediagen

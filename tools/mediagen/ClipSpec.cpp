@@ -6,7 +6,7 @@
 namespace zm::mediagen {
 
 namespace {
-constexpr std::array<std::pair<Container, const char*>, 12> kNames{{
+constexpr std::array<std::pair<Container, const char*>, 13> kNames{{
     {Container::AviMjpeg, "avi-mjpeg"},
     {Container::AviRaw, "avi-raw"},
     {Container::MovMjpeg, "mov-mjpeg"},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<Container, const char*>, 12> kNames{{
     {Container::FfDat, "dat-ffmpeg"},
     {Container::PsMux, "mpg-psmux"},
     {Container::PsMuxUnparsed, "mpg-psmux-unparsed"},
+    {Container::PsMuxEs, "mpg-psmux-es"},
     {Container::TsH264, "ts-h264"},
 }};
 }  // namespace
@@ -47,7 +48,8 @@ QString ClipSpec::extension() const
     case Container::FfMpeg1:
     case Container::FfMpeg2:
     case Container::PsMux:
-    case Container::PsMuxUnparsed: return QStringLiteral("mpg");
+    case Container::PsMuxUnparsed:
+    case Container::PsMuxEs: return QStringLiteral("mpg");
     case Container::Dat:
     case Container::FfDat: return QStringLiteral("dat");
     case Container::TsH264: return QStringLiteral("ts");

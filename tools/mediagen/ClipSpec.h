@@ -20,6 +20,8 @@ enum class Container {
     FfDat,        // ffmpeg's MPEG-1 program stream in a RIFF CDXA wrapper (.dat)
     PsMux,        // MPEG-2 video with B-frames, parsed, in GStreamer's mpegpsmux (.mpg)
     PsMuxUnparsed,  // the same fed straight from the encoder: more of its first pictures timed before its start
+    PsMuxEs,      // MPEG-2 written to an elementary stream file first, then parsed into mpegpsmux with MPEG-1 layer II
+                  // sound (twolamemp2enc): its video packets carry no timestamps at all
     TsH264,       // H.264 in GStreamer's mpegtsmux (.ts), no frame rate in the stream
 };
 

@@ -1,7 +1,7 @@
 // zmmediagen: writes a test clip whose frames carry their numbers as bar codes.
 //   zmmediagen CONTAINER OUTPUT [--frames N] [--size WxH] [--rate NUM/DEN] [--gop N] [--sound]
 // CONTAINER: avi-mjpeg, avi-raw, mov-mjpeg, mov-h264, mpg, dat, mpg-ffmpeg1, mpg-ffmpeg2, dat-ffmpeg,
-// mpg-psmux, mpg-psmux-unparsed, ts-h264.
+// mpg-psmux, mpg-psmux-unparsed, mpg-psmux-es, ts-h264.
 
 #include "tools/mediagen/ClipGenerator.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: zmmediagen avi-mjpeg|avi-raw|mov-mjpeg|mov-h264|mpg|dat|mpg-ffmpeg1|mpg-ffmpeg2|dat-ffmpeg|mpg-psmux|mpg-psmux-unparsed|ts-h264 OUTPUT"
+    std::fprintf(stderr, "usage: zmmediagen avi-mjpeg|avi-raw|mov-mjpeg|mov-h264|mpg|dat|mpg-ffmpeg1|mpg-ffmpeg2|dat-ffmpeg|mpg-psmux|mpg-psmux-unparsed|mpg-psmux-es|ts-h264 OUTPUT"
                          " [--frames N] [--size WxH] [--rate NUM/DEN] [--gop N] [--sound]\n");
     return 2;
 }

@@ -1,5 +1,5 @@
 // Frame-exact positioning on every container the open dialogs offer: each frame of a
-// 100-frame clip in random order, frames around key-frame boundaries, the last frame and past it,
+// clip in random order, frames around key-frame boundaries, the last frame and past it,
 // and playing on from a put, made while the graph runs or before it runs.
 
 #include "tests/platform/media/MediaTestSupport.h"
@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <numeric>
 #include <random>
+#include <string>
 #include <thread>
 
 namespace zm::test {
@@ -34,13 +37,17 @@ struct MatrixCase {
     // muxer timed so, which varies from run to run when it is fed straight from the encoder (it times
     // the first pictures by the encoder's pace); the first picture shown at open says how many.
     int unshown = 0;
+    int frames = 100;
+    int width = 160;
+    int height = 120;
 };
 
 std::string caseName(const testing::TestParamInfo<MatrixCase>& info)
 {
     std::string name = ClipSpec::containerName(info.param.container).toStdString();
     std::replace(name.begin(), name.end(), '-', '_');
-    return name + (info.param.rateDen == 1 ? "_25" : "_2997") + (info.param.audio ? "_sound" : "");
+    return name + (info.param.rateDen == 1 ? "_25" : "_2997") + (info.param.audio ? "_sound" : "")
+           + (info.param.frames != 100 ? "_" + std::to_string(info.param.frames) : "");
 }
 
 ClipSpec specOf(const MatrixCase& c)
@@ -51,6 +58,9 @@ ClipSpec specOf(const MatrixCase& c)
     clipSpec.rateDen = c.rateDen;
     clipSpec.audio = c.audio;
     clipSpec.gop = c.gop;
+    clipSpec.frames = c.frames;
+    clipSpec.width = c.width;
+    clipSpec.height = c.height;
     return clipSpec;
 }
 
@@ -162,9 +172,11 @@ TEST_P(FrameMatrix, EveryRequestedFrameIsShown)
     // Within a frame: the frame containing t + 1 ms, so a position 0.5 ms before a frame starts shows it.
     EXPECT_EQ(41, pictureAt(startOf(41) - 0.0005));
     EXPECT_EQ(40, pictureAt(startOf(41) - 0.002));
-    // The last frame, the end and past it.
+    // The last frames, the end and past it.
     const int last = count - 1;
+    for (int frame = std::max(last - 12, 0); frame < last; ++frame) EXPECT_EQ(frame, pictureAt(startOf(frame)));
     EXPECT_EQ(last, pictureAt(startOf(last)));
+    EXPECT_EQ(last, pictureAt(startOf(last) + 0.001));
     EXPECT_EQ(last, pictureAt(duration));
     EXPECT_EQ(last, pictureAt(duration + 5));
     // While paused the position is the shown frame's start.
@@ -224,6 +236,21 @@ TEST_P(FrameMatrix, RunAfterAPutPlaysOnFromTheFrame)
     const auto& times = log.times();
     EXPECT_LT(times[0], times[8] - times[0]) << testing::PrintToString(times);
 }
+// Played after a put, the frames go on in order from the frame put.
+TEST_P(FrameMatrix, PlaysOnFromTheFramePut)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    if (IsSkipped()) return;
+    OpenGraph& g = *graph;
+    // Mid-group, a group start, and the start again after playing.
+    for (int frame : {count / 3 + 1, (count / 2 + unshown) / clipSpec.gop * clipSpec.gop - unshown, 0}) {
+        ASSERT_EQ(frame, g.showAt(startOf(frame)) - unshown);
+        std::vector<int> expected(6);
+        std::iota(expected.begin(), expected.end(), frame + unshown + 1);
+        EXPECT_EQ(expected, g.runAndRead(expected.size())) << "played from frame " << frame;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
                          testing::Values(MatrixCase{Container::AviMjpeg, 25, 1, false},
                                          MatrixCase{Container::AviRaw, 25, 1, false},
@@ -240,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(Containers, FrameMatrix,
                                          MatrixCase{Container::FfDat, 25, 1, false},
                                          MatrixCase{Container::PsMux, 25, 1, true, 15, 11},
                                          MatrixCase{Container::PsMuxUnparsed, 25, 1, false, 15, -1},
-                                         MatrixCase{Container::TsH264, 30000, 1001, true, 30}),
+                                         MatrixCase{Container::PsMuxEs, 25, 1, true, 15, 0, 1500, 320, 240},
+                                         MatrixCase{Container::TsH264, 30000, 1001, true, 30},
+                                         MatrixCase{Container::TsH264, 30000, 1001, false, 30, 0, 300}),
                          caseName);
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zm::test {
 
 QString clipPath(const mediagen::ClipSpec& clipSpec)
@@ -47,6 +49,23 @@ int OpenGraph::showAt(double seconds)
 int OpenGraph::shownNumber()
 {
     return mediagen::FrameCode::read(media()->lastFrame());
+}
+
+std::vector<int> OpenGraph::runAndRead(std::size_t count)
+{
+    auto m = media();
+    auto* canvas = qobject_cast<Canvas*>(m->videoWidget());
+    std::vector<int> numbers;
+    if (!canvas) return numbers;
+    const QMetaObject::Connection reading =
+        QObject::connect(canvas, &Canvas::framePresented, [&] { numbers.push_back(shownNumber()); });
+    WaitLoop loop;
+    loop.wakeOn(canvas, &Canvas::framePresented);
+    if (succeeded(as<IMediaControl>()->Run())) loop.wait(10000 + int(count) * 200, [&] { return numbers.size() >= count; });
+    as<IMediaControl>()->Pause();
+    QObject::disconnect(reading);
+    numbers.resize(std::min(numbers.size(), count));
+    return numbers;
 }
 
 }  // namespace zm::test

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+#include <vector>
+
 namespace zm::test {
 
 // The clip's path, generated once into the test-media cache; empty (with a test failure) when it cannot be made.
@@ -29,6 +31,9 @@ public:
     int showAt(double seconds);
     // The frame number shown now; -1 when unreadable.
     int shownNumber();
+    // Runs the graph until `count` more frames were presented (or a generous bound passed), pauses
+    // it and returns the numbers read from those frames, in the order presented.
+    std::vector<int> runAndRead(std::size_t count);
 
 private:
     ComPtr<IGraphBuilder> graph_;

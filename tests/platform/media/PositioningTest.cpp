@@ -50,12 +50,16 @@ public:
     std::int64_t currentFrame() override { return shown_ < 0 ? -1 : shown_ - offset_; }
     // Key frames carry frame * 40 ms into the decoder, when `keyTimes` is on.
     std::int64_t landedKeyTime() override { return keyTimes && landedKey_ >= 0 ? landedKey_ * kFrame : kNoTime; }
+    // Key frame k's picture has the signature signatureOf(k), when `keySignatures` is on.
+    std::uint64_t landedKeySignature() override { return keySignatures && landedKey_ >= 0 ? signatureOf(landedKey_) : 0; }
+    static std::uint64_t signatureOf(std::int64_t key) { return 0x5100 + std::uint64_t(key); }
     void correctFrame(std::int64_t frame) override { offset_ = shown_ - frame; }
     bool paused() const override { return true; }
 
     std::int64_t shown() const { return shown_; }
     static constexpr std::int64_t kFrame = 40'000'000;
     bool keyTimes = false;
+    bool keySignatures = false;
     bool landAhead = false;  // seeks land on the first key frame at or after the frame asked
     bool startLandsLate = false;  // seeks within the first group land on the start, but not when asked there
     int seeks = 0;
@@ -86,19 +90,33 @@ std::vector<std::int64_t> keys(std::int64_t frames, std::int64_t group)
     return k;
 }
 
+std::vector<std::uint64_t> signatures(const std::vector<std::int64_t>& keyFrames)
+{
+    std::vector<std::uint64_t> s;
+    for (std::int64_t k : keyFrames) s.push_back(SimulatedStream::signatureOf(k));
+    return s;
+}
+
 TEST(GroupPositioning, ReachesEveryFrameFromTheNearestGroupWhateverTheDistanceFromTheStart)
 {
     struct Case {
         int late;
         std::int64_t mistimed;
-        bool keyTimes;  // the landed key frame is known by its time (else by the picture's timestamp)
+        bool keyTimes;       // the landed key frame is known by its time (else by the picture's timestamp)
+        bool keySignatures;  // or by its coded picture
     };
-    for (const Case c : {Case{0, 0, false}, Case{1, 3, false}, Case{2, 0, false}, Case{1, 9, true}, Case{1, 15, true}}) {
+    // A stream whose video carries no times: the decoder times the picture it lands on, two or
+    // three groups late, as the frame asked; only the picture tells where it landed.
+    const Case cases[] = {{0, 0, false, false}, {1, 3, false, false}, {2, 0, false, false}, {1, 9, true, false},
+                          {1, 15, true, false}, {2, 30, false, true},  {3, 45, false, true}, {1, 15, true, true}};
+    for (const Case c : cases) {
         SimulatedStream stream(1500, 15, c.late, c.mistimed);
         stream.keyTimes = c.keyTimes;
+        stream.keySignatures = c.keySignatures;
         std::vector<std::int64_t> times;
         for (std::int64_t k : keys(1500, 15)) times.push_back(k * SimulatedStream::kFrame);
-        GroupPositioning positioning(keys(1500, 15), c.keyTimes ? times : std::vector<std::int64_t>{});
+        GroupPositioning positioning(keys(1500, 15), c.keyTimes ? times : std::vector<std::int64_t>{},
+                                     c.keySignatures ? signatures(keys(1500, 15)) : std::vector<std::uint64_t>{});
         for (std::int64_t frame : {1400, 91, 90, 1499, 7, 700, 699, 14, 0, 1200}) {
             const std::int64_t stepsBefore = stream.stepped;
             ASSERT_EQ(S_OK, positioning.moveTo(stream, frame, false)) << frame;
@@ -106,6 +124,20 @@ TEST(GroupPositioning, ReachesEveryFrameFromTheNearestGroupWhateverTheDistanceFr
             EXPECT_LE(stream.stepped - stepsBefore, 3 * 15) << "decoded from far before frame " << frame;
         }
         EXPECT_LE(stream.rewinds, 3);  // only for the frames of the first group
+    }
+}
+
+TEST(GroupPositioning, LeavesOutSignaturesThatSeveralKeyFramesShare)
+{
+    // Key frames 30 and 45 code the same picture: a landing on either is known by its timestamp.
+    SimulatedStream stream(300, 15, 0, 0);
+    stream.keySignatures = true;
+    std::vector<std::uint64_t> shared = signatures(keys(300, 15));
+    shared[2] = shared[3] = SimulatedStream::signatureOf(60);  // and key frame 60's signature too
+    GroupPositioning positioning(keys(300, 15), {}, shared);
+    for (std::int64_t frame : {50, 37, 64, 100}) {
+        ASSERT_EQ(S_OK, positioning.moveTo(stream, frame, true)) << frame;
+        EXPECT_EQ(frame, stream.shown()) << frame;
     }
 }
 
@@ -245,6 +277,31 @@ TEST(FrameIndex, ReadsMpegPictureHeaders)
     EXPECT_EQ(10, p.reference);
     EXPECT_EQ(3, p.type);
     EXPECT_EQ(-1, FrameCounter::mpegPicture(b, 5).reference);
+}
+
+TEST(FrameIndex, NamesAPictureByItsCodedDataWhateverHeadersPrecedeIt)
+{
+    const std::vector<std::uint8_t> picture = {0, 0, 1, 0x00, 0x00, 0x4F, 0xFF, 0xF8, 0, 0, 1, 0x01, 0x12, 0x34};
+    std::vector<std::uint8_t> afterSequence = {0, 0, 1, 0xB3, 0x14, 0x00, 0xF0, 0x13, 0, 0, 1, 0xB8, 0, 8, 0, 0};
+    afterSequence.insert(afterSequence.end(), picture.begin(), picture.end());
+    std::vector<std::uint8_t> afterGroup(afterSequence.begin() + 8, afterSequence.end());
+    std::vector<std::uint8_t> otherSlice = afterGroup;
+    otherSlice.back() = 0x35;
+    std::vector<std::uint8_t> cutShort(picture.begin(), picture.end() - 1);
+    const std::uint64_t own = FrameCounter::pictureSignature(picture.data(), picture.size());
+    EXPECT_NE(0u, own);
+    EXPECT_EQ(own, FrameCounter::pictureSignature(afterSequence.data(), afterSequence.size()));
+    EXPECT_EQ(own, FrameCounter::pictureSignature(afterGroup.data(), afterGroup.size()));
+    EXPECT_NE(own, FrameCounter::pictureSignature(otherSlice.data(), otherSlice.size()));
+    EXPECT_NE(own, FrameCounter::pictureSignature(cutShort.data(), cutShort.size()));
+    EXPECT_EQ(0u, FrameCounter::pictureSignature(afterSequence.data(), 12));  // no picture header
+
+    // The index keeps each key frame's signature beside its number.
+    const std::vector<ParsedFrame> untimed = {{kNoTime, 0, true, 11}, {kNoTime, 3, false}, {kNoTime, 1, false}, {kNoTime, 2, false},
+                                              {kNoTime, 4, true, 22}};
+    const FrameIndex index = FrameCounter::build(untimed);
+    EXPECT_EQ((std::vector<std::int64_t>{0, 4}), index.keyFrames);
+    EXPECT_EQ((std::vector<std::uint64_t>{11, 22}), index.keySignatures);
 }
 
 TEST(FrameTiming, RateOfStreamsThatTellNone)

@@ -11,6 +11,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zm::mediagen {
 namespace {
 
@@ -85,7 +87,7 @@ TEST(ClipSpec, NamesTellEveryProperty)
     EXPECT_EQ(4'000'000'000, a.duration());
     for (Container k : {Container::AviMjpeg, Container::AviRaw, Container::MovMjpeg, Container::MovH264, Container::Mpeg, Container::Dat,
                         Container::FfMpeg1, Container::FfMpeg2, Container::FfDat, Container::PsMux, Container::PsMuxUnparsed,
-                        Container::TsH264})
+                        Container::PsMuxEs, Container::TsH264})
         EXPECT_EQ(k, ClipSpec::parseContainer(ClipSpec::containerName(k)));
 }
 
@@ -95,7 +97,10 @@ TEST(ClipGenerator, GenerateReplacesWhatTheOutputHeld)
     QTemporaryDir dir;
     ClipSpec clipSpec;
     clipSpec.frames = 3;
-    for (Container k : {Container::AviMjpeg, Container::MovMjpeg}) {
+    std::vector<Container> kinds{Container::AviMjpeg, Container::MovMjpeg};
+    // Made through an elementary stream file, which goes again.
+    if (ClipGenerator::available(Container::PsMuxEs)) kinds.push_back(Container::PsMuxEs);
+    for (Container k : kinds) {
         clipSpec.container = k;
         const QString path = dir.filePath(QStringLiteral("out.") + ClipSpec::containerName(k));
         QFile stale(path);
@@ -109,7 +114,7 @@ TEST(ClipGenerator, GenerateReplacesWhatTheOutputHeld)
         EXPECT_FALSE(made.readAll().contains("an older file")) << path.toStdString();
         EXPECT_GT(made.size(), 1000);
     }
-    EXPECT_EQ(2, QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());  // no partial file left
+    EXPECT_EQ(int(kinds.size()), QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());  // no partial file left
 }
 
 }  // namespace
