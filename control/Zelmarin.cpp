@@ -6,7 +6,7 @@
 #include "platform/system/Prompts.h"
 #include "platform/ui/WindowHandles.h"
 #include "platform/ui/FontObject.h"
-#include "widgets/common/OleColor.h"
+#include "platform/ui/OleColor.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -10,7 +10,7 @@
 #include "interfaces/Zelmarin.h"
 #include "platform/ui/ContainerSite.h"
 #include "platform/ui/PropertyPage.h"
-#include "widgets/common/ControlObject.h"
+#include "platform/ui/ControlObject.h"
 
 namespace zm::control {
 

@@ -2,7 +2,7 @@
 
 #include "control/Artwork.h"
 #include "control/PaneLayout.h"
-#include "widgets/common/UserInput.h"
+#include "platform/ui/UserInput.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>

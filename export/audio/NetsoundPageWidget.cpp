@@ -1,6 +1,6 @@
 #include "export/audio/NetsoundPageWidget.h"
 
-#include "pipeline/filter/DialogUnits.h"
+#include "platform/ui/DialogUnits.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // open of the loaded library); the file, the reading state and the packet buffer belong to the
 // handle, so two open handles never overwrite each other's packets.
 
-#include "export/imagemap/Rmscan.h"
+#include "interfaces/Rmscan.h"
 
 #include "export/imagemap/MapMessages.h"
 #include "export/imagemap/MapReader.h"

@@ -5,7 +5,7 @@
 #include "maker/shell/FrameWindow.h"
 #include "maker/shell/MakerDialogs.h"
 #include "maker/shell/MakerTexts.h"
-#include "maker/shell/PathText.h"
+#include "platform/system/PathText.h"
 #include "maker/shell/PropertySheet.h"
 #include "maker/shell/RecentMenus.h"
 #include "maker/shell/TestPage.h"

@@ -1,6 +1,6 @@
 #include "maker/shell/RecentMenus.h"
 
-#include "maker/shell/PathText.h"
+#include "platform/system/PathText.h"
 
 #include <QMenu>
 

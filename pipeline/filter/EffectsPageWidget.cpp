@@ -1,6 +1,6 @@
 #include "pipeline/filter/EffectsPageWidget.h"
 
-#include "pipeline/filter/DialogUnits.h"
+#include "platform/ui/DialogUnits.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>

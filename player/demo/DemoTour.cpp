@@ -3,9 +3,9 @@
 #include "interfaces/Zelmarin.h"
 #include "platform/system/Pump.h"
 #include "platform/system/ScriptedPrompts.h"
-#include "player/shell/BrowserHandoff.h"
+#include "platform/system/BrowserHandoff.h"
 #include "player/shell/PlayerWindow.h"
-#include "tools/zmdemo/DemoScene.h"
+#include "platform/demo/DemoScene.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "platform/automation/ClassRegistry.h"
 #include "player/shell/BookmarkKeys.h"
-#include "player/shell/BrowserHandoff.h"
+#include "platform/system/BrowserHandoff.h"
 
 namespace zm::player {
 

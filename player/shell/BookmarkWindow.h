@@ -5,7 +5,7 @@
 // the moment the window was prepared.
 
 #include "player/shell/BookmarkTree.h"
-#include "player/shell/BrowserHandoff.h"
+#include "platform/system/BrowserHandoff.h"
 
 #include <QWidget>
 #include <functional>

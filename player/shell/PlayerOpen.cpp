@@ -1,7 +1,7 @@
 // The open road of the main window, its recent lists and the handlers of the control's events.
 
 #include "interfaces/Zelmarin.h"
-#include "maker/shell/PathText.h"
+#include "platform/system/PathText.h"
 #include "platform/system/Prompts.h"
 #include "platform/system/Pump.h"
 #include "player/shell/OpenRoad.h"
@@ -35,7 +35,7 @@ void PlayerWindow::onOpenComplete()
     site_->setVisible(false);
     if (!pendingPath_.isEmpty()) {
         recentFiles_.SetRecentFile(pendingPath_);
-        recentDirs_.SetRecentFile(maker::DirOfPath(pendingPath_));
+        recentDirs_.SetRecentFile(DirOfPath(pendingPath_));
         rebuildRecentMenus();
     }
     pendingPath_.clear();

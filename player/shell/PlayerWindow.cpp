@@ -1,7 +1,7 @@
 #include "player/shell/PlayerWindow.h"
 
 #include "interfaces/Zelmarin.h"
-#include "maker/shell/PathText.h"
+#include "platform/system/PathText.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/system/Prompts.h"
 #include "player/shell/AboutWindow.h"
@@ -432,13 +432,13 @@ void PlayerWindow::rebuildRecentMenus()
     if (dirs > 0)
         for (int i = 1; i <= 3; ++i) {
             recentDirItems_[i - 1]->setVisible(i <= dirs);
-            if (i <= dirs) recentDirItems_[i - 1]->setText(QStringLiteral("&%1 ").arg(i) + maker::ShortenPath(recentDirs_.at(i), 35));
+            if (i <= dirs) recentDirItems_[i - 1]->setText(QStringLiteral("&%1 ").arg(i) + ShortenPath(recentDirs_.at(i), 35));
         }
     const int files = std::min<int>(recentFiles_.Count(), 4);
     sep3_->setVisible(files > 0);
     for (int i = 1; i <= 4; ++i) {
         recentFileItems_[i - 1]->setVisible(i <= files);
-        if (i <= files) recentFileItems_[i - 1]->setText(QStringLiteral("&%1 ").arg(i) + maker::ShortenPath(recentFiles_.at(i), 35));
+        if (i <= files) recentFileItems_[i - 1]->setText(QStringLiteral("&%1 ").arg(i) + ShortenPath(recentFiles_.at(i), 35));
     }
 }
 

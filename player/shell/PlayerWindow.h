@@ -7,7 +7,7 @@
 #include "interfaces/Favlist.h"
 #include "platform/ui/ControlSite.h"
 #include "platform/ui/RecentFile.h"
-#include "player/shell/BrowserHandoff.h"
+#include "platform/system/BrowserHandoff.h"
 #include "player/shell/PlayerOptions.h"
 #include "player/shell/WindowLayout.h"
 

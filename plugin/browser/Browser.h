@@ -2,7 +2,7 @@
 // The browser's functions as the plug-in calls them: through the table the browser handed to
 // NP_Initialize, kept until NP_Shutdown. Without a table (or an entry) a call does nothing.
 
-#include "plugin/browser/NpApi.h"
+#include "interfaces/NpApi.h"
 
 namespace zm::npplugin {
 

@@ -1,7 +1,7 @@
 // The plug-in library's exports and the functions of its table.
 
 #include "plugin/browser/Browser.h"
-#include "plugin/browser/NpApi.h"
+#include "interfaces/NpApi.h"
 #include "plugin/browser/PluginInstance.h"
 
 #define NP_EXPORT extern "C" __attribute__((visibility("default")))

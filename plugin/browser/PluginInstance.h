@@ -4,7 +4,7 @@
 // memory from the browser's allocator, in the instance's pdata.
 
 #include "plugin/browser/EmbedAttributes.h"
-#include "plugin/browser/NpApi.h"
+#include "interfaces/NpApi.h"
 #include "platform/ui/WindowMessages.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "tests/maker/RmscanPackets.h"
 
-#include "export/imagemap/Rmscan.h"
+#include "interfaces/Rmscan.h"
 
 #include <QCoreApplication>
 #include <QFile>

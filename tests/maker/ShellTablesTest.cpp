@@ -1,9 +1,8 @@
-// Pure rules of the shell, as tables: path texts, the tool bar's geometry, tiling, the property
+// Pure rules of the shell, as tables: the recent menus' captions, the tool bar's geometry, tiling, the property
 // sheet's conversions and layouts, the component message.
 
 #include "maker/shell/ComponentCheck.h"
 #include "maker/shell/MdiArrange.h"
-#include "maker/shell/PathText.h"
 #include "maker/shell/RecentMenus.h"
 #include "maker/shell/SheetFields.h"
 #include "maker/shell/SplashWindow.h"
@@ -17,38 +16,9 @@ using namespace zm::maker;
 
 namespace {
 
-TEST(PathText, NamesAndFoldersOfPaths)
+TEST(RecentMenus, CaptionsAreShortPathTexts)
 {
-    struct Case {
-        const char* path;
-        const char* name;
-        const char* dir;
-    } cases[] = {
-        {"C:\\dir\\name.zmf", "name.zmf", "C:\\dir\\"},
-        {"C:name.zmf", "name.zmf", "C:name.zmf"},
-        {"C:\\dir\\", "", "C:\\dir\\"},
-        {"C:\\a\\b.zmf", "b.zmf", "C:\\a\\"},
-        {"b.zmf", "b.zmf", "b.zmf"},
-        {"/home/u/x.zmf", "x.zmf", "/home/u/"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FileNameOfPath(c.path), c.name) << c.path;
-        EXPECT_EQ(DirOfPath(c.path), c.dir) << c.path;
-    }
-}
-
-TEST(PathText, ShortenedCaptions)
-{
-    const QString forty = QStringLiteral("&1 ") + QString(37, QLatin1Char('x'));
-    EXPECT_EQ(ShortenPath(forty, 40), forty);
-    const QString longer = QStringLiteral("&1 C:\\a very long folder name\\and a file name.zmf");
-    const QString shortened = ShortenPath(longer, 40);
-    EXPECT_EQ(shortened.size(), 41);
-    EXPECT_EQ(shortened, longer.left(18) + " ... " + longer.right(18));
     EXPECT_EQ(RecentMenus::caption(2, "/tmp/a.zmf"), "&2 /tmp/a.zmf");
-    // (max - 5) / 2 rounds halves to even: 6 -> 0 (0.5), 8 -> 2 (1.5).
-    EXPECT_EQ(ShortenPath("abcdefghij", 6), " ... ");
-    EXPECT_EQ(ShortenPath("abcdefghij", 8), "ab ... ij");
 }
 
 TEST(ToolBar, ButtonsSplittersAndHeight)

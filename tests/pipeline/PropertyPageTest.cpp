@@ -1,7 +1,7 @@
 // The effects filter's property page: what it shows, what Apply hands the filter, and the
 // file dialog, on real widgets offscreen.
 
-#include "pipeline/filter/DialogUnits.h"
+#include "platform/ui/DialogUnits.h"
 #include "tests/pipeline/EffectsGraph.h"
 #include "tests/pipeline/FakeContent.h"
 

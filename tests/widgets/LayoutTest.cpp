@@ -1,7 +1,7 @@
 // The pure rules behind the controls: ComboText's layout, ZelPanel's bevels, MultiPanels' slide
 // and scrolling caption. Every number here is a number the widgets apply.
 
-#include "widgets/common/Twips.h"
+#include "platform/ui/Twips.h"
 #include "widgets/fieldbox/ComboTextLayout.h"
 #include "widgets/fieldbox/SlideModel.h"
 #include "widgets/panel/Bevel.h"

@@ -4,7 +4,7 @@
 #include "interfaces/Fieldbox.h"
 #include "platform/ui/PropertyBagMemory.h"
 #include "tests/widgets/ControlTestSupport.h"
-#include "widgets/common/Twips.h"
+#include "platform/ui/Twips.h"
 #include "widgets/fieldbox/MultiPanels.h"
 
 #include <QGroupBox>

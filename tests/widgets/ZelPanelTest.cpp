@@ -5,7 +5,7 @@
 #include "platform/ui/PropertyBagMemory.h"
 #include "platform/ui/PropertyBagPage.h"
 #include "tests/widgets/ControlTestSupport.h"
-#include "widgets/common/Twips.h"
+#include "platform/ui/Twips.h"
 #include "widgets/panel/ZelPanel.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The image-map plug-in as the merge tool uses it: loaded by name from the tool's own plug-in
 // folder only, and read through its exports into the stream header and the list of packets.
 
-#include "export/imagemap/Rmscan.h"
+#include "interfaces/Rmscan.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "tools/zmdemo/DemoClip.h"
 
-#include "tools/zmdemo/DemoScene.h"
+#include "platform/demo/DemoScene.h"
 
 #include <QFile>
 #include <gst/app/gstappsrc.h>

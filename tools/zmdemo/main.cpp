@@ -7,7 +7,7 @@
 #include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
 #include "tools/zmdemo/DemoClip.h"
-#include "tools/zmdemo/DemoScene.h"
+#include "platform/demo/DemoScene.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // Status and get-URL reach the instance that `npp->ndata` names; memory is counted so a test
 // can see that a plug-in frees what it allocated and nothing else.
 
-#include "plugin/browser/NpApi.h"
+#include "interfaces/NpApi.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 #include "platform/system/CodePage.h"
 #include "platform/system/PathModel.h"
 #include "platform/system/Pump.h"
-#include "player/shell/BrowserHandoff.h"
+#include "platform/system/BrowserHandoff.h"
 #include "tools/zmnphost/EmbedParser.h"
 #include "tools/zmnphost/HostInstance.h"
 #include "tools/zmnphost/PageSource.h"
@@ -279,7 +279,7 @@ NPError PageHost::instanceGetUrl(HostInstance& instance, const QByteArray& link,
         return NPERR_INVALID_URL;
     }
     HandOff handOff{url->toString(QUrl::FullyEncoded), frame, {}};
-    handOff.outcome = player::BrowserHandoff().handOff(handOff.url);
+    handOff.outcome = BrowserHandoff().handOff(handOff.url);
     handOffs_.push_back(handOff);
     return handOff.outcome == QLatin1String("refused") ? NPERR_INVALID_URL : NPERR_NO_ERROR;
 }

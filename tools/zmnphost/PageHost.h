@@ -9,7 +9,7 @@
 // event loop, so the window, its timers and a close stay live while a large page loads.
 // Closing the page destroys every instance, shuts the plug-ins down and closes them.
 
-#include "plugin/browser/NpApi.h"
+#include "interfaces/NpApi.h"
 #include "tools/zmnphost/PageWindow.h"
 
 #include <QObject>

@@ -3,7 +3,7 @@
 // (NP_GetMIMEDescription), started once (NP_GetEntryPoints, NP_Initialize) and shut down
 // (NP_Shutdown) before it is closed.
 
-#include "plugin/browser/NpApi.h"
+#include "interfaces/NpApi.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "widgets/fieldbox/ComboText.h"
 
 #include "platform/ui/WindowHandles.h"
-#include "widgets/common/ControlErrors.h"
-#include "widgets/common/ControlFont.h"
+#include "platform/ui/ControlErrors.h"
+#include "platform/ui/ControlFont.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 // through ListIndex), raise Changed.
 
 #include "interfaces/Fieldbox.h"
-#include "widgets/common/ControlObject.h"
-#include "widgets/common/OleColor.h"
+#include "platform/ui/ControlObject.h"
+#include "platform/ui/OleColor.h"
 #include "widgets/fieldbox/ComboTextView.h"
 
 namespace zm::controls {

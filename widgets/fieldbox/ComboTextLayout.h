@@ -3,7 +3,7 @@
 // the caption at the top of the control; the caption, the line under it and the arrow picture
 // follow the list box's width.
 
-#include "widgets/common/Twips.h"
+#include "platform/ui/Twips.h"
 
 namespace zm::controls {
 

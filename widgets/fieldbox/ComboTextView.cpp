@@ -1,7 +1,7 @@
 #include "widgets/fieldbox/ComboTextView.h"
 
 #include "interfaces/Fieldbox.h"
-#include "widgets/common/UserInput.h"
+#include "platform/ui/UserInput.h"
 #include "widgets/fieldbox/ComboTextLayout.h"
 
 #include <QAbstractItemView>

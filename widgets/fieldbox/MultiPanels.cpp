@@ -1,7 +1,7 @@
 #include "widgets/fieldbox/MultiPanels.h"
 
 #include "platform/ui/ControlWidget.h"
-#include "widgets/common/ControlErrors.h"
+#include "platform/ui/ControlErrors.h"
 
 #include <cmath>
 

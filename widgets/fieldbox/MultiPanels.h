@@ -3,7 +3,7 @@
 // from one to another, step by step on its timer (or on the host's, through OuterTimerTick).
 
 #include "interfaces/Fieldbox.h"
-#include "widgets/common/ControlObject.h"
+#include "platform/ui/ControlObject.h"
 #include "widgets/fieldbox/MultiPanelsView.h"
 #include "widgets/fieldbox/SlideModel.h"
 

@@ -3,7 +3,7 @@
 // twips, and the slide from one panel to another that the timer drives step by step. The frame
 // shrinks or grows to the new panel while the caption scrolls from the old title to the new.
 
-#include "widgets/common/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "widgets/panel/ZelPanel.h"
 
-#include "widgets/common/ControlErrors.h"
-#include "widgets/common/ControlFont.h"
+#include "platform/ui/ControlErrors.h"
+#include "platform/ui/ControlFont.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 // ZelPanel: the bevelled panel control of Zel3D.
 
 #include "interfaces/Zel3D.h"
-#include "widgets/common/ControlObject.h"
-#include "widgets/common/OleColor.h"
+#include "platform/ui/ControlObject.h"
+#include "platform/ui/OleColor.h"
 #include "widgets/panel/ZelPanelView.h"
 
 namespace zm::controls {

@@ -2,8 +2,8 @@
 
 #include "interfaces/Zel3D.h"
 #include "platform/system/CodePage.h"
-#include "widgets/common/Twips.h"
-#include "widgets/common/UserInput.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/UserInput.h"
 #include "widgets/panel/Bevel.h"
 
 #include <QKeyEvent>

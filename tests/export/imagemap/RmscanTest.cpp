@@ -2,7 +2,7 @@
 // packets with their headers, and the library-wide numbering (in a fresh process).
 
 #include "export/imagemap/MapMessages.h"
-#include "export/imagemap/Rmscan.h"
+#include "interfaces/Rmscan.h"
 #include "tests/export/imagemap/PacketCheck.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Opens each map named on the command line through the plug-in's exports and prints the
 // sequence numbers of its packets, a line per map: the numbering of one freshly loaded library.
 
-#include "export/imagemap/Rmscan.h"
+#include "interfaces/Rmscan.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // notifications, with a recording converter registered in the process under the converter's ProgID.
 
 #include "interfaces/ZmNetsPI.h"
-#include "plugin/browser/NpApi.h"
+#include "interfaces/NpApi.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/ui/WindowHandles.h"
 #include "platform/ui/WindowMessages.h"

@@ -3,7 +3,7 @@
 
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Dispatch.h"
-#include "tools/zmdemo/DemoScene.h"
+#include "platform/demo/DemoScene.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // (zmf), writes every call it receives into a trace the test reads through dlsym, and makes
 // the browser calls a test asks for.
 
-#include "plugin/browser/NpApi.h"
+#include "interfaces/NpApi.h"
 
 #include <cstdio>
 #include <cstring>

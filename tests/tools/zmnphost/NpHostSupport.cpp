@@ -1,7 +1,7 @@
 #include "tests/tools/zmnphost/NpHostSupport.h"
 
 #include "platform/system/Pump.h"
-#include "player/shell/BrowserHandoff.h"
+#include "platform/system/BrowserHandoff.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,13 +58,13 @@ RecordedBrowser::RecordedBrowser()
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     writeFile(config + QStringLiteral("/mimeapps.list"), "[Default Applications]\nx-scheme-handler/http=web.desktop\n");
     writeFile(data + QStringLiteral("/applications/web.desktop"), "[Desktop Entry]\nExec=/usr/bin/web %u\n");
-    zm::player::BrowserHandoff::setLauncher([this](const zm::ProgramLauncher::Command& c, QString*) {
+    zm::BrowserHandoff::setLauncher([this](const zm::ProgramLauncher::Command& c, QString*) {
         launched_ << c.program + QLatin1Char(' ') + c.arguments.join(QLatin1Char(' '));
         return true;
     });
 }
 
-RecordedBrowser::~RecordedBrowser() { zm::player::BrowserHandoff::setLauncher({}); }
+RecordedBrowser::~RecordedBrowser() { zm::BrowserHandoff::setLauncher({}); }
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

@@ -1,4 +1,4 @@
-#include "widgets/common/OleColor.h"
+#include "platform/ui/OleColor.h"
 
 namespace zm::controls {
 

@@ -1,4 +1,4 @@
-#include "widgets/common/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

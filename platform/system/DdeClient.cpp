@@ -1,6 +1,6 @@
-#include "player/shell/DdeClient.h"
+#include "platform/system/DdeClient.h"
 
-namespace zm::player {
+namespace zm {
 
 namespace {
 
@@ -26,4 +26,4 @@ DdeClient& DdeClient::current()
 
 void DdeClient::install(DdeClient* client) { installed = client; }
 
-}  // namespace zm::player
+}  // namespace zm

@@ -1,17 +1,17 @@
-#include "player/shell/BrowserHandoff.h"
+#include "platform/system/BrowserHandoff.h"
 
 #include "platform/system/PathModel.h"
 #include "platform/system/ProgramWatch.h"
 #include "platform/system/Prompts.h"
-#include "player/shell/DdeClient.h"
-#include "player/shell/PlayerTexts.h"
+#include "platform/system/DdeClient.h"
+#include "platform/system/BrowserTexts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace zm::player {
+namespace zm {
 
 namespace {
 
@@ -202,4 +202,4 @@ std::optional<ProgramLauncher::Command> BrowserHandoff::defaultBrowser()
 
 void BrowserHandoff::setLauncher(Launcher l) { launcher() = std::move(l); }
 
-}  // namespace zm::player
+}  // namespace zm

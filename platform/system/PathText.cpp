@@ -1,8 +1,8 @@
-#include "maker/shell/PathText.h"
+#include "platform/system/PathText.h"
 
 #include <cmath>
 
-namespace zm::maker {
+namespace zm {
 
 namespace {
 
@@ -33,4 +33,4 @@ QString ShortenPath(const QString& text, int maxLength)
     return text.left(n) + QStringLiteral(" ... ") + text.right(n);
 }
 
-}  // namespace zm::maker
+}  // namespace zm

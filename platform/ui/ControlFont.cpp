@@ -1,4 +1,4 @@
-#include "widgets/common/ControlFont.h"
+#include "platform/ui/ControlFont.h"
 
 #include <QApplication>
 #include <QFont>

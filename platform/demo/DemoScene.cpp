@@ -1,4 +1,4 @@
-#include "tools/zmdemo/DemoScene.h"
+#include "platform/demo/DemoScene.h"
 
 #include <QPainter>
 #include <QPolygon>

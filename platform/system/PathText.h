@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace zm::maker {
+namespace zm {
 
 // The text after the last backslash, slash or colon; the whole text without one; empty when it
 // ends in one.
@@ -16,4 +16,4 @@ QString DirOfPath(const QString& path);
 // " ... ", n = (maxLength - 5) / 2 rounded half to even.
 QString ShortenPath(const QString& text, int maxLength);
 
-}  // namespace zm::maker
+}  // namespace zm

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-namespace zm::player {
+namespace zm {
 
 class BrowserHandoff {
 public:
@@ -49,4 +49,4 @@ private:
     StatusLine status_;
 };
 
-}  // namespace zm::player
+}  // namespace zm

@@ -1,4 +1,4 @@
-#include "widgets/common/UserInput.h"
+#include "platform/ui/UserInput.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "widgets/common/ControlErrors.h"
+#include "platform/ui/ControlErrors.h"
 
 #include "platform/automation/ErrorInfo.h"
 

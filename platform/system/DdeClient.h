@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace zm::player {
+namespace zm {
 
 class DdeClient {
 public:
@@ -21,4 +21,4 @@ public:
     static void install(DdeClient* client);  // not owned; nullptr restores the default
 };
 
-}  // namespace zm::player
+}  // namespace zm
