@@ -200,17 +200,9 @@ void Zelmarin::watchdogTick()
         }
     }
     if (MediaPosition() >= selectionEnd_) {
-        if (loopPlay_) {
-            SetMediaPosition(selectionStart_);
-        } else if (autoRewind_) {
-            // The rewind seeks a paused graph: a graph at the end of its stream that is sought while
-            // it runs and paused at once keeps its running time of before the seek, and the next
-            // run would rush to the end unseen, where this tick would stop it again.
-            if (man_.status() == manager::zmPlaying) man_.call(M::MediaPause);
-            MediaStop();
-        } else {
-            MediaPause();
-        }
+        if (loopPlay_) SetMediaPosition(selectionStart_);
+        else if (autoRewind_) MediaStop();
+        else MediaPause();
     }
     updateTracker();
 }
