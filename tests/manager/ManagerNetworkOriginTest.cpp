@@ -67,16 +67,16 @@ protected:
     // A content file whose first object starts a program that creates `marker`.
     QString programContent(const QString& path, const QString& marker)
     {
-        ContentSpec spec{dir_.filePath(QStringLiteral("clip.avi")), {actionObject("run", kFirstBox, 8, touch_ + QLatin1Char(' ') + marker)}};
-        EXPECT_TRUE(writeContent(path, spec));
+        ContentSpec written{dir_.filePath(QStringLiteral("clip.avi")), {actionObject("run", kFirstBox, 8, touch_ + QLatin1Char(' ') + marker)}};
+        EXPECT_TRUE(writeContent(path, written));
         return path;
     }
     // A content file whose first object links to another content file.
     QString linkContent(const QString& path, const QString& target, std::vector<ObjectSpec> more = {})
     {
-        ContentSpec spec{dir_.filePath(QStringLiteral("clip.avi")), {actionObject("next", kFirstBox, 2, target)}};
-        for (auto& o : more) spec.objects.push_back(o);
-        EXPECT_TRUE(writeContent(path, spec));
+        ContentSpec written{dir_.filePath(QStringLiteral("clip.avi")), {actionObject("next", kFirstBox, 2, target)}};
+        for (auto& o : more) written.objects.push_back(o);
+        EXPECT_TRUE(writeContent(path, written));
         return path;
     }
     // Network content served at `route`, read from `path`.

@@ -107,10 +107,10 @@ TEST_F(SpecialFileTest, OnlyRegularFilesAreOpenedAsVideosAndPictures)
             ASSERT_TRUE(guard->made());
         }
         if (c.open == Open::ContentVideo) {
-            ContentSpec spec;
-            spec.videoUrl = c.target;
+            ContentSpec written;
+            written.videoUrl = c.target;
             const QString content = dir_.filePath(QStringLiteral("special.zmf"));
-            ASSERT_TRUE(writeContent(content, spec));
+            ASSERT_TRUE(writeContent(content, written));
             openContent(content);
             EXPECT_EQ(status(), zmNotReady);
         } else {

@@ -43,10 +43,10 @@ TEST(HttpSource, ResponseHeadersThatPromiseRanges)
 
 TEST(HttpSource, PositionsNeedAServerThatAnswersRanges)
 {
-    ClipSpec spec;
-    spec.container = Container::AviMjpeg;
-    spec.frames = 100;
-    const QString avi = clipPath(spec);
+    ClipSpec clip;
+    clip.container = Container::AviMjpeg;
+    clip.frames = 100;
+    const QString avi = clipPath(clip);
     for (const bool ranges : {true, false}) {
         SCOPED_TRACE(ranges ? "server answers ranges" : "server ignores ranges");
         zmtest::LoopbackHttpServer server;
