@@ -215,14 +215,11 @@ void EditingWindow::buildPopups()
         const QString name = NewObjectProc();
         FillObjectList();
         SelectItem(name, -1);
+        // The refill closed the name's edit: it opens again on the new row.
+        lvwObject_->StartLabelEdit();
     });
     connect(objectMenu_->addAction(QStringLiteral("&Delete")), &QAction::triggered, this, &EditingWindow::DeleteObjectProc);
-    connect(objectMenu_->addAction(QStringLiteral("&Rename")), &QAction::triggered, this, [this] {
-        if (QTreeWidgetItem* row = lvwObject_->currentItem()) {
-            renaming_ = row->text(0);
-            lvwObject_->editItem(row, 0);
-        }
-    });
+    connect(objectMenu_->addAction(QStringLiteral("&Rename")), &QAction::triggered, lvwObject_, &ObjectListView::StartLabelEdit);
     objectMenu_->addSeparator();
     connect(objectMenu_->addAction(QStringLiteral("R&efine")), &QAction::triggered, this,
             [this] { RefineKeyFrames(selectedObjectName(), frame_.dialogs().Tolerance()); });
@@ -235,15 +232,13 @@ void EditingWindow::buildPopups()
     connect(keyFrameMenu_->addAction(QStringLiteral("Mark as Key Frame")), &QAction::triggered, this, [this] { markSelectedKeyFrame(false); });
     connect(keyFrameMenu_->addAction(QStringLiteral("Mark as End Frame")), &QAction::triggered, this, [this] { markSelectedKeyFrame(true); });
 
-    // A finished label edit renames the object under the window's rules.
-    connect(lvwObject_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        QTreeWidgetItem* row = lvwObject_->currentItem();
-        if (!row || renaming_.isEmpty()) return;
-        const QString old = std::exchange(renaming_, QString());
-        const QString typed = row->text(0);
-        if (!renameObject(old, typed)) row->setText(0, old);
-        else row->setText(0, typed.trimmed());
-    });
+    // Every finished label edit renames the object under the window's rules, or is refused.
+    lvwObject_->afterLabelEdit = [this](const QString& old, const QString& typed) {
+        const bool renamed = renameObject(old, typed);
+        // Past the name checks (renamed, unchanged or taken), a click on the selected label edits it.
+        if (renamed || zmfile()->GetObjectByName(typed.trimmed())) lvwObject_->setLabelEditAutomatic(true);
+        return renamed;
+    };
     connect(lvwObject_, &QTreeWidget::itemDoubleClicked, this, [] {});
 }
 
@@ -532,7 +527,8 @@ QString EditingWindow::linkOutlineToNewObject()
     VideoRefreshProc();
     FillObjectList();
     SelectItem(target, f);
-    lvwObject_->setFocus();
+    // The refill closed the new name's edit: it opens again.
+    lvwObject_->StartLabelEdit();
     btnTracer_->setEnabled(true);
     return target;
 }
@@ -565,6 +561,7 @@ QString EditingWindow::NewObjectProc()
         row->setText(0, name);
         row->setFlags(row->flags() | Qt::ItemIsEditable);
         SelectItem(name, -1);
+        lvwObject_->StartLabelEdit();
         return name;
     }
     return QString();
@@ -594,12 +591,11 @@ bool EditingWindow::renameObject(const QString& oldName, const QString& typed)
         return false;
     }
     if (name == oldName) return true;
+    // A change of letter case only finds no object here; another object of exactly this name,
+    // even one that differs from the old name in letter case only, keeps it.
     if (zmfile()->GetObjectByName(name)) {
-        // A change of letter case only is the same object.
-        if (name.compare(oldName, Qt::CaseInsensitive) != 0) {
-            msgBox(QStringLiteral("Object '") + name + QStringLiteral("' already exist.\r"), vbExclamation, kAppTitle);
-            return false;
-        }
+        msgBox(QStringLiteral("Object '") + name + QStringLiteral("' already exist.\r"), vbExclamation, kAppTitle);
+        return false;
     }
     if (!zmfile()->GetObjectByName(oldName)) return false;
     if (failed(zmfile()->RenameObject(oldName, name))) return false;
@@ -613,6 +609,11 @@ bool EditingWindow::renameObject(const QString& oldName, const QString& typed)
             if (spot->ObjName() == oldName) spot->setObjName(name);
             else if (spot->ObjName().isEmpty() && spot->PotentialObjName() == oldName) spot->setPotentialObjName(name);
         }
+    }
+    // The key-frame rows shown keep their texts; their commands find the object by its new name.
+    for (int i = 0; i < lvwKeyFrame_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = lvwKeyFrame_->topLevelItem(i);
+        if (row->data(0, kTagRole).toString() == oldName) row->setData(0, kTagRole, name);
     }
     undo_.NewOptr(UndoList::Rename, 0);
     setChanged();
