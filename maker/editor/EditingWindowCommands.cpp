@@ -5,6 +5,7 @@
 
 #include "interfaces/Tracer.h"
 #include "maker/editor/FrameArithmetic.h"
+#include "maker/editor/KeyFrameImages.h"
 #include "maker/editor/KeyFrameRefiner.h"
 #include "maker/editor/VideoDisplay.h"
 #include "maker/shell/FrameWindow.h"
@@ -281,7 +282,9 @@ void EditingWindow::FillKeyFrameList(const QString& objName)
         auto* row = new QTreeWidgetItem(lvwKeyFrame_);
         row->setText(0, FrameArithmetic::frameKey(key->Frame()));
         row->setData(0, kTagRole, objName);
-        row->setData(0, kIconRole, key->IsEndFrame() ? 4 : 3);
+        const int icon = key->IsEndFrame() ? KeyFrameImages::EndFrame : KeyFrameImages::KeyFrame;
+        row->setData(0, kIconRole, icon);
+        row->setIcon(0, KeyFrameImages::image(icon));
     }
 }
 

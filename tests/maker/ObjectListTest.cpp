@@ -2,6 +2,7 @@
 // rename they carry out as far as the saved file, a new object's name open for typing, the
 // object pop-up's states and the key-frame rows' pictures.
 
+#include "maker/editor/KeyFrameImages.h"
 #include "maker/editor/ObjectListView.h"
 #include "platform/system/ScriptedPrompts.h"
 #include "platform/ui/Canvas.h"
@@ -292,6 +293,33 @@ TEST_F(ObjectList, ANewObjectOpensItsNameForTyping)
     press(*w, QPoint(110, 80));
     ASSERT_TRUE(w->ZelEdit()->SelectedHotspot());
     EXPECT_EQ(w->ZelEdit()->SelectedHotspot()->ObjName(), "Named3");
+}
+
+TEST_F(ObjectList, KeyFrameRowsShowTheKeyFrameOrTheEndFramePicture)
+{
+    const QImage key = KeyFrameImages::image(KeyFrameImages::KeyFrame).toImage();
+    const QImage end = KeyFrameImages::image(KeyFrameImages::EndFrame).toImage();
+    ASSERT_EQ(key.size(), QSize(16, 16));
+    ASSERT_EQ(end.size(), QSize(16, 16));
+    EXPECT_NE(key, end);
+    EXPECT_TRUE(KeyFrameImages::image(1).isNull());
+
+    auto car = w->zmfile()->GetObjectByName("Car");
+    ComPtr<zmdata::_cKeyFrame> k;
+    car->AddKeyFrame(20, 20, 20, 60, 50, true, k);
+    const auto pictureOf = [&](const char* frame) {
+        QTreeWidgetItem* r = w->lvwKeyFrame()->findItems(QString::fromLatin1(frame), Qt::MatchExactly).value(0);
+        return r ? r->icon(0).pixmap(16, 16).toImage().convertToFormat(key.format()) : QImage();
+    };
+    w->SelectItem("Car", 1);
+    EXPECT_EQ(pictureOf("00001"), key);
+    EXPECT_EQ(pictureOf("00020"), end);
+    // Marked as an end frame, the row's picture changes with it.
+    w->markSelectedKeyFrame(true);
+    EXPECT_EQ(pictureOf("00001"), end);
+    w->SelectItem("Car", 20);
+    w->markSelectedKeyFrame(false);
+    EXPECT_EQ(pictureOf("00020"), key);
 }
 
 // The F2 rename typed on a real X server: the pointer and keys go through the server with
