@@ -343,10 +343,14 @@ void EditingWindow::keyFrameContextMenu(const QPoint& at)
 
 void EditingWindow::objectContextMenu(const QPoint& at)
 {
-    const bool onRow = lvwObject_->itemAt(at) != nullptr;
+    // The row is found at 100 twips from the left, so any point of a row's height is that row.
+    const QPoint probe(int(std::lround(100 / Canvas::twipsPerPixel())), at.y());
+    const bool onRow = lvwObject_->itemAt(probe) != nullptr;
+    if (onRow && lvwObject_->selectedItems().isEmpty()) return;
     const auto actions = objectMenu_->actions();
-    actions[0]->setEnabled(!onRow);
+    actions[0]->setEnabled(true);
     for (int i : {1, 2, 4}) actions[i]->setEnabled(onRow);
+    objectMenu_->setDefaultAction(onRow ? actions[4] : actions[0]);
     popup(*objectMenu_);
 }
 

@@ -295,6 +295,44 @@ TEST_F(ObjectList, ANewObjectOpensItsNameForTyping)
     EXPECT_EQ(w->ZelEdit()->SelectedHotspot()->ObjName(), "Named3");
 }
 
+TEST_F(ObjectList, ObjectPopupOverARowAndOverNoRow)
+{
+    const auto states = [](QMenu* m) {
+        QString e;
+        for (QAction* a : m->actions()) e += a->isSeparator() ? QLatin1Char('-') : a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return e;
+    };
+    QTreeWidget* list = w->lvwObject();
+    const QRect car = list->visualItemRect(row("Car"));
+    struct Case {
+        const char* where;
+        QPoint at;
+        bool selection;
+        const char* enabled;   // nullptr: no menu
+        int defaultIndex;
+    };
+    const std::vector<Case> cases = {
+        {"on a row's label", car.center() - QPoint(car.width() / 3, 0), true, "111-1-1", 4},
+        {"on the row's last column", QPoint(car.right() - 2, car.top() + 1), true, "111-1-1", 4},
+        {"below the last row", QPoint(5, list->viewport()->height() - 2), true, "100-0-1", 0},
+        {"below the last row, nothing selected", QPoint(5, list->viewport()->height() - 2), false, "100-0-1", 0},
+        {"on a row, nothing selected", car.center(), false, nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        w->SelectItem("Car", -1);
+        if (!c.selection) list->clearSelection();
+        popups.clear();
+        emit list->customContextMenuRequested(c.at);
+        if (!c.enabled) {
+            EXPECT_TRUE(popups.isEmpty()) << c.where;
+            continue;
+        }
+        ASSERT_EQ(popups, QStringList({"ObjPopup"})) << c.where;
+        EXPECT_EQ(states(w->objectMenu()), c.enabled) << c.where;
+        EXPECT_EQ(w->objectMenu()->defaultAction(), w->objectMenu()->actions()[c.defaultIndex]) << c.where;
+    }
+}
+
 TEST_F(ObjectList, KeyFrameRowsShowTheKeyFrameOrTheEndFramePicture)
 {
     const QImage key = KeyFrameImages::image(KeyFrameImages::KeyFrame).toImage();
