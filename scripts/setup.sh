@@ -15,7 +15,7 @@ packages=(
   # The export's file is checked by players we did not write; next to ffmpeg, mpv adds a few
   # small libraries (about 2.5 MB).
   mpv
-  xvfb xauth openbox x11-utils wmctrl
+  xvfb xauth openbox x11-utils wmctrl xdotool
 )
 # clang and its sanitizer runtimes only for the libFuzzer and ThreadSanitizer builds (scripts/fuzz.sh).
 if [ "${ZM_SETUP_CLANG:-0}" = 1 ]; then

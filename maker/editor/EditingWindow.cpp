@@ -167,11 +167,10 @@ void EditingWindow::buildControls()
 
     pnlObject_ = new QWidget(this);
     lblObject_ = new QLabel(QStringLiteral("All Objects:"), pnlObject_);
-    lvwObject_ = new QTreeWidget(pnlObject_);
+    lvwObject_ = new ObjectListView(pnlObject_);
     lvwObject_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Action"), QStringLiteral("Shape"), QStringLiteral("Effect")});
     lvwObject_->setRootIsDecorated(false);
     lvwObject_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvwObject_->setEditTriggers(QAbstractItemView::EditKeyPressed);
     lvwObject_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvwObject_, &QTreeWidget::customContextMenuRequested, this, &EditingWindow::objectContextMenu);
     connect(lvwObject_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { editObjectProperties(item->text(0)); });

@@ -5,6 +5,7 @@
 // them, previews the content and saves the document.
 
 #include "maker/editor/EditorLayout.h"
+#include "maker/editor/ObjectListView.h"
 #include "maker/editor/RepaintWait.h"
 #include "maker/editor/UndoList.h"
 #include "maker/shell/DocumentWindow.h"
@@ -219,7 +220,7 @@ private:
     QWidget* pnlObject_ = nullptr;
     QLabel* lblObject_ = nullptr;
     QLabel* lblKeyFrame_ = nullptr;
-    QTreeWidget* lvwObject_ = nullptr;
+    ObjectListView* lvwObject_ = nullptr;
     QTreeWidget* lvwKeyFrame_ = nullptr;
     QWidget* ImgMainSplit_ = nullptr;
     QWidget* PicMainSplit_ = nullptr;
@@ -242,7 +243,6 @@ private:
     QMenu* keyFrameMenu_ = nullptr;
     QAction* addToSomeone_ = nullptr;
     QAction* addToItem_ = nullptr;
-    QString renaming_;  // the name a row had when its label edit began
 
     // State.
     bool videoLoaded_ = false;

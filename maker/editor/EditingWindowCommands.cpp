@@ -5,6 +5,7 @@
 
 #include "interfaces/Tracer.h"
 #include "maker/editor/FrameArithmetic.h"
+#include "maker/editor/KeyFrameImages.h"
 #include "maker/editor/KeyFrameRefiner.h"
 #include "maker/editor/VideoDisplay.h"
 #include "maker/shell/FrameWindow.h"
@@ -215,14 +216,11 @@ void EditingWindow::buildPopups()
         const QString name = NewObjectProc();
         FillObjectList();
         SelectItem(name, -1);
+        // The refill closed the name's edit: it opens again on the new row.
+        lvwObject_->StartLabelEdit();
     });
     connect(objectMenu_->addAction(QStringLiteral("&Delete")), &QAction::triggered, this, &EditingWindow::DeleteObjectProc);
-    connect(objectMenu_->addAction(QStringLiteral("&Rename")), &QAction::triggered, this, [this] {
-        if (QTreeWidgetItem* row = lvwObject_->currentItem()) {
-            renaming_ = row->text(0);
-            lvwObject_->editItem(row, 0);
-        }
-    });
+    connect(objectMenu_->addAction(QStringLiteral("&Rename")), &QAction::triggered, lvwObject_, &ObjectListView::StartLabelEdit);
     objectMenu_->addSeparator();
     connect(objectMenu_->addAction(QStringLiteral("R&efine")), &QAction::triggered, this,
             [this] { RefineKeyFrames(selectedObjectName(), frame_.dialogs().Tolerance()); });
@@ -235,15 +233,13 @@ void EditingWindow::buildPopups()
     connect(keyFrameMenu_->addAction(QStringLiteral("Mark as Key Frame")), &QAction::triggered, this, [this] { markSelectedKeyFrame(false); });
     connect(keyFrameMenu_->addAction(QStringLiteral("Mark as End Frame")), &QAction::triggered, this, [this] { markSelectedKeyFrame(true); });
 
-    // A finished label edit renames the object under the window's rules.
-    connect(lvwObject_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        QTreeWidgetItem* row = lvwObject_->currentItem();
-        if (!row || renaming_.isEmpty()) return;
-        const QString old = std::exchange(renaming_, QString());
-        const QString typed = row->text(0);
-        if (!renameObject(old, typed)) row->setText(0, old);
-        else row->setText(0, typed.trimmed());
-    });
+    // Every finished label edit renames the object under the window's rules, or is refused.
+    lvwObject_->afterLabelEdit = [this](const QString& old, const QString& typed) {
+        const bool renamed = renameObject(old, typed);
+        // Past the name checks (renamed, unchanged or taken), a click on the selected label edits it.
+        if (renamed || zmfile()->GetObjectByName(typed.trimmed())) lvwObject_->setLabelEditAutomatic(true);
+        return renamed;
+    };
     connect(lvwObject_, &QTreeWidget::itemDoubleClicked, this, [] {});
 }
 
@@ -286,7 +282,9 @@ void EditingWindow::FillKeyFrameList(const QString& objName)
         auto* row = new QTreeWidgetItem(lvwKeyFrame_);
         row->setText(0, FrameArithmetic::frameKey(key->Frame()));
         row->setData(0, kTagRole, objName);
-        row->setData(0, kIconRole, key->IsEndFrame() ? 4 : 3);
+        const int icon = key->IsEndFrame() ? KeyFrameImages::EndFrame : KeyFrameImages::KeyFrame;
+        row->setData(0, kIconRole, icon);
+        row->setIcon(0, KeyFrameImages::image(icon));
     }
 }
 
@@ -345,10 +343,14 @@ void EditingWindow::keyFrameContextMenu(const QPoint& at)
 
 void EditingWindow::objectContextMenu(const QPoint& at)
 {
-    const bool onRow = lvwObject_->itemAt(at) != nullptr;
+    // The row is found at 100 twips from the left, so any point of a row's height is that row.
+    const QPoint probe(int(std::lround(100 / Canvas::twipsPerPixel())), at.y());
+    const bool onRow = lvwObject_->itemAt(probe) != nullptr;
+    if (onRow && lvwObject_->selectedItems().isEmpty()) return;
     const auto actions = objectMenu_->actions();
-    actions[0]->setEnabled(!onRow);
+    actions[0]->setEnabled(true);
     for (int i : {1, 2, 4}) actions[i]->setEnabled(onRow);
+    objectMenu_->setDefaultAction(onRow ? actions[4] : actions[0]);
     popup(*objectMenu_);
 }
 
@@ -532,7 +534,8 @@ QString EditingWindow::linkOutlineToNewObject()
     VideoRefreshProc();
     FillObjectList();
     SelectItem(target, f);
-    lvwObject_->setFocus();
+    // The refill closed the new name's edit: it opens again.
+    lvwObject_->StartLabelEdit();
     btnTracer_->setEnabled(true);
     return target;
 }
@@ -565,6 +568,7 @@ QString EditingWindow::NewObjectProc()
         row->setText(0, name);
         row->setFlags(row->flags() | Qt::ItemIsEditable);
         SelectItem(name, -1);
+        lvwObject_->StartLabelEdit();
         return name;
     }
     return QString();
@@ -594,12 +598,11 @@ bool EditingWindow::renameObject(const QString& oldName, const QString& typed)
         return false;
     }
     if (name == oldName) return true;
+    // A change of letter case only finds no object here; another object of exactly this name,
+    // even one that differs from the old name in letter case only, keeps it.
     if (zmfile()->GetObjectByName(name)) {
-        // A change of letter case only is the same object.
-        if (name.compare(oldName, Qt::CaseInsensitive) != 0) {
-            msgBox(QStringLiteral("Object '") + name + QStringLiteral("' already exist.\r"), vbExclamation, kAppTitle);
-            return false;
-        }
+        msgBox(QStringLiteral("Object '") + name + QStringLiteral("' already exist.\r"), vbExclamation, kAppTitle);
+        return false;
     }
     if (!zmfile()->GetObjectByName(oldName)) return false;
     if (failed(zmfile()->RenameObject(oldName, name))) return false;
@@ -613,6 +616,11 @@ bool EditingWindow::renameObject(const QString& oldName, const QString& typed)
             if (spot->ObjName() == oldName) spot->setObjName(name);
             else if (spot->ObjName().isEmpty() && spot->PotentialObjName() == oldName) spot->setPotentialObjName(name);
         }
+    }
+    // The key-frame rows shown keep their texts; their commands find the object by its new name.
+    for (int i = 0; i < lvwKeyFrame_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = lvwKeyFrame_->topLevelItem(i);
+        if (row->data(0, kTagRole).toString() == oldName) row->setData(0, kTagRole, name);
     }
     undo_.NewOptr(UndoList::Rename, 0);
     setChanged();

@@ -370,9 +370,11 @@ TEST_F(Editor, PopupStates)
     // The object pop-up over a row and over no row ("&Properties" always enabled).
     QTreeWidgetItem* carRow = w->lvwObject()->topLevelItem(0);
     emit w->lvwObject()->customContextMenuRequested(w->lvwObject()->visualItemRect(carRow).center());
-    EXPECT_EQ(enabled(w->objectMenu()), "011-1-1");
+    EXPECT_EQ(enabled(w->objectMenu()), "111-1-1");
+    EXPECT_EQ(w->objectMenu()->defaultAction(), w->objectMenu()->actions()[4]);
     emit w->lvwObject()->customContextMenuRequested(QPoint(5, w->lvwObject()->viewport()->height() - 2));
     EXPECT_EQ(enabled(w->objectMenu()), "100-0-1");
+    EXPECT_EQ(w->objectMenu()->defaultAction(), w->objectMenu()->actions()[0]);
     EXPECT_EQ(shown, QStringList({"objEdit", "objEdit", "ObjPopup", "ObjPopup"}));
     file->SetChanged(false);
 }
