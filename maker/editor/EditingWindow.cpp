@@ -436,7 +436,7 @@ bool EditingWindow::FileSaveAsProc()
         bPromptSaveAs = false;
     }
     frame_.setCaption(kFrameDesignCaption);
-    setWindowTitle(kDocumentCaptionPrefix + *chosen);
+    setWindowTitle(kSavedAsCaptionPrefix + *chosen);
     frame_.RecentFiles.SetRecentFile(*chosen);
     frame_.UpdateRecentfileMenu();
     return written;
