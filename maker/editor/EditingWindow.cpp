@@ -80,7 +80,7 @@ EditingWindow::EditingWindow(FrameWindow& frame)
     connect(frame_.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub && sub->widget() == this) activate();
     });
-    resize(760, 460);
+    resize(sizeHint());
 }
 
 void EditingWindow::install(FrameWindow& frame)

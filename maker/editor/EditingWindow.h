@@ -45,6 +45,8 @@ public:
     ~EditingWindow() override;
     // Makes the frame open every document in an editing window.
     static void install(FrameWindow& frame);
+    // The window's own size: a window in the normal state opens at it.
+    QSize sizeHint() const override { return {760, 460}; }
 
     // --- DocumentWindow -------------------------------------------------------------------------
     ComPtr<zmdata::_cZmFile> zmfile() override;
