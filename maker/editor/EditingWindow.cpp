@@ -1,6 +1,7 @@
 #include "maker/editor/EditingWindow.h"
 
 #include "maker/editor/FrameArithmetic.h"
+#include "maker/editor/PlayControlLayout.h"
 #include "maker/editor/VideoDisplay.h"
 #include "maker/shell/FrameWindow.h"
 #include "maker/shell/MakerDialogs.h"
@@ -80,7 +81,7 @@ EditingWindow::EditingWindow(FrameWindow& frame)
     connect(frame_.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub && sub->widget() == this) activate();
     });
-    resize(760, 460);
+    resize(sizeHint());
 }
 
 void EditingWindow::install(FrameWindow& frame)
@@ -115,7 +116,6 @@ void EditingWindow::buildControls()
     const char* const captions[] = {"Play", "Back", "Step"};
     for (int i = 0; i < 3; ++i) {
         btnPlay_[i] = new QPushButton(QString::fromLatin1(captions[i]), pnlControl_);
-        btnPlay_[i]->setGeometry(4 + 52 * i, 4, 48, 24);
         btnPlay_[i]->setToolTip(QString::fromLatin1(captions[i]));
         btnPlay_[i]->installEventFilter(this);
     }
@@ -123,7 +123,6 @@ void EditingWindow::buildControls()
             [this] { mn_Run_Click(video_->CurrentState() == VideoDisplay::Running ? 2 : 1); });
     sldVideoPosition_ = new QSlider(Qt::Horizontal, pnlControl_);
     sldVideoPosition_->setToolTip(QStringLiteral("Video Position Slider"));
-    sldVideoPosition_->setGeometry(164, 4, 80, 24);
     sldVideoPosition_->setRange(1, 1);
     sldVideoPosition_->installEventFilter(this);
     connect(sldVideoPosition_, &QSlider::valueChanged, this, [this](int v) {
@@ -134,11 +133,12 @@ void EditingWindow::buildControls()
     });
 
     pnlPlaySpeed_ = new QWidget(pnlVideo_);
-    new QLabel(QStringLiteral("Play Speed:"), pnlPlaySpeed_);
+    lblPlaySpeed_ = new QLabel(QStringLiteral("Play Speed:"), pnlPlaySpeed_);
     sldPlaySpeed_ = new QSlider(Qt::Horizontal, pnlPlaySpeed_);
     sldPlaySpeed_->setToolTip(QStringLiteral("Play Back Speed Slider"));
     sldPlaySpeed_->setRange(1, 5);
-    sldPlaySpeed_->setGeometry(70, 2, 80, 20);
+    Label3_ = new QLabel(QStringLiteral("Slow"), pnlPlaySpeed_);
+    Label2_ = new QLabel(QStringLiteral("Fast"), pnlPlaySpeed_);
     connect(sldPlaySpeed_, &QSlider::valueChanged, this, [this](int v) {
         static constexpr double rates[] = {0.25, 0.5, 1.0, 1.5, 2.0};
         if (!videoLoaded_) return;
@@ -149,7 +149,6 @@ void EditingWindow::buildControls()
         }
     });
     btnTracer_ = new QPushButton(QStringLiteral("Track"), pnlPlaySpeed_);
-    btnTracer_->setGeometry(160, 2, 60, 22);
     btnTracer_->setEnabled(false);
     connect(btnTracer_, &QPushButton::clicked, this, [this] {
         if (tracking_) stopTracking();
@@ -157,12 +156,10 @@ void EditingWindow::buildControls()
     });
     RefreshCommand_ = new QPushButton(QStringLiteral("Refresh"), pnlPlaySpeed_);
     RefreshCommand_->setToolTip(QStringLiteral("Refresh Video Window"));
-    RefreshCommand_->setGeometry(160, 26, 60, 22);
     connect(RefreshCommand_, &QPushButton::clicked, this, &EditingWindow::VideoRefreshProc);
-    new QLabel(QStringLiteral("Go to Frame:"), pnlPlaySpeed_);
+    Label1_ = new QLabel(QStringLiteral("Go to Frame:"), pnlPlaySpeed_);
     txtFrame_ = new QLineEdit(pnlPlaySpeed_);
     txtFrame_->setToolTip(QStringLiteral("Current Video Position"));
-    txtFrame_->setGeometry(70, 26, 80, 20);
     txtFrame_->installEventFilter(this);
 
     pnlObject_ = new QWidget(this);
@@ -219,6 +216,7 @@ void EditingWindow::buildControls()
     PicMainSplit_ = bar(this);
     imgSplitter_ = grip(pnlObject_);
     picSplitter_ = bar(pnlObject_);
+    layPlayControls();
 }
 
 void EditingWindow::connectEditor()
@@ -334,7 +332,7 @@ void EditingWindow::applyGeometry()
     picVideoBack_->setGeometry(toPixels(geometry_.picVideoBack));
     video_->setGeometry(toPixels(geometry_.videoArea));
     pnlControl_->setGeometry(toPixels(geometry_.pnlControl));
-    pnlPlaySpeed_->setGeometry(toPixels(geometry_.pnlPlaySpeed).adjusted(0, 0, 0, 30));
+    pnlPlaySpeed_->setGeometry(toPixels(geometry_.pnlPlaySpeed));
     pnlObject_->setGeometry(toPixels(geometry_.pnlObject));
     lblObject_->setGeometry(toPixels(geometry_.lblObject));
     lvwObject_->setGeometry(toPixels(geometry_.lvwObject));
@@ -354,6 +352,33 @@ void EditingWindow::applyGeometry()
         c->setScaleWidth(source.width());
         c->setScaleHeight(source.height());
     }
+}
+
+void EditingWindow::layPlayControls()
+{
+    const auto advance = [](const QWidget* w, const QString& text) { return w->fontMetrics().horizontalAdvance(text); };
+    PlayControlTexts texts;
+    for (std::size_t i = 0; i < btnPlay_.size(); ++i) texts.play[i] = advance(btnPlay_[i], btnPlay_[i]->text());
+    texts.playSpeed = advance(lblPlaySpeed_, lblPlaySpeed_->text());
+    texts.slow = advance(Label3_, Label3_->text());
+    texts.fast = advance(Label2_, Label2_->text());
+    texts.goToFrame = advance(Label1_, Label1_->text());
+    texts.track = advance(btnTracer_, btnTracer_->text());
+    texts.refresh = advance(RefreshCommand_, RefreshCommand_->text());
+    texts.lineHeight = lblPlaySpeed_->fontMetrics().height();
+    const EditorGeometry design;
+    const QRect control = toPixels(design.pnlControl);
+    const PlayControlGeometry g = zm::maker::layPlayControls(control.size(), toPixels(design.pnlPlaySpeed).height(), texts);
+    for (std::size_t i = 0; i < btnPlay_.size(); ++i) btnPlay_[i]->setGeometry(g.btnPlay[i]);
+    sldVideoPosition_->setGeometry(g.sldVideoPosition);
+    for (auto [w, r] : {std::pair<QWidget*, QRect>{lblPlaySpeed_, g.lblPlaySpeed}, {sldPlaySpeed_, g.sldPlaySpeed}, {Label3_, g.Label3},
+                        {Label2_, g.Label2}, {btnTracer_, g.btnTracer}, {Label1_, g.Label1}, {txtFrame_, g.txtFrame},
+                        {RefreshCommand_, g.RefreshCommand}})
+        w->setGeometry(r);
+    // The panes' sizes in the window's model: the video pane's minimum width follows the play control pane's.
+    const int t = std::max(twipsX(), 1);
+    geometry_.pnlControl.setSize(g.pnlControl * t);
+    geometry_.pnlPlaySpeed.setSize(g.pnlPlaySpeed * t);
 }
 
 QWidget* EditingWindow::videoPane()
@@ -435,7 +460,7 @@ bool EditingWindow::FileSaveAsProc()
         bPromptSaveAs = false;
     }
     frame_.setCaption(kFrameDesignCaption);
-    setWindowTitle(kDocumentCaptionPrefix + *chosen);
+    setWindowTitle(kSavedAsCaptionPrefix + *chosen);
     frame_.RecentFiles.SetRecentFile(*chosen);
     frame_.UpdateRecentfileMenu();
     return written;

@@ -46,6 +46,8 @@ public:
     ~EditingWindow() override;
     // Makes the frame open every document in an editing window.
     static void install(FrameWindow& frame);
+    // The window's own size: a window in the normal state opens at it.
+    QSize sizeHint() const override { return {760, 460}; }
 
     // --- DocumentWindow -------------------------------------------------------------------------
     ComPtr<zmdata::_cZmFile> zmfile() override;
@@ -171,6 +173,8 @@ private:
     void connectEditor();
     void bindCanvas();
     void applyGeometry();
+    // Places the play-control panes' contents by their captions' sizes and sizes the panes.
+    void layPlayControls();
     void setChanged() { zmfile()->SetChanged(true); }
     // The window became the frame's active one: the shape tools follow whether it has a video.
     void activate();
@@ -217,6 +221,10 @@ private:
     QPushButton* btnTracer_ = nullptr;
     QPushButton* RefreshCommand_ = nullptr;
     QLineEdit* txtFrame_ = nullptr;
+    QLabel* lblPlaySpeed_ = nullptr;  // "Play Speed:"
+    QLabel* Label1_ = nullptr;        // "Go to Frame:"
+    QLabel* Label2_ = nullptr;        // "Fast"
+    QLabel* Label3_ = nullptr;        // "Slow"
     QWidget* pnlObject_ = nullptr;
     QLabel* lblObject_ = nullptr;
     QLabel* lblKeyFrame_ = nullptr;

@@ -55,13 +55,18 @@ VideoInfoDialog::VideoInfoDialog(DocumentWindow* window, QWidget* parent) : QDia
 {
     setWindowTitle(QStringLiteral("File Information"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Infomation of the Video:")));
+    // Each label's "&" marks the access key of the control under it.
+    lblInfo = new QLabel(QStringLiteral("&Infomation of the Video:"), this);
+    layout->addWidget(lblInfo);
     ListView1 = new QTreeWidget(this);
     ListView1->setRootIsDecorated(false);
     ListView1->setHeaderLabels({QStringLiteral("Attribute"), QStringLiteral("Value")});
+    lblInfo->setBuddy(ListView1);
     layout->addWidget(ListView1);
-    layout->addWidget(new QLabel(QStringLiteral("&URL of the Video:")));
+    lblURL = new QLabel(QStringLiteral("&URL of the Video:"), this);
+    layout->addWidget(lblURL);
     txtURL = new QLineEdit(this);
+    lblURL->setBuddy(txtURL);
     layout->addWidget(txtURL);
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QLabel;
 class QLineEdit;
 class QTreeWidget;
 
@@ -28,7 +29,9 @@ public:
     void ReadProperties();
     void SaveProperties();
 
+    QLabel* lblInfo = nullptr;
     QTreeWidget* ListView1 = nullptr;
+    QLabel* lblURL = nullptr;
     QLineEdit* txtURL = nullptr;
 
 protected:

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace zm;
@@ -113,6 +114,44 @@ TEST_F(Dialogs, TheVideoUrlIsShownAndOnlyOKWritesIt)
     frame->dialogs().showVideoInfo(doc);
     EXPECT_EQ(doc->zmfile()->VideoURL(), "");
     EXPECT_TRUE(doc->zmfile()->Changed());
+}
+
+TEST_F(Dialogs, TheVideoInformationLabelsAreAccessKeysOfTheirControls)
+{
+    frame->FileNewProc();
+    DocumentWindow* doc = frame->OpenedForms().front();
+    onModal([](QDialog& d) {
+        auto& info = static_cast<VideoInfoDialog&>(d);
+        const struct {
+            QLabel* label;
+            QWidget* control;
+            const char* text;
+            const char* shown;
+            Qt::Key key;
+        } cases[] = {
+            {info.lblInfo, info.ListView1, "&Infomation of the Video:", "Infomation of the Video:", Qt::Key_I},
+            {info.lblURL, info.txtURL, "&URL of the Video:", "URL of the Video:", Qt::Key_U},
+        };
+        info.show();
+        QApplication::setActiveWindow(&info);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&info));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(c.label->text(), c.text);
+            EXPECT_EQ(c.label->buddy(), c.control);
+            // The ampersand is not printed: the label takes the room of its text without it.
+            const QLabel plain(QString::fromLatin1(c.shown));
+            EXPECT_EQ(c.label->sizeHint().width(), plain.sizeHint().width());
+        }
+        for (const auto& c : {cases[1], cases[0], cases[1]}) {
+            QTest::keyClick(&info, c.key, Qt::AltModifier);
+            EXPECT_TRUE(c.control->hasFocus()) << c.text;
+        }
+        info.hide();
+        return int(QDialog::Rejected);
+    });
+    frame->dialogs().showVideoInfo(doc);
+    EXPECT_EQ(modalShown(), 1);
 }
 
 TEST_F(Dialogs, AboutShowsTheTitleAndSystemInformationNeedsAProgram)

@@ -402,7 +402,7 @@ TEST_F(Editor, SaveRules)
     EXPECT_FALSE(w->IsUntitled);
     EXPECT_FALSE(file->Changed());
     EXPECT_TRUE(QFile::exists(a));
-    EXPECT_EQ(w->windowTitle(), kDocumentCaptionPrefix + a);
+    EXPECT_EQ(w->windowTitle(), "Zelmarin File - " + a);
     EXPECT_EQ(frame->RecentFiles.entries().value(0), a);
 
     // A save that fails keeps the old file byte for byte and the window open.
@@ -423,6 +423,47 @@ TEST_F(Editor, SaveRules)
     EXPECT_TRUE(file->Changed());
     prompts.answer(vbYes);
     EXPECT_TRUE(w->parentWidget()->close());
+}
+
+TEST_F(Editor, SaveAsFromTheFileMenuWritesTheNewFileAndNamesTheWindowByIt)
+{
+    ScriptedPrompts prompts;
+    EditingWindow* w = newWindow();
+    const QString first = dir.filePath("first.zmf");
+    prompts.answerFile(first);
+    w->FileSaveProc();
+    ASSERT_TRUE(QFile::exists(first));
+    QFile old(first);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+
+    zmtest::addObject(*w->zmfile(), "Car");
+    const QString second = dir.filePath("second.zmf");
+    prompts.answerFile(second);
+    QAction* saveAs = nullptr;
+    for (QAction* a : w->menu("&File")->actions())
+        if (a->text() == "Save &As...") saveAs = a;
+    ASSERT_TRUE(saveAs);
+    saveAs->trigger();
+    EXPECT_EQ(w->windowTitle(), "Zelmarin File - " + second);
+    EXPECT_EQ(w->parentWidget()->windowTitle(), "Zelmarin File - " + second);
+    EXPECT_EQ(frame->Caption(), "Zelmarin Maker");
+    EXPECT_EQ(frame->RecentFiles.entries().value(0), second);
+    EXPECT_EQ(w->zmfile()->FileName(), second);
+    EXPECT_FALSE(w->zmfile()->Changed());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before);
+    old.close();
+    QFile written(second);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("Car"));
+
+    // A cancelled Save As changes nothing.
+    prompts.answerFile(std::nullopt);
+    saveAs->trigger();
+    EXPECT_EQ(w->windowTitle(), "Zelmarin File - " + second);
+    EXPECT_EQ(w->zmfile()->FileName(), second);
 }
 
 TEST_F(Editor, RecentFilesAreCheckedExactly)
