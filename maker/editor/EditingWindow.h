@@ -154,7 +154,8 @@ public:
     bool SplitterDragging = false;
 
 signals:
-    // Tracking progress: the frame reached, and the caption shown.
+    // Tracking progress: an outline was found in `frame`; while the run goes on it is shown over
+    // the frame after it.
     void trackProgress(std::int32_t frame);
 
 protected:
