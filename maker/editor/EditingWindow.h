@@ -27,6 +27,7 @@ class QTreeWidgetItem;
 namespace zm::maker {
 
 class FrameWindow;
+class SliderDrag;
 class VideoDisplay;
 class cZelmarin;
 
@@ -131,6 +132,7 @@ public:
     QTreeWidget* lvwObject() const { return lvwObject_; }
     QTreeWidget* lvwKeyFrame() const { return lvwKeyFrame_; }
     QSlider* sldVideoPosition() const { return sldVideoPosition_; }
+    const SliderDrag& sliderDrag() const { return *sliderDrag_; }
     QSlider* sldPlaySpeed() const { return sldPlaySpeed_; }
     QLineEdit* txtFrame() const { return txtFrame_; }
     QPushButton* btnPlay(int i) const { return btnPlay_[i]; }
@@ -213,6 +215,7 @@ private:
     QWidget* pnlPlaySpeed_ = nullptr;
     std::array<QPushButton*, 3> btnPlay_{};
     QSlider* sldVideoPosition_ = nullptr;
+    SliderDrag* sliderDrag_ = nullptr;
     QSlider* sldPlaySpeed_ = nullptr;
     QPushButton* btnTracer_ = nullptr;
     QPushButton* RefreshCommand_ = nullptr;
