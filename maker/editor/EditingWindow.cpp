@@ -2,6 +2,7 @@
 
 #include "maker/editor/FrameArithmetic.h"
 #include "maker/editor/PlayControlLayout.h"
+#include "maker/editor/SliderDrag.h"
 #include "maker/editor/VideoDisplay.h"
 #include "maker/shell/FrameWindow.h"
 #include "maker/shell/MakerDialogs.h"
@@ -125,6 +126,12 @@ void EditingWindow::buildControls()
     sldVideoPosition_->setToolTip(QStringLiteral("Video Position Slider"));
     sldVideoPosition_->setRange(1, 1);
     sldVideoPosition_->installEventFilter(this);
+    sliderDrag_ = new SliderDrag({.isRunMode = [this] { return IsRunMode; },
+                                  .isPaused = [this] { return video_->CurrentState() == VideoDisplay::Paused; },
+                                  .seekWaiting = [this] { return deadMan_.IsDead(); },
+                                  .pause = [this] { mn_Run_Click(2); },
+                                  .run = [this] { mn_Run_Click(1); }},
+                                 this);
     connect(sldVideoPosition_, &QSlider::valueChanged, this, [this](int v) {
         if (sldVideoPosition_->isSliderDown()) positionSliderMoved(v);
     });
@@ -856,18 +863,9 @@ bool EditingWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == sldVideoPosition_ && me) {
-        if (type == QEvent::MouseButtonPress && me->button() == Qt::LeftButton && IsRunMode) {
-            // Dragging pauses the preview; it runs again after the release.
-            QMetaObject::invokeMethod(this, [this] { mn_Run_Click(2); }, Qt::QueuedConnection);
-            sldVideoPosition_->setProperty("runAfterDrag", true);
-        } else if (type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton &&
-                   sldVideoPosition_->property("runAfterDrag").toBool()) {
-            sldVideoPosition_->setProperty("runAfterDrag", false);
-            QMetaObject::invokeMethod(this, [this] {
-                if (!deadMan_.IsDead()) mn_Run_Click(1);
-            }, Qt::QueuedConnection);
-        }
+    if (watched == sldVideoPosition_ && me && me->button() == Qt::LeftButton) {
+        if (type == QEvent::MouseButtonPress) sliderDrag_->press();
+        else sliderDrag_->release();
     }
     if (watched == txtFrame_) {
         if (type == QEvent::FocusIn) {

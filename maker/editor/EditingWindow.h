@@ -28,6 +28,7 @@ class QTreeWidgetItem;
 namespace zm::maker {
 
 class FrameWindow;
+class SliderDrag;
 class VideoDisplay;
 class cZelmarin;
 
@@ -134,6 +135,7 @@ public:
     QTreeWidget* lvwObject() const { return lvwObject_; }
     QTreeWidget* lvwKeyFrame() const { return lvwKeyFrame_; }
     QSlider* sldVideoPosition() const { return sldVideoPosition_; }
+    const SliderDrag& sliderDrag() const { return *sliderDrag_; }
     QSlider* sldPlaySpeed() const { return sldPlaySpeed_; }
     QLineEdit* txtFrame() const { return txtFrame_; }
     QPushButton* btnPlay(int i) const { return btnPlay_[i]; }
@@ -157,7 +159,8 @@ public:
     bool SplitterDragging = false;
 
 signals:
-    // Tracking progress: the frame reached, and the caption shown.
+    // Tracking progress: an outline was found in `frame`; while the run goes on it is shown over
+    // the frame after it.
     void trackProgress(std::int32_t frame);
 
 protected:
@@ -217,6 +220,7 @@ private:
     QWidget* pnlPlaySpeed_ = nullptr;
     std::array<QPushButton*, 3> btnPlay_{};
     QSlider* sldVideoPosition_ = nullptr;
+    SliderDrag* sliderDrag_ = nullptr;
     QSlider* sldPlaySpeed_ = nullptr;
     QPushButton* btnTracer_ = nullptr;
     QPushButton* RefreshCommand_ = nullptr;

@@ -1,5 +1,5 @@
 // The editing window's menus and commands: lists, hotspots to key frames, objects, the Edit,
-// View, Window and Test menus, and tracking.
+// View, Window and Test menus.
 
 #include "maker/editor/EditingWindow.h"
 
@@ -65,16 +65,6 @@ std::vector<ComPtr<zmdata::_cObject>> objectsOf(zmdata::_cZmFile& file)
         if (auto o = item.asUnknown().query<zmdata::_cObject>()) out.push_back(o);
     }
     return out;
-}
-
-std::int32_t roundEven(double v)
-{
-    return std::int32_t(std::nearbyint(v));
-}
-
-std::int16_t round16(double v)
-{
-    return std::int16_t(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
 }
 
 }  // namespace
@@ -679,95 +669,6 @@ void EditingWindow::createTestPage()
     if (testPageFile_.isEmpty()) testPageFile_ = proposedTestPage(path);
     const bool first = std::exchange(firstTestPage_, false);
     frame_.dialogs().showTestPage(path, first, testPageFile_, this);
-}
-
-// --- Tracking ----------------------------------------------------------------------------------
-
-void EditingWindow::TrackProc(std::int32_t lastFrame)
-{
-    const auto selected = editor_ ? editor_->SelectedHotspot() : ComPtr<zeledit::I_cHotSpot>();
-    if (!selected) {
-        msgBox(QStringLiteral("No hotspot is currently selected. Please select a hotspot then click Track button."), vbInformation, kAppTitle);
-        return;
-    }
-    if (tracking_ || !videoLoaded_) return;
-    const bool linked = selected->LinkedToObject();
-    if (!linked && msgBox(QStringLiteral("Oject is not defined. Go on Tracking?"), vbYesNo | vbQuestion, kAppTitle) != vbYes) return;
-    Canvas* canvas = video_->canvas();
-    auto tracker = ClassRegistry::create<tracer::I_HistmTrack>(QString::fromLatin1(tracer::ProgId_HistmTrack));
-    auto image = ClassRegistry::create<tracer::I_clsLPRECT>(QString::fromLatin1(tracer::ProgId_clsLPRECT));
-    auto box = ClassRegistry::create<tracer::I_clsLPRECT>(QString::fromLatin1(tracer::ProgId_clsLPRECT));
-    if (!canvas || !tracker || !image || !box) return;
-    tracking_ = true;
-    trackStop_ = false;
-    btnTracer_->setText(QStringLiteral("Stop"));
-    // Pixels of the canvas (W, H) against the video's own pixels the hotspots use (SW, SH).
-    const double W = canvas->width(), H = canvas->height();
-    const double SW = canvas->scaleWidth(), SH = canvas->scaleHeight();
-    image->setLeft(0);
-    image->setTop(0);
-    image->setRight(std::int32_t(W) - 1);
-    image->setBottom(std::int32_t(H) - 1);
-    // The tracker reads the clean presented frame of the canvas, without the outlines drawn on it.
-    tracker->SetImageSource(canvas->handle(), image.get());
-    box->setLeft(roundEven(selected->x1() * W / SW));
-    box->setTop(roundEven(selected->y1() * H / SH));
-    box->setRight(roundEven(selected->x2() * W / SW));
-    box->setBottom(roundEven(selected->y2() * H / SH));
-    tracker->SetHotSpot(box.get());
-    tracker->SetTrackScale(20, 20, 1, 1);
-    const QString objName = selected->ObjName();
-    const auto shape = selected->Shape();
-    const std::int32_t end = lastFrame > 0 ? std::min(lastFrame, gVideoFrames) : gVideoFrames;
-
-    struct Found {
-        std::int32_t frame;
-        std::int16_t x1, y1, x2, y2;
-    };
-    std::vector<Found> found;
-    std::int32_t next = GetFrame() + 1;
-    // The run ends at the last frame too: a frame that no longer advances ends it.
-    bool advanced = next <= end;
-    if (advanced) {
-        GotoFrame(next);
-        advanced = GetFrame() == next;
-    }
-    while (advanced && !trackStop_) {
-        bool matched = false;
-        if (failed(tracker->track(box.get(), &matched)) || !matched) break;
-        const std::int32_t at = GetFrame();
-        found.push_back({at, round16(SW * box->Left() / W), round16(SH * box->Top() / H), round16(SW * box->Right() / W),
-                         round16(SH * box->Bottom() / H)});
-        emit trackProgress(at);
-        if (at >= end) break;
-        next = at + 1;
-        GotoFrame(next);
-        if (GetFrame() != at + 1) break;
-        frame_.ShowStatus(QStringLiteral("%1 %2 %3 %4").arg(box->Left()).arg(box->Top()).arg(box->Right()).arg(box->Bottom()));
-        Pump::run();
-    }
-    tracking_ = false;
-    btnTracer_->setText(QStringLiteral("Start"));
-    msgBox(QStringLiteral("Track End"), vbOKOnly, kAppTitle);
-    if (!linked) return;
-    if (msgBox(QStringLiteral("Add to keyframe list?"), vbYesNo | vbQuestion, kAppTitle) == vbYes) {
-        if (const auto object = zmfile()->GetObjectByName(objName)) {
-            for (const Found& f : found) {
-                if (object->GetKeyFrameByTime(f.frame)) object->DelKeyFrame(f.frame);
-                ComPtr<zmdata::_cKeyFrame> key;
-                object->AddKeyFrame(f.frame, f.x1, f.y1, f.x2, f.y2, false, key);
-                object->SetShape(zmdata::ShapeType(shape));
-                if (key) key->SetOffset(0);
-            }
-            if (!found.empty()) {
-                if (const auto last = object->GetKeyFrameByTime(found.back().frame)) last->SetIsEndFrame(true);
-                setChanged();
-            }
-            SelectItem(objName, -1);
-        }
-    }
-    std::int32_t now = GetFrame();
-    GotoFrame(now);
 }
 
 }  // namespace zm::maker

@@ -2,6 +2,7 @@
 // errors, press and hold, the document and its save rules, the lists and the object commands.
 
 #include "maker/editor/FrameArithmetic.h"
+#include "maker/editor/SliderDrag.h"
 #include "maker/shell/MakerTexts.h"
 #include "platform/system/ScriptedPrompts.h"
 #include "platform/ui/Canvas.h"
@@ -499,6 +500,55 @@ TEST_F(Editor, ResizingDuringThePreviewPausesItWhole)
     EXPECT_EQ(w->ActiveMovie1()->CurrentState(), VideoDisplay::Paused);
     EXPECT_EQ(w->btnPlay(0)->text(), "Play");
     w->zmfile()->SetChanged(false);
+}
+
+TEST_F(Editor, ASliderDragPausesAndTheReleaseRunsThePreviewAgainOnceNoSeekWaits)
+{
+    EditingWindow* w = newWindow();
+    ASSERT_TRUE(openClip(*w, 200));
+    QSlider* slider = w->sldVideoPosition();
+    const QPoint handle(4, slider->height() / 2);
+    // A press on the slider while the preview runs pauses it.
+    QTimer::singleShot(150, w, [&] { QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handle); });
+    QTimer::singleShot(6000, w, [w] { if (w->IsRunMode) w->mn_Run_Click(2); });
+    w->mn_Run_Click(1);
+    EXPECT_FALSE(w->IsRunMode);
+    EXPECT_EQ(w->ActiveMovie1()->CurrentState(), VideoDisplay::Paused);
+    EXPECT_TRUE(w->sliderDrag().dragging());
+
+    // Released while a seek of the drag still waits for its frame (and goes on waiting past
+    // several of the timer's tries): the preview runs again once that wait is over.
+    bool releasedWhileWaiting = false;
+    QMetaObject::Connection c = QObject::connect(w->ActiveMovie1(), &VideoDisplay::PositionChange, w, [&] {
+        if (releasedWhileWaiting) return;
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, handle);
+        releasedWhileWaiting = w->DeadMan().IsDead();
+        QTest::qWait(3 * SliderDrag::kResumeIntervalMs);
+        EXPECT_FALSE(w->IsRunMode);
+    });
+    w->positionSliderMoved(30);
+    QObject::disconnect(c);
+    EXPECT_TRUE(releasedWhileWaiting);
+    EXPECT_FALSE(w->sliderDrag().dragging());
+    bool resumed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, w, [&] {
+        if (!w->IsRunMode) return;
+        resumed = true;
+        w->mn_Run_Click(2);
+    });
+    watch.start(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resumed; }, 5000));
+    watch.stop();
+    EXPECT_FALSE(w->sliderDrag().resumeTimer().isActive());
+
+    // A press without the preview pauses a stopped video, and its release runs nothing.
+    w->ActiveMovie1()->Stop();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handle);
+    EXPECT_EQ(w->ActiveMovie1()->CurrentState(), VideoDisplay::Paused);
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, handle);
+    EXPECT_FALSE(w->sliderDrag().resumeTimer().isActive());
+    EXPECT_FALSE(w->IsRunMode);
 }
 
 TEST_F(Editor, ClosingWhileTheVideoRunsIsRefused)

@@ -15,14 +15,17 @@ namespace zmtest {
 
 QRect MovingSquare::at(int frame) const
 {
-    const int x = 8 + step * (frame - 1);
-    const int y = height * 5 / 8;
+    const int x = left + step * (frame - 1);
+    const int y = (top < 0 ? height * 5 / 8 : top) + stepY * (frame - 1);
     return {x, y, side, side};
 }
 
 QString MovingSquare::fileName() const
 {
-    return QStringLiteral("square-%1x%2-%3f-%4s-%5p.avi").arg(width).arg(height).arg(frames).arg(side).arg(step);
+    const QString path = QStringLiteral("square-%1x%2-%3f-%4s-%5p").arg(width).arg(height).arg(frames).arg(side).arg(step);
+    // Squares that start or move elsewhere are named for it; the first clips keep their names.
+    if (stepY == 0 && left == 8 && top < 0) return path + QStringLiteral(".avi");
+    return path + QStringLiteral("-%1dy-%2x%3.avi").arg(stepY).arg(left).arg(top);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // A test clip for tracking: bar-coded frames (the frame number across the upper half) with a red
-// square that moves right by a fixed step each frame across the lower half. Generated once into
-// the test-media cache as intra-coded JPEG in AVI.
+// square that moves by a fixed step each frame (right, unless told otherwise) across the lower
+// half. Generated once into the test-media cache as intra-coded JPEG in AVI.
 
 #include <QRect>
 #include <QString>
@@ -13,7 +13,10 @@ struct MovingSquare {
     int height = 120;
     int frames = 60;
     int side = 24;
-    int step = 2;  // pixels per frame
+    int step = 2;   // pixels per frame across (negative: to the left)
+    int stepY = 0;  // pixels per frame down (negative: up)
+    int left = 8;   // where the square starts
+    int top = -1;   // -1: five eighths of the height down
 
     // The square in the 1-based frame `frame`, in the video's pixels (inclusive edges).
     QRect at(int frame) const;
