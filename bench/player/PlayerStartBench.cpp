@@ -5,7 +5,8 @@
 // line "first-frame" on its stderr, written when the first frame has been painted (zmPlayer
 // writes it under ZM_FIRST_FRAME_PROBE); the process is then killed, so no teardown is timed.
 // The sides run in rounds, their order rotating, after one round that warms caches and settings;
-// the counters report min and median of each side and the player's ratios to the bare ones.
+// the counters report min and median of each side, the player's ratios to the bare ones and the
+// Qt program's to the GStreamer-only one.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 25;
 constexpr int kFirstFrameWaitMs = 20000;
 
 // An X server for the runs when the benchmark has no display of its own; ends with the benchmark.
@@ -171,6 +172,8 @@ void BM_ColdStartToFirstFrame(benchmark::State& state)
         state.counters[std::string("ratio_") + bare->name + "_min"] = minimum(player.ms) / minimum(bare->ms);
         state.counters[std::string("ratio_") + bare->name + "_median"] = median(player.ms) / median(bare->ms);
     }
+    // What the window toolkit alone costs: the floor under the player's ratio to the GStreamer-only program.
+    state.counters["toolkit_ratio_median"] = median(sides[2].ms) / median(sides[1].ms);
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
