@@ -1,5 +1,8 @@
 // zmPlayer, the stand-alone player.
 
+#include "platform/media/MediaPipeline.h"
+#include "platform/system/BackgroundStart.h"
+#include "platform/ui/FontConfiguration.h"
 #include "player/shell/OpenRoad.h"
 #include "player/shell/PlayerWindow.h"
 
@@ -7,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // What the first text and the first open need but no window does (the font configuration,
+    // GStreamer's plug-in registry) loads on worker threads while the window is built.
+    zm::BackgroundStart warmUp({[] { zm::FontConfiguration::load(); }, [] { zm::MediaPipeline::initialise(); }});
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmarin"));
     QCoreApplication::setApplicationName(QStringLiteral("zmPlayer"));

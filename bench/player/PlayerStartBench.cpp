@@ -1,115 +1,125 @@
-// Cold start to the first frame shown: zmPlayer's window opening a content file (the real
-// PlayerWindow in a fresh process, offscreen) beside a bare playbin program playing the same clip
-// to its first frame. Each run is a fresh child process of this program; the two sides run in
-// pairs, interleaved, and the counters report min and median of each and their ratio.
+// Cold start to the first frame shown: fresh processes of the real zmPlayer opening the demo
+// content beside two separate bare programs playing the same clip, one with GStreamer only and one
+// with Qt and GStreamer only (bench/player/bare). Every side runs on the same X display (DISPLAY,
+// else an Xvfb of the benchmark's own) and is timed the same way: from the process start to the
+// line "first-frame" on its stderr, written when the first frame has been painted (zmPlayer
+// writes it under ZM_FIRST_FRAME_PROBE); the process is then killed, so no teardown is timed.
+// The sides run in rounds, their order rotating, after one round that warms caches and settings;
+// the counters report min and median of each side, the player's ratios to the bare ones and the
+// Qt program's to the GStreamer-only one.
 
-#include "platform/system/Pump.h"
-#include "platform/ui/Canvas.h"
-#include "player/shell/PlayerWindow.h"
-#include "tests/manager/ContentWriter.h"
-#include "tools/mediagen/ClipGenerator.h"
-
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 #include <benchmark/benchmark.h>
-#include <gst/gst.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
+#include <vector>
 
 namespace {
 
-constexpr int kPairs = 15;
+constexpr int kRounds = 25;
+constexpr int kFirstFrameWaitMs = 20000;
 
-// Child: the player opens the content file; exits 0 at the first presented frame.
-int playerChild(int argc, char** argv)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const bool phases = qEnvironmentVariableIsSet("ZM_BENCH_PHASES");  // where the time goes, on stderr
-    auto mark = [&](const char* what) {
-        if (phases) std::fprintf(stderr, "%s %lld ms\n", what, clock.elapsed());
-    };
-    QApplication app(argc, argv);
-    mark("application");
-    QCoreApplication::setOrganizationName(QStringLiteral("Zelmarin"));
-    QCoreApplication::setApplicationName(QStringLiteral("zmPlayer"));
-    zm::player::PlayerWindow window;
-    if (!window.load()) return 2;
-    mark("window loaded");
-    window.show();
-    QString name = QString::fromLocal8Bit(argv[2]);
-    window.openContentFile(name);
-    mark("opened");
-    auto* canvas = window.findChild<zm::Canvas*>();
-    if (!canvas) return 3;
-    bool shown = false;
-    QObject::connect(canvas, &zm::Canvas::framePresented, [&] { shown = true; });
-    zm::WaitLoop wait;
-    wait.wakeOn(canvas, &zm::Canvas::framePresented);
-    wait.setPollInterval(5);
-    // The open cues the first frame; it may already be on the canvas.
-    const bool ok = wait.wait(10000, [&] { return shown || !canvas->frame().isNull(); });
-    mark("first frame");
-    return ok ? 0 : 4;
-}
+// An X server for the runs when the benchmark has no display of its own; ends with the benchmark.
+class OwnDisplay {
+public:
+    OwnDisplay()
+    {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+            name_ = qEnvironmentVariable("DISPLAY");
+            return;
+        }
+        server_.setProcessChannelMode(QProcess::MergedChannels);
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted(5000)) return;
+        QByteArray out;
+        while (!out.contains('\n') && server_.waitForReadyRead(10000)) out += server_.readAll();
+        const QByteArray number = out.left(out.indexOf('\n')).trimmed();
+        if (!number.isEmpty()) name_ = QLatin1Char(':') + QString::fromLatin1(number);
+    }
+    ~OwnDisplay()
+    {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    QString name() const { return name_; }
 
-// Child: playbin to its first video frame.
-int playbinChild(const char* uri)
-{
-    gst_init(nullptr, nullptr);
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-    GstElement* audio = gst_element_factory_make("fakesink", nullptr);
-    if (!playbin || !sink || !audio) return 2;
-    g_object_set(sink, "signal-handoffs", TRUE, "sync", TRUE, nullptr);
-    g_object_set(playbin, "uri", uri, "video-sink", sink, "audio-sink", audio, nullptr);
-    static GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    g_signal_connect(sink, "handoff", G_CALLBACK(+[](GstElement*, GstBuffer*, GstPad*, gpointer) { g_main_loop_quit(loop); }), nullptr);
-    gst_element_set_state(playbin, GST_STATE_PLAYING);
-    g_timeout_add_seconds(10, +[](gpointer) -> gboolean {
-        std::_Exit(4);
-    }, nullptr);
-    g_main_loop_run(loop);
-    std::_Exit(0);  // the frame is the measurement: no orderly teardown timed
-}
+private:
+    QProcess server_;
+    QString name_;
+};
 
+struct Side {
+    const char* name;
+    QString program;
+    QStringList args;
+    std::vector<double> ms;
+};
+
+// The demo content (written by zmdemo, its clip beside it) and a home of the runs' own.
 struct Fixture {
     QTemporaryDir dir;
+    OwnDisplay display;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QString content, clip;
     bool ok = false;
+
     Fixture()
     {
-        zm::mediagen::ClipSpec clipSpec;
-        clipSpec.width = 640, clipSpec.height = 360, clipSpec.frames = 100;
-        const QString generated = zm::mediagen::ClipGenerator::ensure(clipSpec);
-        clip = dir.filePath(QStringLiteral("clip.avi"));
-        if (generated.isEmpty() || !QFile::copy(generated, clip)) return;
-        zmtest::ContentSpec c;
-        c.videoUrl = QStringLiteral("clip.avi");
-        c.width = 640, c.height = 360;
-        c.objects = {{QStringLiteral("box"), QRect(40, 40, 120, 80), 1, QStringLiteral("http://example.org/")}};
-        content = dir.filePath(QStringLiteral("c.zmf"));
-        ok = zmtest::writeContent(content, c);
+        content = dir.filePath(QStringLiteral("demo.zmf"));
+        clip = dir.filePath(QStringLiteral("demo.avi"));
+        const QString home = dir.filePath(QStringLiteral("home"));
+        for (const char* sub : {"", "/runtime", "/config", "/data", "/cache"}) QDir().mkpath(home + QLatin1String(sub));
+        QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("ZELMARIN_REGISTRY"), QStringLiteral(ZM_REGISTRY_DIR));
+        env.insert(QStringLiteral("GST_REGISTRY"), QStringLiteral(ZM_GST_REGISTRY));
+        env.insert(QStringLiteral("ZM_AUDIO_SINK"), QStringLiteral("fakesink"));
+        env.insert(QStringLiteral("ZM_FIRST_FRAME_PROBE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        if (display.name().isEmpty()) return;
+        QProcess demo;
+        demo.setProcessEnvironment(env);
+        demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        demo.start(QStringLiteral(ZM_DEMO_TOOL), {content});
+        ok = demo.waitForFinished(60000) && demo.exitCode() == 0 && QFile::exists(clip);
     }
 };
 
-double runChild(const QStringList& args)
+// Milliseconds from the process start to its "first-frame" line, or -1.
+double timeToFirstFrame(const Fixture& fixture, const Side& side)
 {
     QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setProcessEnvironment(fixture.env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setReadChannel(QProcess::StandardError);
     const auto start = std::chrono::steady_clock::now();
-    p.start(QCoreApplication::applicationFilePath(), args);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0) return -1;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    p.start(side.program, side.args);
+    double ms = -1;
+    while (ms < 0 && p.waitForReadyRead(kFirstFrameWaitMs)) {
+        while (p.canReadLine()) {
+            if (p.readLine().trimmed() == "first-frame") {
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                break;
+            }
+        }
+    }
+    p.kill();
+    p.waitForFinished(5000);
+    return ms;
 }
 
 double median(std::vector<double> v)
@@ -118,40 +128,59 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 void BM_ColdStartToFirstFrame(benchmark::State& state)
 {
     static Fixture fixture;
     if (!fixture.ok) {
-        state.SkipWithError("no clip or content file");
+        state.SkipWithError("no display or no demo content");
         return;
     }
-    std::vector<double> player, bare;
-    for (auto _ : state) {
-        const double p = runChild({QStringLiteral("--player-child"), fixture.content});
-        const double b = runChild({QStringLiteral("--playbin-child"), QUrl::fromLocalFile(fixture.clip).toString()});
-        if (p < 0 || b < 0) {
-            state.SkipWithError("a child run failed");
+    const QString uri = QUrl::fromLocalFile(fixture.clip).toString();
+    std::array<Side, 3> sides{{{"player", QStringLiteral(ZM_PLAYER), {fixture.content}, {}},
+                               {"gst", QStringLiteral(ZM_BARE_GST), {uri}, {}},
+                               {"qt", QStringLiteral(ZM_BARE_QT), {uri}, {}}}};
+    for (Side& s : sides) {
+        if (timeToFirstFrame(fixture, s) < 0) {  // the warming round
+            state.SkipWithError((std::string(s.name) + " showed no frame").c_str());
             return;
         }
-        player.push_back(p), bare.push_back(b);
-        state.SetIterationTime((p + b) / 1000.0);
     }
-    state.counters["player_min_ms"] = *std::min_element(player.begin(), player.end());
-    state.counters["player_median_ms"] = median(player);
-    state.counters["playbin_min_ms"] = *std::min_element(bare.begin(), bare.end());
-    state.counters["playbin_median_ms"] = median(bare);
-    state.counters["median_ratio"] = median(player) / median(bare);
+    int round = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (int i = 0; i < int(sides.size()); ++i) {
+            Side& s = sides[(round + i) % sides.size()];
+            const double ms = timeToFirstFrame(fixture, s);
+            if (ms < 0) {
+                state.SkipWithError((std::string(s.name) + " showed no frame").c_str());
+                return;
+            }
+            s.ms.push_back(ms);
+            total += ms;
+        }
+        ++round;
+        state.SetIterationTime(total / 1000.0);
+    }
+    for (const Side& s : sides) {
+        state.counters[std::string(s.name) + "_min_ms"] = minimum(s.ms);
+        state.counters[std::string(s.name) + "_median_ms"] = median(s.ms);
+    }
+    const Side& player = sides[0];
+    for (const Side* bare : {&sides[1], &sides[2]}) {
+        state.counters[std::string("ratio_") + bare->name + "_min"] = minimum(player.ms) / minimum(bare->ms);
+        state.counters[std::string("ratio_") + bare->name + "_median"] = median(player.ms) / median(bare->ms);
+    }
+    // What the window toolkit alone costs: the floor under the player's ratio to the GStreamer-only program.
+    state.counters["toolkit_ratio_median"] = median(sides[2].ms) / median(sides[1].ms);
 }
-BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--player-child") == 0) return playerChild(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--playbin-child") == 0) return playbinChild(argv[2]);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("ZM_AUDIO_SINK")) qputenv("ZM_AUDIO_SINK", "fakesink");
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zm {
@@ -61,6 +62,54 @@ QHash<QString, void*>& loadedLibraries()
     return libs;
 }
 
+// The folder's classes as last read. A registration or removal through this process drops them;
+// one by another process (zmregister) changes the folder's modification time, which each look-up
+// compares (one stat instead of reading every file again).
+struct FolderClasses {
+    QString folder;
+    timespec modified{};
+    bool valid = false;
+    std::vector<RegisteredClass> classes;
+};
+
+FolderClasses& cachedClasses()
+{
+    static FolderClasses cache;
+    return cache;
+}
+
+void forgetClasses()
+{
+    QMutexLocker l(&lock());
+    cachedClasses().valid = false;
+}
+
+timespec modificationTime(const QString& folder)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return {};
+    return st.st_mtim;
+}
+
+std::vector<RegisteredClass> readFolder(const QString& folder)
+{
+    std::vector<RegisteredClass> out;
+    const QDir dir(folder);
+    for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("*.reg")}, QDir::Files, QDir::Name)) {
+        QFile f(fi.absoluteFilePath());
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+        QTextStream in(&f);
+        while (!in.atEnd()) {
+            const QStringList parts = in.readLine().split(QLatin1Char('\t'));
+            if (parts.size() != 3) continue;
+            const auto clsid = Guid::fromString(parts[0]);
+            if (!clsid) continue;
+            out.push_back({*clsid, parts[1], parts[2]});
+        }
+    }
+    return out;
+}
+
 QString programFolder()
 {
     char buf[4096];
@@ -89,21 +138,17 @@ QString ClassRegistry::folder()
 
 std::vector<RegisteredClass> ClassRegistry::classes()
 {
-    std::vector<RegisteredClass> out;
-    const QDir dir(folder());
-    for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("*.reg")}, QDir::Files, QDir::Name)) {
-        QFile f(fi.absoluteFilePath());
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
-        QTextStream in(&f);
-        while (!in.atEnd()) {
-            const QStringList parts = in.readLine().split(QLatin1Char('\t'));
-            if (parts.size() != 3) continue;
-            const auto clsid = Guid::fromString(parts[0]);
-            if (!clsid) continue;
-            out.push_back({*clsid, parts[1], parts[2]});
-        }
+    const QString dir = folder();
+    const timespec modified = modificationTime(dir);
+    QMutexLocker l(&lock());
+    FolderClasses& cache = cachedClasses();
+    if (!cache.valid || cache.folder != dir || cache.modified.tv_sec != modified.tv_sec || cache.modified.tv_nsec != modified.tv_nsec) {
+        cache.classes = readFolder(dir);
+        cache.folder = dir;
+        cache.modified = modified;
+        cache.valid = true;
     }
-    return out;
+    return cache.classes;
 }
 
 std::optional<RegisteredClass> ClassRegistry::find(const QString& progIdOrClsid)
@@ -196,13 +241,17 @@ HRESULT ClassRegistry::writeRegistration(const ClassEntry* entries, int count, c
         const QString line = entries[i].clsid.toString() + QLatin1Char('\t') + QString::fromLatin1(entries[i].progId) + QLatin1Char('\t') + lib + QLatin1Char('\n');
         f.write(line.toUtf8());
     }
-    return f.commit() ? S_OK : E_FAIL;
+    const bool written = f.commit();
+    forgetClasses();
+    return written ? S_OK : E_FAIL;
 }
 
 HRESULT ClassRegistry::removeRegistration(const char* folder, const char* libraryPath)
 {
     const QString file = registrationFile(QString::fromLocal8Bit(folder), QString::fromLocal8Bit(libraryPath));
-    return (!QFile::exists(file) || QFile::remove(file)) ? S_OK : E_FAIL;
+    const bool removed = !QFile::exists(file) || QFile::remove(file);
+    forgetClasses();
+    return removed ? S_OK : E_FAIL;
 }
 
 }  // namespace zm

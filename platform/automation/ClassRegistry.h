@@ -1,7 +1,8 @@
 #pragma once
 // The class registry: every deliverable library registers its classes (class identifier,
 // ProgID, library path) as one small file in the registry folder; CreateObject finds a class
-// there and loads its library. Loaded libraries stay loaded for the life of the process.
+// there and loads its library. Loaded libraries stay loaded for the life of the process; the
+// folder is read once and again only after it changed.
 
 #include "platform/automation/Unknown.h"
 

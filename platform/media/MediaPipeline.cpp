@@ -1066,6 +1066,8 @@ MediaPipeline::MediaPipeline(QObject* parent) : QObject(parent), d_(std::make_un
 
 MediaPipeline::~MediaPipeline() = default;
 
+void MediaPipeline::initialise() { ensureGstreamer(); }
+
 HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
 {
     d_->teardown();

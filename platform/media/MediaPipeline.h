@@ -40,6 +40,10 @@ public:
         bool seekable = false;
     };
 
+    // Initialises GStreamer (its plug-in registry read), as the first pipeline would; any thread,
+    // any number of times. A program may call it ahead on a worker thread.
+    static void initialise();
+
     explicit MediaPipeline(QObject* parent = nullptr);
     ~MediaPipeline() override;
 

@@ -1,23 +1,16 @@
 #include "platform/net/Transfer.h"
 
+#include "platform/net/CurlLibrary.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
 
 namespace zm::net {
 
 namespace {
-
-void initialiseCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink {
     QSaveFile* file = nullptr;
@@ -43,7 +36,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
     return size_t(n);
 }
 
-using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using CurlHandle = std::unique_ptr<CURL, void (*)(CURL*)>;
 
 TransferStatus statusOf(CURLcode code, const Sink& sink, long response)
 {
@@ -80,8 +73,9 @@ TransferResult Transfer::fetchToFile(const QString& url, const QString& targetPa
         result.error = QStringLiteral("Not a transferable address");
         return result;
     }
-    initialiseCurl();
-    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    const CurlLibrary* lib = CurlLibrary::get(&result.error);
+    if (!lib) return result;
+    CurlHandle curl(lib->easyInit(), lib->easyCleanup);
     if (!curl) {
         result.error = QStringLiteral("Transfer could not start");
         return result;
@@ -96,27 +90,27 @@ TransferResult Transfer::fetchToFile(const QString& url, const QString& targetPa
     const QByteArray address = url.toUtf8();
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, address.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, long(settings.maxRedirects));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(settings.timeoutMs));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(settings.timeoutMs));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(settings.maxBytes));
-    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode code = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.responseCode);
+    lib->easySetopt(h, CURLOPT_URL, address.constData());
+    lib->easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+    lib->easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+    lib->easySetopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easySetopt(h, CURLOPT_MAXREDIRS, long(settings.maxRedirects));
+    lib->easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easySetopt(h, CURLOPT_TIMEOUT_MS, long(settings.timeoutMs));
+    lib->easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(settings.timeoutMs));
+    lib->easySetopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(settings.maxBytes));
+    lib->easySetopt(h, CURLOPT_FAILONERROR, 1L);
+    lib->easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
+    lib->easySetopt(h, CURLOPT_WRITEDATA, &sink);
+    lib->easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = lib->easyPerform(h);
+    lib->easyGetinfo(h, CURLINFO_RESPONSE_CODE, &result.responseCode);
     result.bytes = sink.written;
     result.status = statusOf(code, sink, result.responseCode);
     if (!result.ok()) {
-        result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        result.error = QString::fromUtf8(errorText[0] ? errorText : lib->easyStrerror(code));
         file.cancelWriting();
         return result;
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/ui/FirstFrameProbe.h"
 #include "platform/ui/WindowHandles.h"
 
 #include <QGuiApplication>
@@ -151,6 +152,7 @@ void Canvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(QPoint(0, 0), surface());
+    if (!frame_.isNull()) FirstFrameProbe::framePainted();
 }
 
 void Canvas::resizeEvent(QResizeEvent* event)

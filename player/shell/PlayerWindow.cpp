@@ -7,6 +7,7 @@
 #include "player/shell/AboutWindow.h"
 #include "player/shell/BookmarkKeys.h"
 #include "player/shell/BookmarkWindow.h"
+#include "player/shell/DeferredStyleIcon.h"
 #include "player/shell/FolderList.h"
 #include "player/shell/OptionsWindow.h"
 #include "player/shell/PlayerArtwork.h"
@@ -156,7 +157,7 @@ void PlayerWindow::buildToolBar()
             continue;
         }
         const QString key = QString::fromLatin1(item.key);
-        QAction* a = toolBar_->addAction(style()->standardIcon(item.icon), key);
+        QAction* a = toolBar_->addAction(DeferredStyleIcon::icon(item.icon), key);
         a->setObjectName(key);
         a->setToolTip(QString::fromLatin1(item.tip));
         a->setCheckable(item.check);

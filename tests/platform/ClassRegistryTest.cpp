@@ -6,8 +6,50 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace zm;
 using namespace zmtest;
+
+namespace {
+
+// A registry folder of the test's own, named by ZELMARIN_REGISTRY while it lives.
+class OwnRegistryFolder {
+public:
+    OwnRegistryFolder() : previous_(qgetenv("ZELMARIN_REGISTRY")) { qputenv("ZELMARIN_REGISTRY", dir_.path().toLocal8Bit()); }
+    ~OwnRegistryFolder() { qputenv("ZELMARIN_REGISTRY", previous_); }
+    QByteArray path() const { return dir_.path().toLocal8Bit(); }
+    QString file(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    // Another process's registration: a file put in place behind this process's back, the
+    // folder's modification time then moved on as the rename would.
+    void changeBehindTheRegistry(const char* name, const QByteArray& text, int secondsLater) const
+    {
+        struct stat st {};
+        ASSERT_EQ(::stat(path().constData(), &st), 0);
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        timespec times[2] = {st.st_atim, st.st_mtim};
+        times[1].tv_sec += secondsLater;
+        ASSERT_EQ(::utimensat(AT_FDCWD, path().constData(), times, 0), 0);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
+const ClassEntry kCounterEntry[] = {{kCounterClsid, "zmTest.Counter", nullptr}};
+
+QByteArray counterLibrary()
+{
+    const auto cls = ClassRegistry::find("zmTest.Counter");
+    return cls ? QFile::encodeName(cls->library) : QByteArray();
+}
+
+}  // namespace
 
 TEST(ClassRegistry, CreatesByProgIdAndClassIdentifier)
 {
@@ -40,6 +82,35 @@ TEST(ClassRegistry, FolderFromEnvironmentAndRegistrationFiles)
     ASSERT_EQ(ClassRegistry::removeRegistration(dir.path().toLocal8Bit().constData(), "/nowhere/libX.so"), S_OK);
     EXPECT_FALSE(QFile::exists(dir.filePath("libX.so.reg")));
     qputenv("ZELMARIN_REGISTRY", old);
+}
+
+TEST(ClassRegistry, ReadsAnUnchangedFolderOnce)
+{
+    const QByteArray library = counterLibrary();
+    ASSERT_FALSE(library.isEmpty());
+    OwnRegistryFolder folder;
+    ASSERT_EQ(ClassRegistry::writeRegistration(kCounterEntry, 1, folder.path().constData(), library.constData()), S_OK);
+    EXPECT_TRUE(ClassRegistry::create<ICounter>("zmTest.Counter"));
+    // Emptied behind the registry's back with the folder's time kept: the class read before stays.
+    folder.changeBehindTheRegistry("libzmTestClasses.so.reg", QByteArray(), 0);
+    EXPECT_TRUE(ClassRegistry::create<ICounter>("zmTest.Counter"));
+}
+
+TEST(ClassRegistry, FollowsRegistrationsMadeAfterALookUp)
+{
+    const QByteArray library = counterLibrary();
+    ASSERT_FALSE(library.isEmpty());
+    OwnRegistryFolder folder;
+    EXPECT_FALSE(ClassRegistry::find("zmTest.Counter"));
+    ASSERT_EQ(ClassRegistry::writeRegistration(kCounterEntry, 1, folder.path().constData(), library.constData()), S_OK);
+    EXPECT_TRUE(ClassRegistry::create<ICounter>("zmTest.Counter"));
+    ASSERT_EQ(ClassRegistry::removeRegistration(folder.path().constData(), library.constData()), S_OK);
+    EXPECT_FALSE(ClassRegistry::find("zmTest.Counter"));
+    const QByteArray line = kCounterClsid.toString().toLatin1() + "\tzmTest.Counter\t" + library + "\n";
+    folder.changeBehindTheRegistry("libzmTestClasses.so.reg", line, 2);
+    EXPECT_TRUE(ClassRegistry::create<ICounter>("zmTest.Counter"));
+    folder.changeBehindTheRegistry("libzmTestClasses.so.reg", QByteArray(), 4);
+    EXPECT_FALSE(ClassRegistry::find("zmTest.Counter"));
 }
 
 TEST(ClassRegistry, InProcessFakesTakePrecedence)
