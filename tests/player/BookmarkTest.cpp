@@ -433,7 +433,9 @@ TEST_F(BookmarkTest, TheRootStaysAsTheUserLeftItUntilTheWindowShowsAgain)
     for (const auto& r : refreshes) {
         r.run();
         EXPECT_FALSE(rootOpen()) << r.refresh;
-        if (r.run.target_type() == refreshes[0].run.target_type()) EXPECT_EQ(window.selectedKey(), QStringLiteral("RootI001"));
+        if (&r == &refreshes[0]) {
+            EXPECT_EQ(window.selectedKey(), QStringLiteral("RootI001"));
+        }
     }
     window.ok();
     window.beforeShow();  // shown again: a new tree, its root open
