@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <limits>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -197,6 +198,11 @@ struct MediaPipeline::Impl : PositionEngine {
     // queue are dropped there, as nothing from before a positioning may be shown after it.
     std::uint64_t generation = 0;
     int pending = 0;  // frames of this generation handed to the event queue, not yet delivered
+    // The frames those hand-overs deliver, oldest first. A user-interface thread that falls
+    // behind by more than kMostQueued frames gets the newest frame in place of the last one
+    // queued, instead of a backlog that grows (each frame holding its buffer) while it stays behind.
+    static constexpr std::size_t kMostQueued = 3;
+    std::deque<std::pair<QImage, std::int64_t>> queued;
     bool queueBehind = false;  // frames were on their way when the positioning began
     // The stop, enforced where each stream enters its branch: buffers whose stream time is at or
     // past the cut end that stream there. Demuxers cut segments by packet times, which for
@@ -707,15 +713,23 @@ struct MediaPipeline::Impl : PositionEngine {
     // Hands a frame to the user-interface thread (under the lock, so frames keep their order).
     void present(const QImage& image, std::int64_t time)
     {
+        if (queued.size() >= kMostQueued) {
+            queued.back() = {image, time};  // the last hand-over on its way takes this frame instead
+            return;
+        }
+        queued.emplace_back(image, time);
         ++presented;
         ++pending;
-        QMetaObject::invokeMethod(q, [this, image, time, queuedIn = generation] {
+        QMetaObject::invokeMethod(q, [this, queuedIn = generation] {
+            std::pair<QImage, std::int64_t> frame;
             {
                 std::lock_guard lock(mutex);
-                if (queuedIn != generation) return;
+                if (queuedIn != generation || queued.empty()) return;
                 --pending;
+                frame = std::move(queued.front());
+                queued.pop_front();
             }
-            emit q->framePresented(shownImage(image), time);
+            emit q->framePresented(shownImage(frame.first), frame.second);
         }, Qt::QueuedConnection);
     }
 
@@ -730,6 +744,7 @@ struct MediaPipeline::Impl : PositionEngine {
         presented -= pending;
         queueBehind = pending > 0;
         pending = 0;
+        queued.clear();
     }
 
     // The positioning is over: its last frame is shown, once. Positionings run on the

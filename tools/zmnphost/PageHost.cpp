@@ -145,16 +145,22 @@ void PageHost::addInstances(const std::vector<EmbedElement>& elements)
     }
 }
 
+// The instance just started has shown its first frame on its canvas, or has it on its way as a
+// queued call (which runs before this one): the page paints it before the next start begins. The
+// repaint is a low-priority event, which frames of the instances already playing would keep
+// behind them, so it is delivered here, at once.
 void PageHost::loadNextLater()
 {
     const int session = session_;
     QTimer::singleShot(0, this, [this, session] {
-        if (session == session_) loadNext();
+        if (session != session_) return;
+        if (window_) QCoreApplication::sendPostedEvents(window_.get(), QEvent::UpdateRequest);
+        loadNext();
     });
 }
 
-// One instance per call, so whatever waits in the event loop (a close, the user, a timer) runs
-// between two of them.
+// One instance per call, so whatever waits in the event loop (a close, the user, a timer, the
+// repaint of the window started last) runs between two of them.
 void PageHost::loadNext()
 {
     if (!open_ || closePending_) return;

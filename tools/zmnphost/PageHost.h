@@ -6,7 +6,8 @@
 // browser calls: status texts on the status bar, links to the player's browser hand-off (or,
 // for content without a frame name, as a new stream of the same instance), counted memory.
 // A page shows at most kMostInstances elements; the instances start one at a time from the
-// event loop, so the window, its timers and a close stay live while a large page loads.
+// event loop, so the window, its timers and a close stay live while a large page loads, and each
+// window paints its first frame before the next instance starts.
 // Closing the page destroys every instance, shuts the plug-ins down and closes them.
 
 #include "interfaces/NpApi.h"

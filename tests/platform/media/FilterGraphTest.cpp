@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace zm::test {
 namespace {
@@ -154,6 +156,26 @@ TEST(FilterGraph, EndOfStreamCompletes)
     EXPECT_EQ(E_ABORT, events->GetEvent(&code, &p1, &p2, 0));
     ASSERT_TRUE(g.waitPresented());
     EXPECT_EQ(24, g.shownNumber());
+}
+
+// A user-interface thread that falls behind a playing video gets a few frames, the newest last,
+// not every frame that came meanwhile (each holding its buffer until it is shown).
+TEST(FilterGraph, AUserInterfaceThreadThatFallsBehindGetsTheNewestFrameNotABacklog)
+{
+    OpenGraph g(clipPath(clip(Container::AviMjpeg)));
+    ASSERT_TRUE(g.ok());
+    ASSERT_TRUE(g.waitPresented());
+    auto* canvas = qobject_cast<Canvas*>(g.media()->videoWidget());
+    ASSERT_NE(canvas, nullptr);
+    std::vector<int> numbers;
+    QObject::connect(canvas, &Canvas::framePresented, [&] { numbers.push_back(g.shownNumber()); });
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // about 30 frames' time without events
+    QCoreApplication::sendPostedEvents();
+    g.as<IMediaControl>()->Pause();
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_LE(numbers.size(), 4u) << testing::PrintToString(numbers);
+    EXPECT_GE(numbers.back(), 15) << testing::PrintToString(numbers);
 }
 
 TEST_P(Playback, StopTimeEndsPlaybackThere)

@@ -10,6 +10,7 @@
 #include "platform/system/Prompts.h"
 #include "platform/system/Pump.h"
 #include "platform/system/ScriptedPrompts.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/WindowHandles.h"
 #include "tests/control/ControlMedia.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -55,10 +56,10 @@ protected:
     }
 
     // The canvas that shows the video inside the instance's window.
-    QWidget* videoWidget()
+    QWidget* videoWidget(int instance = 0)
     {
         // A control the plug-in let go of hides at once and is deleted later.
-        QWidget* window = host.pluginWindow(0);
+        QWidget* window = host.pluginWindow(instance);
         for (QWidget* pane : window ? window->findChildren<QWidget*>(QStringLiteral("picVideo")) : QList<QWidget*>())
             if (pane->isVisible()) {
                 QWidget* shown = pane->childAt(pane->rect().center());
@@ -66,19 +67,19 @@ protected:
             }
         return nullptr;
     }
-    QImage frame() { return WindowHandles::frameOf(WindowHandles::handleOf(host.pluginWindow(0))); }
+    QImage frame(int instance = 0) { return WindowHandles::frameOf(WindowHandles::handleOf(host.pluginWindow(instance))); }
     // A video pixel as a point of the page window.
-    QPoint pagePoint(QPoint video)
+    QPoint pagePoint(QPoint video, int instance = 0)
     {
-        QWidget* shown = videoWidget();
+        QWidget* shown = videoWidget(instance);
         return shown->mapTo(host.window(), QPoint(video.x() * shown->width() / kWidth, video.y() * shown->height() / kHeight));
     }
     // The pointer moves onto the video away from the hotspot, then to `video`.
-    void pointAt(QPoint video)
+    void pointAt(QPoint video, int instance = 0)
     {
-        QTest::mouseMove(host.window()->windowHandle(), pagePoint(QPoint(140, 110)));
+        QTest::mouseMove(host.window()->windowHandle(), pagePoint(QPoint(140, 110), instance));
         Pump::run();
-        QTest::mouseMove(host.window()->windowHandle(), pagePoint(video));
+        QTest::mouseMove(host.window()->windowHandle(), pagePoint(video, instance));
     }
     bool opened() { return waitUntil([&] { return host.statusLog().size() >= 2 && host.statusLog().last().isEmpty() && videoWidget(); }, 15000); }
     QString texts() const { return prompts.texts().join(QLatin1Char('\n')) + QLatin1Char('\n') + host.problems().join(QLatin1Char('\n')); }
@@ -89,7 +90,68 @@ protected:
     PageHost host{PageHost::defaultPluginFolder()};
 };
 
+// What the page shows, in order: "start" as each instance starts loading (its status text) and
+// "shown N" when instance N's video canvas first paints a frame while in view.
+class FirstPaints : public QObject {
+public:
+    explicit FirstPaints(PageHost& host) : host_(host)
+    {
+        connect(&host, &PageHost::statusChanged, this, [this](const QString& text) {
+            if (text == QLatin1String("Starting to load video ...")) order << QStringLiteral("start");
+        });
+        qApp->installEventFilter(this);
+    }
+    ~FirstPaints() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* canvas = event->type() == QEvent::Paint ? qobject_cast<Canvas*>(watched) : nullptr;
+        if (!canvas || canvas->frame().isNull() || !canvas->isVisible()) return false;
+        for (int i = 0; i < host_.instanceCount(); ++i) {
+            const QString shown = QStringLiteral("shown %1").arg(i);
+            if (host_.pluginWindow(i)->isAncestorOf(canvas) && !order.contains(shown)) order << shown;
+        }
+        return false;
+    }
+    QStringList order;
+
+private:
+    PageHost& host_;
+};
+
 }  // namespace
+
+// Several embedded files: each window paints its first frame as soon as its own open is done,
+// before the next instance starts (the page does not wait for the last open); then every
+// instance plays, and each one's hotspot is live.
+TEST_F(NpHostEndToEndTest, EachWindowPaintsItsFirstFrameBeforeTheNextInstanceStarts)
+{
+    constexpr int kInstances = 3;
+    QByteArray html = "<html><body>\n";
+    for (int i = 0; i < kInstances; ++i) html += "<embed src=c.zmf width=160 height=120 autostart=true loopplay=true>\n";
+    writeFile(dir.filePath(QStringLiteral("three.htm")), html);
+    FirstPaints paints(host);
+
+    ASSERT_TRUE(host.open(dir.filePath(QStringLiteral("three.htm")))) << texts().toStdString();
+    ASSERT_EQ(host.instanceCount(), kInstances);
+    ASSERT_TRUE(waitUntil([&] { return !host.isLoading() && paints.order.size() == 2 * kInstances; }, 30000))
+        << paints.order.join('|').toStdString() << texts().toStdString();
+    EXPECT_EQ(paints.order.join(QLatin1Char('|')).toStdString(), "start|shown 0|start|shown 1|start|shown 2");
+
+    for (int i = 0; i < kInstances; ++i) {
+        int first = -1;
+        ASSERT_TRUE(waitUntil([&] { return (first = mediagen::FrameCode::read(frame(i))) > 0; }, 10000)) << "instance " << i;
+        EXPECT_TRUE(waitUntil([&] { return mediagen::FrameCode::read(frame(i)) > first + 5; }, 10000)) << "instance " << i;
+    }
+    for (int i = kInstances - 1; i >= 0; --i) {
+        pointAt(kDoor.center(), i);
+        EXPECT_TRUE(waitUntil([&] { return host.statusText() == QLatin1String(kDoorLink); })) << "instance " << i << ": " << host.statusLog().join('|').toStdString();
+        pointAt(QPoint(140, 110), i);
+        EXPECT_TRUE(waitUntil([&] { return host.statusText().isEmpty(); })) << "instance " << i;
+    }
+    host.close();
+    EXPECT_EQ(BrowserFunctions::liveAllocations(), 0);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << texts().toStdString();
+}
 
 TEST_F(NpHostEndToEndTest, AServedPagePlaysItsContentWithLiveHotspots)
 {
