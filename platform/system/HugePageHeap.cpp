@@ -64,9 +64,14 @@ void HugePageHeap::ensure(char** argv)
     if (!argv || !argv[0] || sanitized() || (tunables && std::strstr(tunables, "glibc.malloc.hugetlb")) || hugePagesOff()) return;
     const std::string first = tunables ? std::string("=") + tunables : std::string("-");
     const std::string value = tunables && *tunables ? std::string(tunables) + ":" + kHugeHeap : std::string(kHugeHeap);
+    // By its own path, so the process keeps its name (started as /proc/self/exe it would be "exe").
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0 || std::size_t(length) >= sizeof self - 1) return;
+    self[length] = '\0';
     setenv(kFirstTunables, first.c_str(), 1);
     setenv(kTunables, value.c_str(), 1);
-    execv("/proc/self/exe", argv);
+    execv(self, argv);
     // Not started again: go on as before.
     restore(first.c_str());
     unsetenv(kFirstTunables);

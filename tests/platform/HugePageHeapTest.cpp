@@ -1,5 +1,5 @@
-// A program that shows video starts with its heap backed by transparent huge pages, and the
-// programs it starts get the environment it was given.
+// A program that shows video starts with its heap backed by transparent huge pages, keeps its
+// name, and the programs it starts get the environment it was given.
 
 #include <QFile>
 #include <QProcess>
@@ -38,11 +38,12 @@ TEST(HugePageHeap, TheHeapUsesHugePagesAndTheEnvironmentIsHandedOnAsGiven)
         const char* given;  // GLIBC_TUNABLES at the start; null for none
         const char* expected;
     };
+    // The process name is the program's own (15 characters at most).
     const Case cases[] = {
-        {nullptr, "tunables (none)|marker unset|heap-huge 1"},
-        {"glibc.malloc.perturb=0", "tunables glibc.malloc.perturb=0|marker unset|heap-huge 1"},
+        {nullptr, "tunables (none)|marker unset|heap-huge 1|name zm_huge_page_pr"},
+        {"glibc.malloc.perturb=0", "tunables glibc.malloc.perturb=0|marker unset|heap-huge 1|name zm_huge_page_pr"},
         // The user's own choice stands.
-        {"glibc.malloc.hugetlb=0", "tunables glibc.malloc.hugetlb=0|marker unset|heap-huge 0"},
+        {"glibc.malloc.hugetlb=0", "tunables glibc.malloc.hugetlb=0|marker unset|heap-huge 0|name zm_huge_page_pr"},
     };
     for (const Case& c : cases) {
         const QString given = c.given ? QString::fromLatin1(c.given) : QString();

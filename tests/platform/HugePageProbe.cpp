@@ -1,6 +1,6 @@
 // Starts as the page host does, then grows its heap and prints what the heap and the environment
 // it hands on look like: "tunables <GLIBC_TUNABLES or (none)>", "marker set|unset" and
-// "heap-huge 0|1" (a heap mapping that may use transparent huge pages).
+// "heap-huge 0|1" (a heap mapping that may use transparent huge pages) and "name <its process name>".
 
 #include "platform/system/HugePageHeap.h"
 
@@ -31,6 +31,12 @@ int main(int, char** argv)
         std::fclose(f);
     }
     std::printf("heap-huge %d\n", huge);
+    char name[64] = {};
+    if (std::FILE* f = std::fopen("/proc/self/comm", "r")) {
+        if (std::fgets(name, sizeof name, f)) name[std::strcspn(name, "\n")] = '\0';
+        std::fclose(f);
+    }
+    std::printf("name %s\n", name);
     for (char* b : blocks) std::free(b);
     return 0;
 }
