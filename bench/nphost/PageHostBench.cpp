@@ -10,6 +10,7 @@
 // A window has shown its first frame when its video canvas paints a frame while visible.
 
 #include "bench/pipeline/PairedTimes.h"
+#include "platform/system/HugePageHeap.h"
 #include "platform/system/ScriptedPrompts.h"
 #include "platform/ui/Canvas.h"
 #include "tests/manager/ContentWriter.h"
@@ -310,7 +311,10 @@ BENCHMARK(BM_MemoryPerExtraEmbed)->Iterations(kPairs)->UseManualTime()->Unit(ben
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--page-child") == 0) return pageChild(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--page-child") == 0) {
+        zm::HugePageHeap::ensure(argv);  // as zmnphost starts
+        return pageChild(argc, argv);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("ZM_AUDIO_SINK")) qputenv("ZM_AUDIO_SINK", "fakesink");
     QCoreApplication app(argc, argv);

@@ -5,6 +5,7 @@
 // answer with their default button (their texts go to standard error) and the page closes by
 // itself after --exit-after (5000 ms unless given), so a run without a display always ends.
 
+#include "platform/system/HugePageHeap.h"
 #include "platform/system/ScriptedPrompts.h"
 #include "platform/ui/DisplayPlatform.h"
 #include "tools/zmnphost/PageHost.h"
@@ -28,6 +29,7 @@ void print(std::FILE* to, const char* what, const QString& text)
 
 int main(int argc, char** argv)
 {
+    zm::HugePageHeap::ensure(argv);
     zm::DisplayPlatform::useOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmarin"));
