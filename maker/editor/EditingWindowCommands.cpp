@@ -3,7 +3,6 @@
 
 #include "maker/editor/EditingWindow.h"
 
-#include "interfaces/Tracer.h"
 #include "maker/editor/FrameArithmetic.h"
 #include "maker/editor/KeyFrameImages.h"
 #include "maker/editor/KeyFrameRefiner.h"
@@ -15,9 +14,7 @@
 #include "maker/shell/RecentMenus.h"
 #include "maker/shell/TestPage.h"
 #include "maker/shell/cZelmarin.h"
-#include "platform/automation/ClassRegistry.h"
 #include "platform/system/Prompts.h"
-#include "platform/system/Pump.h"
 #include "platform/ui/Canvas.h"
 
 #include <QApplication>

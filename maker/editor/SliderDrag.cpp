@@ -1,5 +1,7 @@
 #include "maker/editor/SliderDrag.h"
 
+#include <utility>
+
 namespace zm::maker {
 
 SliderDrag::SliderDrag(Hooks hooks, QObject* parent) : QObject(parent), hooks_(std::move(hooks))
@@ -18,7 +20,7 @@ void SliderDrag::press()
 
 void SliderDrag::release()
 {
-    if (runAfterDrag_) timer_.start();
+    if (std::exchange(runAfterDrag_, false)) timer_.start();
     dragging_ = false;
 }
 

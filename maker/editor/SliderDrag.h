@@ -27,7 +27,6 @@ public:
     void press();
     void release();
     bool dragging() const { return dragging_; }
-    bool runAfterDrag() const { return runAfterDrag_; }
     // The resume timer: enabled only by a release after a drag that paused the preview.
     const QTimer& resumeTimer() const { return timer_; }
 
