@@ -31,14 +31,27 @@ GstElement* topLevel(GstElement* element)
     return GST_ELEMENT(top);
 }
 
-std::optional<std::int64_t> streamTimeOf(GstBaseTransform* transform, GstBuffer* buffer)
+// Where the frame itself starts. A frame that begins before the segment comes clipped to it (an
+// accurate seek lands in the middle of a frame, and the decoder cuts the frame's time to the
+// seek's): its time is then the seek's, which would paint the outline of a later moment than
+// the picture. Its end is still its own, so it starts one frame's length before that.
+GstClockTime frameStart(GstBuffer* buffer, const GstSegment& segment, const GstVideoInfo& info)
 {
-    const GstSegment& segment = transform->segment;
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    if (segment.rate < 0 || pts != segment.start || !GST_BUFFER_DURATION_IS_VALID(buffer) || GST_VIDEO_INFO_FPS_N(&info) <= 0) return pts;
+    const GstClockTime length = gst_util_uint64_scale_int(GST_SECOND, GST_VIDEO_INFO_FPS_D(&info), GST_VIDEO_INFO_FPS_N(&info));
+    const GstClockTime end = pts + GST_BUFFER_DURATION(buffer);
+    return GST_BUFFER_DURATION(buffer) < length && end >= length ? end - length : pts;
+}
+
+std::optional<std::int64_t> streamTimeOf(GstVideoFilter* filter, GstBuffer* buffer)
+{
+    const GstSegment& segment = GST_BASE_TRANSFORM(filter)->segment;
     if (segment.format != GST_FORMAT_TIME || !GST_BUFFER_PTS_IS_VALID(buffer)) return std::nullopt;
-    // An accurate seek to the middle of a frame starts the segment after the frame's own start:
-    // the plain conversion refuses such a buffer, the full one gives its time before the start.
+    // A frame that starts before the segment: the plain conversion refuses it, the full one gives
+    // its time before the start.
     guint64 t = 0;
-    const int sign = gst_segment_to_stream_time_full(&segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer), &t);
+    const int sign = gst_segment_to_stream_time_full(&segment, GST_FORMAT_TIME, frameStart(buffer, segment, filter->in_info), &t);
     if (sign == 0) return std::nullopt;
     return sign > 0 ? static_cast<std::int64_t>(t) : 0;
 }
@@ -81,7 +94,7 @@ GstFlowReturn transformFrame(GstVideoFilter* filter, GstVideoFrame* frame)
     const auto offset = static_cast<std::size_t>(data - static_cast<std::uint8_t*>(frame->map[0].data));
     const std::size_t size = frame->map[0].size - offset;
     FrameBuffer buffer{data, size, GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), GST_VIDEO_FRAME_WIDTH(frame), GST_VIDEO_FRAME_HEIGHT(frame)};
-    FrameClock::Sources sources{[&] { return streamTimeOf(GST_BASE_TRANSFORM(filter), frame->buffer); },
+    FrameClock::Sources sources{[&] { return streamTimeOf(filter, frame->buffer); },
                                 [&] { return positionOf(GST_ELEMENT(filter)); }};
     (*self->state)->processFrame(buffer, sources, std::make_shared<BufferHold>(frame->buffer, offset, size));
     return GST_FLOW_OK;
