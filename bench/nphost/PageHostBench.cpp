@@ -202,9 +202,11 @@ std::vector<Run> runAtOnce(const QString& program, const std::vector<QStringList
 
 QString bareProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_player"); }
 
-Run runPage(const QString& page)
+// `hugeHeap`: the child starts as zmnphost does; else it keeps the heap it was started with.
+Run runPage(const QString& page, bool hugeHeap = true)
 {
-    return runAtOnce(QCoreApplication::applicationFilePath(), {{QStringLiteral("--page-child"), page, QString::number(kHoldMs)}}).front();
+    const QString child = hugeHeap ? QStringLiteral("--page-child") : QStringLiteral("--page-child-plain");
+    return runAtOnce(QCoreApplication::applicationFilePath(), {{child, page, QString::number(kHoldMs)}}).front();
 }
 
 std::vector<Run> runBare(int count)
@@ -276,6 +278,27 @@ void BM_FirstWindowOfTen(benchmark::State& state)
 }
 BENCHMARK(BM_FirstWindowOfTen)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The ten-embed page's last first frame with the huge-page heap (a second start of the page
+// host) against without it (one start, the heap as the machine gives it).
+void BM_HugePageHeapLastFirstFrame(benchmark::State& state)
+{
+    if (!ready(state)) return;
+    PairedTimes times;
+    for (auto _ : state) {
+        const bool hugeFirst = times.measured.size() % 2 == 0;
+        const Run first = runPage(fixture().page10, hugeFirst);
+        const Run second = runPage(fixture().page10, !hugeFirst);
+        if (!complete(first, kEmbeds) || !complete(second, kEmbeds)) return state.SkipWithError("the page did not show every window");
+        const Run& huge = hugeFirst ? first : second;
+        const Run& plain = hugeFirst ? second : first;
+        times.measured.push_back(latest(huge.firsts));
+        times.reference.push_back(latest(plain.firsts));
+        state.SetIterationTime(times.measured.back() + times.reference.back());
+    }
+    times.report(state, "huge_heap", "plain_heap", 1000, "ms");
+}
+BENCHMARK(BM_HugePageHeapLastFirstFrame)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Resident memory of each embed past the first against one bare player's, after playing on.
 // Also the proportional and private sets, for the share that libraries common to all are.
 void BM_MemoryPerExtraEmbed(benchmark::State& state)
@@ -315,6 +338,7 @@ int main(int argc, char** argv)
         zm::HugePageHeap::ensure(argv);  // as zmnphost starts
         return pageChild(argc, argv);
     }
+    if (argc == 4 && std::strcmp(argv[1], "--page-child-plain") == 0) return pageChild(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("ZM_AUDIO_SINK")) qputenv("ZM_AUDIO_SINK", "fakesink");
     QCoreApplication app(argc, argv);
