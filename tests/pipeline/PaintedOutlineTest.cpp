@@ -45,10 +45,12 @@ Rows rowsWhere(const QImage& image, int left, int right, Is is)
 bool red(QRgb c) { return qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110; }
 bool negatedRed(QRgb c) { return qRed(c) < 105 && qGreen(c) > 145 && qBlue(c) > 145; }
 
-// The ball's hotspot, key frames as the demo tool writes them (times in milliseconds).
-FakeDoc demoContent()
+// The ball's hotspot, key frames as the demo tool writes them; times in milliseconds (format 2.0)
+// or in frames (formats 1.0 and 1.2).
+FakeDoc demoContent(std::int32_t timeFormat)
 {
     FakeDoc doc;
+    doc.timeFormat = timeFormat;
     doc.width = DemoScene::kWidth, doc.height = DemoScene::kHeight;
     doc.frameRate = DemoScene::kRate;
     doc.duration = float(DemoScene::kFrames) / DemoScene::kRate;
@@ -95,44 +97,50 @@ protected:
     QString clip_;
 };
 
+// Positions to `frame` as the viewer does and compares, in the video's own pixels, the rows the
+// effect changed with the ball's rows in the decoded frame (within the ball's middle columns),
+// and, as shown on the canvas, the negated ball's rows with the ball's rows scaled.
+void expectOutlineOnBall(EffectsGraph& g, Canvas& canvas, int frame)
+{
+    const QImage presented = g.showAt((frame - 1) / double(DemoScene::kRate));
+    ASSERT_FALSE(presented.isNull());
+    const QImage input = unpaintedFrame(g.filter.get(), DemoScene::kWidth, DemoScene::kHeight);
+    ASSERT_FALSE(input.isNull());
+    const QRect ball = DemoScene::box(0, frame);
+    const int left = ball.center().x() - 8, right = ball.center().x() + 8;
+    const Rows object = rowsWhere(input, left, right, [&](int x, int y) { return red(input.pixel(x, y)); });
+    const Rows paintedRows = rowsWhere(input, left, right, [&](int x, int y) { return presented.pixel(x, y) != input.pixel(x, y); });
+    EXPECT_LE(std::abs(paintedRows.first - object.first), 1) << "painted " << paintedRows << ", object " << object;
+    EXPECT_LE(std::abs(paintedRows.last - object.last), 1) << "painted " << paintedRows << ", object " << object;
+    const QImage shown = canvas.shownFrame();
+    ASSERT_EQ(shown.size(), canvas.size());
+    const double sx = double(shown.width()) / DemoScene::kWidth, sy = double(shown.height()) / DemoScene::kHeight;
+    const Rows negated = rowsWhere(shown, int(left * sx), int(right * sx), [&](int x, int y) { return negatedRed(shown.pixel(x, y)); });
+    const double margin = 1 + sy;
+    EXPECT_LE(std::abs(negated.first - object.first * sy), margin) << "shown " << negated << ", object " << object;
+    EXPECT_LE(std::abs(negated.last - (object.last + 1) * sy + 1), margin) << "shown " << negated << ", object " << object;
+}
+
 }  // namespace
 
 TEST_F(PaintedOutlineTest, ThePaintedOutlineIsTheObjectsInTheFrameShown)
 {
-    EffectsGraph g;
-    ASSERT_TRUE(g.render(clip_));
-    ASSERT_EQ(g.filter->SetDataDispatch(makeFakeContent(demoContent()).get()), Init_Succeeded);
-    auto* canvas = qobject_cast<Canvas*>(g.media->videoWidget());
-    ASSERT_TRUE(canvas);
     // Frames where the ball climbs or falls 2 to 5 pixels a frame, key frames and between them.
     const int frames[] = {1, 2, 3, 4, 6, 7, 9, 24, 40, 52, 53};
     // The video at its own size, smaller and larger.
     const QSize sizes[] = {{DemoScene::kWidth, DemoScene::kHeight}, {200, 150}, {480, 360}};
-    for (const QSize& size : sizes) {
-        canvas->resize(size);
-        for (const int frame : frames) {
-            SCOPED_TRACE(QStringLiteral("frame %1 shown at %2x%3").arg(frame).arg(size.width()).arg(size.height()).toStdString());
-            const QImage presented = g.showAt((frame - 1) / double(DemoScene::kRate));
-            ASSERT_FALSE(presented.isNull());
-            const QImage input = unpaintedFrame(g.filter.get(), DemoScene::kWidth, DemoScene::kHeight);
-            ASSERT_FALSE(input.isNull());
-            const QRect ball = DemoScene::box(0, frame);
-            // In the video's own pixels: the ball's rows in the decoded frame, and the rows the
-            // effect changed, within the ball's middle columns.
-            const int left = ball.center().x() - 8, right = ball.center().x() + 8;
-            const Rows object = rowsWhere(input, left, right, [&](int x, int y) { return red(input.pixel(x, y)); });
-            const Rows paintedRows = rowsWhere(input, left, right, [&](int x, int y) { return presented.pixel(x, y) != input.pixel(x, y); });
-            EXPECT_LE(std::abs(paintedRows.first - object.first), 1) << "painted " << paintedRows << ", object " << object;
-            EXPECT_LE(std::abs(paintedRows.last - object.last), 1) << "painted " << paintedRows << ", object " << object;
-            // As shown: the negated ball covers the ball's rows, scaled.
-            const QImage shown = canvas->shownFrame();
-            ASSERT_EQ(shown.size(), size);
-            const double sx = double(size.width()) / DemoScene::kWidth, sy = double(size.height()) / DemoScene::kHeight;
-            const int shownLeft = int(left * sx), shownRight = int(right * sx);
-            const Rows negated = rowsWhere(shown, shownLeft, shownRight, [&](int x, int y) { return negatedRed(shown.pixel(x, y)); });
-            const double margin = 1 + sy;
-            EXPECT_LE(std::abs(negated.first - object.first * sy), margin) << "shown " << negated << ", object " << object;
-            EXPECT_LE(std::abs(negated.last - (object.last + 1) * sy + 1), margin) << "shown " << negated << ", object " << object;
+    for (const std::int32_t timeFormat : {2, 1}) {
+        EffectsGraph g;
+        ASSERT_TRUE(g.render(clip_));
+        ASSERT_EQ(g.filter->SetDataDispatch(makeFakeContent(demoContent(timeFormat)).get()), Init_Succeeded);
+        auto* canvas = qobject_cast<Canvas*>(g.media->videoWidget());
+        ASSERT_TRUE(canvas);
+        for (const QSize& size : sizes) {
+            canvas->resize(size);
+            for (const int frame : frames) {
+                SCOPED_TRACE(QStringLiteral("frame %1 shown at %2x%3, time format %4").arg(frame).arg(size.width()).arg(size.height()).arg(timeFormat).toStdString());
+                expectOutlineOnBall(g, *canvas, frame);
+            }
         }
     }
 }
