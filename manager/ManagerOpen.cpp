@@ -340,7 +340,7 @@ void ZelmarinMan::recordLeaving(const QString& oldContentName, const QString& ol
     if (status_ == zmNotReady || !allowNavigation_ || navigating_) return;
     // The name the host gave, not the local copy or download it was read from.
     const bool named = !oldContentName.isEmpty() || !oldVideoName.isEmpty();
-    history_.push(snapshot(named ? hostName_ : QString()), true);
+    history_.save(snapshot(named ? hostName_ : QString()), true);
 }
 
 HRESULT ZelmarinMan::navigate(int step)
@@ -348,8 +348,8 @@ HRESULT ZelmarinMan::navigate(int step)
     if (step < 0 ? !history_.canBack() : !history_.canForward()) return S_OK;
     const ComPtr<ZelmarinMan> keepAlive(this);
     const bool named = !zmFileName_.isEmpty() || !videoFileName_.isEmpty();
-    history_.push(snapshot(named ? hostName_ : QString()), false);
-    const ZelmarinNode target = history_.at(history_.index() + step);
+    history_.save(snapshot(named ? hostName_ : QString()), false);
+    const ZelmarinNode target = history_.entry(history_.index() + step);
     navigating_ = true;
     QString name = target.FileName;
     if (fileExtensionLower(name) == QLatin1String("zmf"))
@@ -366,7 +366,7 @@ HRESULT ZelmarinMan::navigate(int step)
     case zmStopped: MediaStop(); break;
     default: break;
     }
-    history_.move(step);
+    history_.setIndex(history_.index() + step);
     navigating_ = false;
     return S_OK;
 }
