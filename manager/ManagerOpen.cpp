@@ -4,6 +4,7 @@
 #include "manager/ContainerWindow.h"
 #include "manager/ContentNames.h"
 #include "manager/ManagerLayout.h"
+#include "manager/ManagerLog.h"
 #include "manager/ZelmarinMan.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/net/DownloadFolder.h"
@@ -199,6 +200,7 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
     if (!openAllowed()) return S_OK;
     const QString hostName = *name;
     const QString oldContent = zmFileName_, oldVideo = videoFileName_;
+    qCDebug(managerLog) << "open content" << hostName;
 
     ResolvedName resolved = resolveContentName(hostName);
     zmFileName_ = resolved.local;
@@ -303,6 +305,7 @@ HRESULT ZelmarinMan::put_VideoFileName(QString* name)
     const ComPtr<ZelmarinMan> keepAlive(this);
     if (!openAllowed()) return S_OK;
     const QString hostName = *name;
+    qCDebug(managerLog) << "open video" << hostName;
     recordLeaving(zmFileName_, videoFileName_);
     releaseManagerGraph();
     createManagerGraph();
