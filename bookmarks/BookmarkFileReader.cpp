@@ -2,6 +2,7 @@
 
 #include "bookmarks/MarkupText.h"
 #include "platform/automation/Variant.h"
+#include "platform/system/CharacterReferences.h"
 
 namespace zm::favlist {
 namespace {
@@ -27,14 +28,14 @@ std::optional<BookmarkEntry> readEntry(const QString& line, BookmarkFileReader::
     const auto description = MarkupText::elementText(line);
     if (!link || !description) return std::nullopt;
     BookmarkEntry e;
-    e.link = MarkupText::decode(*link);
-    e.description = MarkupText::decode(*description);
+    e.link = CharacterReferences::decode(*link);
+    e.description = CharacterReferences::decode(*description);
     if (dialect == BookmarkFileReader::Dialect::Player) {
-        if (const auto v = MarkupText::attribute(line, QStringLiteral("ZMF_NAME"))) e.zmfName = MarkupText::decode(*v);
+        if (const auto v = MarkupText::attribute(line, QStringLiteral("ZMF_NAME"))) e.zmfName = CharacterReferences::decode(*v);
         if (const auto v = MarkupText::attribute(line, QStringLiteral("ZMF_POSITION"))) {
-            if (failed(Variant(MarkupText::decode(*v)).toLong(e.zmfPosition))) return std::nullopt;
+            if (failed(Variant(CharacterReferences::decode(*v)).toLong(e.zmfPosition))) return std::nullopt;
         }
-        if (const auto v = MarkupText::attribute(line, QStringLiteral("ZMF_OBJNAME"))) e.zmfObjName = MarkupText::decode(*v);
+        if (const auto v = MarkupText::attribute(line, QStringLiteral("ZMF_OBJNAME"))) e.zmfObjName = CharacterReferences::decode(*v);
     }
     return e;
 }
@@ -94,7 +95,7 @@ std::optional<BookmarkNode> BookmarkFileReader::parse(const QString& text, Diale
             if (MarkupText::hasLink(line)) {
                 if (auto entry = readEntry(line, dialect)) folders.add(std::move(*entry));
             } else if (const auto name = MarkupText::elementText(line)) {
-                folders.setPendingName(MarkupText::decode(*name));
+                folders.setPendingName(CharacterReferences::decode(*name));
             }
         }
     }
@@ -106,7 +107,7 @@ QStringList BookmarkFileReader::links(const QString& text)
     QStringList result;
     for (const QString& line : MarkupText::lines(text)) {
         if (!MarkupText::hasLink(line)) continue;
-        if (const auto link = MarkupText::firstQuoted(line)) result << MarkupText::decode(*link);
+        if (const auto link = MarkupText::firstQuoted(line)) result << CharacterReferences::decode(*link);
     }
     return result;
 }

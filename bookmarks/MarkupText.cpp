@@ -8,29 +8,6 @@
 namespace zm::favlist {
 namespace {
 
-// A character reference's value, or nothing when `name` (between "&" and ";") names none.
-std::optional<char32_t> referenceValue(QStringView name)
-{
-    static const std::pair<const char*, char32_t> named[] = {
-        {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", U'\u00A0'},
-    };
-    for (const auto& [n, v] : named)
-        if (name == QLatin1String(n)) return v;
-    if (name.size() < 2 || name[0] != QLatin1Char('#')) return std::nullopt;
-    const bool hex = name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X');
-    const QStringView digits = name.mid(hex ? 2 : 1);
-    bool ok = false;
-    const uint value = digits.toUInt(&ok, hex ? 16 : 10);
-    // toUInt accepts signs and spaces; a reference holds digits only.
-    for (QChar c : digits) {
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        const bool hexLetter = (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-        if (!(digit || (hex && hexLetter))) ok = false;
-    }
-    if (!ok || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-    return static_cast<char32_t>(value);
-}
-
 bool representable(const QString& text)
 {
     return CodePage::toUnicode(CodePage::fromUnicode(text)) == text;
@@ -121,34 +98,6 @@ QString MarkupText::escape(const QString& text)
         case '\r': out += QLatin1String("&#13;"); break;
         case '\n': out += QLatin1String("&#10;"); break;
         default: out += c;
-        }
-    }
-    return out;
-}
-
-QString MarkupText::decode(const QString& text)
-{
-    // The longest reference decoded: "&#x10FFFF;" or "&#1114111;".
-    constexpr qsizetype kLongestName = 9;
-    QString out;
-    out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype amp = text.indexOf(QLatin1Char('&'), i);
-        if (amp < 0) {
-            out += QStringView(text).mid(i);
-            break;
-        }
-        out += QStringView(text).mid(i, amp - i);
-        const qsizetype semi = text.indexOf(QLatin1Char(';'), amp + 1);
-        const auto value = (semi > amp && semi - amp - 1 <= kLongestName) ? referenceValue(QStringView(text).mid(amp + 1, semi - amp - 1))
-                                                                           : std::nullopt;
-        if (value) {
-            out += QChar::fromUcs4(*value);  // QString::fromUcs4 would take U+FEFF for a byte-order mark
-            i = semi + 1;
-        } else {
-            out += QLatin1Char('&');
-            i = amp + 1;
         }
     }
     return out;

@@ -1,7 +1,7 @@
 #pragma once
 // The few pieces of HTML the bookmark files are made of: the rules that cut fields out of a
-// line (by the first quotes, the second ">" and the next "<"), the escaping the writer applies
-// and the character references the readers decode.
+// line (by the first quotes, the second ">" and the next "<") and the escaping the writer applies;
+// the readers decode character references with CharacterReferences.
 
 #include <QByteArray>
 #include <QString>
@@ -32,8 +32,6 @@ public:
     // Escapes & < > " and line breaks, so a field can neither end its attribute or element nor
     // break its line.
     static QString escape(const QString& text);
-    // Decodes &amp; &lt; &gt; &quot; &apos; &nbsp; and numeric references; anything else stays.
-    static QString decode(const QString& text);
     // The text in the code page, with characters it cannot hold as numeric references.
     static QByteArray encodeLine(const QString& text);
 };

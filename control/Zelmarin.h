@@ -4,10 +4,11 @@
 // history, the manager's events relayed as its own, and error reports 2001 to 2007.
 
 #include "control/ManagerLink.h"
-#include "control/NavigationHistory.h"
 #include "control/PaneLayout.h"
 #include "control/ZelmarinView.h"
+#include "control/ZmOcxInfo.h"
 #include "interfaces/Zelmarin.h"
+#include "platform/system/NavigationHistory.h"
 #include "platform/ui/ContainerSite.h"
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/ControlObject.h"
@@ -229,7 +230,7 @@ private:
     std::int16_t tppX_ = 15;
     std::int16_t tppY_ = 15;
     std::int16_t indicatorState_ = 0;
-    NavigationHistory history_;
+    NavigationHistory<ZmOcxInfo> history_;
     bool restoring_ = false;
     bool loadingFromBag_ = false;
     QString containerType_;

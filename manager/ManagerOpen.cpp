@@ -4,6 +4,7 @@
 #include "manager/ContainerWindow.h"
 #include "manager/ContentNames.h"
 #include "manager/ManagerLayout.h"
+#include "manager/ManagerLog.h"
 #include "manager/ZelmarinMan.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/net/DownloadFolder.h"
@@ -199,6 +200,7 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
     if (!openAllowed()) return S_OK;
     const QString hostName = *name;
     const QString oldContent = zmFileName_, oldVideo = videoFileName_;
+    qCDebug(managerLog) << "open content" << hostName;
 
     ResolvedName resolved = resolveContentName(hostName);
     zmFileName_ = resolved.local;
@@ -303,6 +305,7 @@ HRESULT ZelmarinMan::put_VideoFileName(QString* name)
     const ComPtr<ZelmarinMan> keepAlive(this);
     if (!openAllowed()) return S_OK;
     const QString hostName = *name;
+    qCDebug(managerLog) << "open video" << hostName;
     recordLeaving(zmFileName_, videoFileName_);
     releaseManagerGraph();
     createManagerGraph();
@@ -340,7 +343,7 @@ void ZelmarinMan::recordLeaving(const QString& oldContentName, const QString& ol
     if (status_ == zmNotReady || !allowNavigation_ || navigating_) return;
     // The name the host gave, not the local copy or download it was read from.
     const bool named = !oldContentName.isEmpty() || !oldVideoName.isEmpty();
-    history_.push(snapshot(named ? hostName_ : QString()), true);
+    history_.save(snapshot(named ? hostName_ : QString()), true);
 }
 
 HRESULT ZelmarinMan::navigate(int step)
@@ -348,8 +351,8 @@ HRESULT ZelmarinMan::navigate(int step)
     if (step < 0 ? !history_.canBack() : !history_.canForward()) return S_OK;
     const ComPtr<ZelmarinMan> keepAlive(this);
     const bool named = !zmFileName_.isEmpty() || !videoFileName_.isEmpty();
-    history_.push(snapshot(named ? hostName_ : QString()), false);
-    const ZelmarinNode target = history_.at(history_.index() + step);
+    history_.save(snapshot(named ? hostName_ : QString()), false);
+    const ZelmarinNode target = history_.entry(history_.index() + step);
     navigating_ = true;
     QString name = target.FileName;
     if (fileExtensionLower(name) == QLatin1String("zmf"))
@@ -366,7 +369,7 @@ HRESULT ZelmarinMan::navigate(int step)
     case zmStopped: MediaStop(); break;
     default: break;
     }
-    history_.move(step);
+    history_.setIndex(history_.index() + step);
     navigating_ = false;
     return S_OK;
 }

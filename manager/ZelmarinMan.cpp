@@ -6,6 +6,7 @@
 #include "manager/ContentNames.h"
 #include "manager/LinkedMedia.h"
 #include "manager/ManagerLayout.h"
+#include "manager/ManagerLog.h"
 #include "platform/automation/ClassRegistry.h"
 
 #include <QFile>
@@ -236,6 +237,7 @@ HRESULT ZelmarinMan::HasHotSpot(bool* result)
 HRESULT ZelmarinMan::MediaPlay()
 {
     const ComPtr<ZelmarinMan> keepAlive(this);  // a StateChanged handler may release us
+    qCDebug(managerLog) << "run, status" << status_;
     if (!readyTest()) return S_OK;
     if (!control_) return notSet();
     // The video window needs no activation message here: it paints as soon as frames come.
@@ -272,6 +274,7 @@ HRESULT ZelmarinMan::pauseAndWait()
 HRESULT ZelmarinMan::MediaStop()
 {
     const ComPtr<ZelmarinMan> keepAlive(this);  // a StateChanged handler may release us
+    qCDebug(managerLog) << "stop, status" << status_;
     if (!readyTest()) return S_OK;
     if (!control_) return notSet();
     if (const HRESULT r = pauseAndWait(); failed(r)) return r;

@@ -4,8 +4,9 @@
 // event; follows the mouse and carries out hotspot actions through its container window.
 
 #include "interfaces/ZelmarinMan.h"
-#include "manager/NavigationHistory.h"
 #include "manager/NetworkOrigins.h"
+#include "manager/ZelmarinNode.h"
+#include "platform/system/NavigationHistory.h"
 
 #include <QPointer>
 #include <QSize>
@@ -201,7 +202,7 @@ private:
         double landed = 0;
     };
     std::optional<KeptPosition> keptPosition_;
-    NavigationHistory history_;
+    NavigationHistory<ZelmarinNode> history_;
 
     EventSource events_{DIID___ZelmarinMan};
     QPointer<ContainerWindow> container_;

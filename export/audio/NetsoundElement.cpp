@@ -13,6 +13,9 @@ namespace zm::netsound {
 
 namespace {
 
+GST_DEBUG_CATEGORY_STATIC(netsoundDebug);
+#define GST_CAT_DEFAULT netsoundDebug
+
 struct ZmNetsound {
     GstBaseSink parent;
     bool ended;  // the end of the stream closed the job: no new job until the element is reset
@@ -31,8 +34,9 @@ void postFailure(GstElement* element, const char* what, HRESULT result)
     GST_ELEMENT_ERROR(element, RESOURCE, WRITE, ("%s", what), ("encoder result 0x%08x", static_cast<unsigned>(result)));
 }
 
-gboolean setCaps(GstBaseSink*, GstCaps* caps)
+gboolean setCaps(GstBaseSink* sink, GstCaps* caps)
 {
+    GST_DEBUG_OBJECT(sink, "caps %" GST_PTR_FORMAT, caps);
     GstAudioInfo info;
     if (!gst_audio_info_from_caps(&info, caps) || !GST_AUDIO_INFO_IS_INTEGER(&info)) return FALSE;
     PcmFormat format;
@@ -53,6 +57,7 @@ GstFlowReturn render(GstBaseSink* sink, GstBuffer* buffer)
     }
     GstMapInfo map;
     if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_FLOW_ERROR;
+    GST_LOG_OBJECT(sink, "%" G_GSIZE_FORMAT " bytes at running time %" GST_TIME_FORMAT, map.size, GST_TIME_ARGS(start ? GstClockTime(*start) : GST_CLOCK_TIME_NONE));
     const HRESULT result = EncodingJob::process().encode(start, map.data, map.size);
     gst_buffer_unmap(buffer, &map);
     if (failed(result)) {
@@ -122,7 +127,8 @@ void instanceInit(GTypeInstance* instance, gpointer)
 GType netsoundType()
 {
     static const GType type = ElementType::registerType({GST_TYPE_BASE_SINK, "ZmNetsound", "zmnetsound", sizeof(ZmNetsoundClass),
-                                                         classInit, sizeof(ZmNetsound), instanceInit});
+                                                         classInit, sizeof(ZmNetsound), instanceInit, &netsoundDebug,
+                                                         "Zelmarin sound encoder sink"});
     return type;
 }
 

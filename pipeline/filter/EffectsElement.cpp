@@ -12,6 +12,9 @@ namespace zm::pipeline {
 
 namespace {
 
+GST_DEBUG_CATEGORY_STATIC(effectsDebug);
+#define GST_CAT_DEFAULT effectsDebug
+
 struct ZmEffects {
     GstVideoFilter parent;
     std::shared_ptr<EffectsFilterState>* state;
@@ -96,6 +99,7 @@ GstFlowReturn transformFrame(GstVideoFilter* filter, GstVideoFrame* frame)
     FrameBuffer buffer{data, size, GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), GST_VIDEO_FRAME_WIDTH(frame), GST_VIDEO_FRAME_HEIGHT(frame)};
     FrameClock::Sources sources{[&] { return streamTimeOf(filter, frame->buffer); },
                                 [&] { return positionOf(GST_ELEMENT(filter)); }};
+    GST_LOG_OBJECT(filter, "frame %dx%d at %" GST_TIME_FORMAT, buffer.width, buffer.height, GST_TIME_ARGS(GST_BUFFER_PTS(frame->buffer)));
     (*self->state)->processFrame(buffer, sources, std::make_shared<BufferHold>(frame->buffer, offset, size));
     return GST_FLOW_OK;
 }
@@ -131,7 +135,8 @@ void instanceInit(GTypeInstance* instance, gpointer)
 GType effectsType()
 {
     static const GType type = ElementType::registerType({GST_TYPE_VIDEO_FILTER, "ZmEffects", "zmeffects", sizeof(ZmEffectsClass),
-                                                         classInit, sizeof(ZmEffects), instanceInit});
+                                                         classInit, sizeof(ZmEffects), instanceInit, &effectsDebug,
+                                                         "Zelmarin hotspot effects filter"});
     return type;
 }
 
@@ -142,6 +147,7 @@ GstElement* EffectsElement::create(std::shared_ptr<EffectsFilterState> state)
     GstElement* element = ElementType::make(effectsType);
     if (!element) return nullptr;
     *reinterpret_cast<ZmEffects*>(element)->state = std::move(state);
+    GST_DEBUG_OBJECT(element, "made");
     return element;
 }
 

@@ -7,6 +7,7 @@ GType ElementType::registerType(const ElementTypeInfo& info)
     const GTypeInfo type{static_cast<guint16>(info.classSize), nullptr, nullptr, info.classInit, nullptr, nullptr,
                          static_cast<guint16>(info.instanceSize), 0, info.instanceInit, nullptr};
     const GType registered = g_type_register_static(info.parent, info.typeName, &type, GTypeFlags(0));
+    if (info.debug) GST_DEBUG_CATEGORY_INIT(*info.debug, info.elementName, 0, info.debugDescription);
     gst_element_register(nullptr, info.elementName, GST_RANK_NONE, registered);
     return registered;
 }

@@ -14,6 +14,10 @@ struct ElementTypeInfo {
     GClassInitFunc classInit;
     guint instanceSize;
     GInstanceInitFunc instanceInit;
+    // The element's debug category, named after the element (GST_DEBUG=zm*:5 shows ours), made
+    // as the type is registered.
+    GstDebugCategory** debug = nullptr;
+    const char* debugDescription = nullptr;
 };
 
 class ElementType {

@@ -5,6 +5,7 @@
 #include "platform/media/HttpRangeWatch.h"
 #include "platform/media/GroupPositioning.h"
 #include "platform/media/KeyFrameGate.h"
+#include "platform/media/MediaLog.h"
 #include "platform/media/PositionEngine.h"
 #include "platform/media/SeekPositioning.h"
 
@@ -1183,13 +1184,18 @@ bool MediaPipeline::waitSettled(int timeoutMs)
 
 HRESULT MediaPipeline::setPosition(std::int64_t t)
 {
+    qCDebug(positionLog) << "put" << t << "ns";
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
     if (!d_->info.seekable) return E_FAIL;
+    HRESULT r = S_OK;
     if (!d_->info.hasVideo || !d_->info.timing.valid()) {
         const std::int64_t end = d_->info.duration >= 0 ? d_->info.duration : t;
-        return d_->seek(std::clamp<std::int64_t>(t, 0, end));
+        r = d_->seek(std::clamp<std::int64_t>(t, 0, end));
+    } else {
+        r = d_->seekFrame(d_->info.timing.frameForPosition(t));
     }
-    return d_->seekFrame(d_->info.timing.frameForPosition(t));
+    qCDebug(positionLog) << "landed at" << position() << "ns, frame" << d_->shownFrame() << "result" << Qt::hex << r;
+    return r;
 }
 
 std::int64_t MediaPipeline::position()

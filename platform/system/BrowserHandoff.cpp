@@ -6,10 +6,15 @@
 #include "platform/system/DdeClient.h"
 #include "platform/system/BrowserTexts.h"
 
-#include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QUrl>
+
+// GIO's D-Bus headers name a field "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 namespace zm {
 
@@ -21,71 +26,20 @@ BrowserHandoff::Launcher& launcher()
     return l;
 }
 
-// One value of a desktop-entry style file (mimeapps.list, *.desktop): "[Section]" lines and
-// "key=value" lines, read literally (QSettings would take "/" in keys and "%" in values as its own).
-QString entryValue(const QString& path, const QString& section, const QString& key)
+// The command of a desktop application, started directly with a link as its one argument: its
+// Exec line without field codes; nothing when that needs a shell ("VAR=value program").
+std::optional<ProgramLauncher::Command> commandOf(GAppInfo* app)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    bool inSection = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inSection = line == QLatin1Char('[') + section + QLatin1Char(']');
-            continue;
-        }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (inSection && eq > 0 && line.left(eq).trimmed() == key) return line.mid(eq + 1).trimmed();
-    }
-    return {};
-}
-
-QStringList splitDirs(const char* variable, const QString& fallback)
-{
-    const QString value = QString::fromLocal8Bit(qgetenv(variable));
-    return (value.isEmpty() ? fallback : value).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-}
-
-QString xdgHome(const char* variable, const QString& underHome)
-{
-    const QString value = QString::fromLocal8Bit(qgetenv(variable));
-    return value.isEmpty() ? QDir::homePath() + underHome : value;
-}
-
-// The application folders, most important first.
-QStringList applicationDirs()
-{
-    QStringList dirs{xdgHome("XDG_DATA_HOME", QStringLiteral("/.local/share")) + QStringLiteral("/applications")};
-    for (const QString& d : splitDirs("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"))) dirs << d + QStringLiteral("/applications");
-    return dirs;
-}
-
-// The desktop entries named as default for `mime`, in the order the XDG lookup tries them.
-QStringList defaultEntries(const QString& mime)
-{
-    QStringList lists{xdgHome("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/mimeapps.list")};
-    for (const QString& d : splitDirs("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"))) lists << d + QStringLiteral("/mimeapps.list");
-    for (const QString& d : applicationDirs()) lists << d + QStringLiteral("/mimeapps.list") << d + QStringLiteral("/defaults.list");
-    QStringList entries;
-    for (const QString& file : lists)
-        entries << entryValue(file, QStringLiteral("Default Applications"), mime).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    return entries;
-}
-
-std::optional<ProgramLauncher::Command> commandOfEntry(const QString& entry)
-{
-    for (const QString& dir : applicationDirs()) {
-        const QString file = dir + QLatin1Char('/') + entry;
-        if (entry.contains(QLatin1Char('/')) || !QFile::exists(file)) continue;
-        ProgramLauncher::Command command = ProgramLauncher::split(entryValue(file, QStringLiteral("Desktop Entry"), QStringLiteral("Exec")));
-        if (command.program.isEmpty() || command.program.contains(QLatin1Char('='))) continue;  // "env VAR=..." forms need a shell
-        QStringList kept;
-        for (const QString& a : command.arguments)
-            if (!(a.size() == 2 && a.startsWith(QLatin1Char('%')))) kept << a;
-        command.arguments = kept;
-        return command;
-    }
-    return std::nullopt;
+    if (!app || !G_IS_DESKTOP_APP_INFO(app)) return std::nullopt;
+    g_autofree gchar* exec = g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(app), "Exec");
+    if (!exec) return std::nullopt;
+    ProgramLauncher::Command command = ProgramLauncher::split(QString::fromUtf8(exec));
+    if (command.program.isEmpty() || command.program.contains(QLatin1Char('='))) return std::nullopt;
+    QStringList kept;
+    for (const QString& a : command.arguments)
+        if (!(a.size() == 2 && a.startsWith(QLatin1Char('%')))) kept << a;
+    command.arguments = kept;
+    return command;
 }
 
 void noBrowser()
@@ -192,9 +146,12 @@ bool BrowserHandoff::openInDefaultBrowser(const QString& target)
 
 std::optional<ProgramLauncher::Command> BrowserHandoff::defaultBrowser()
 {
-    for (const char* mime : {"x-scheme-handler/http", "text/html"})
-        for (const QString& entry : defaultEntries(QString::fromLatin1(mime)))
-            if (auto command = commandOfEntry(entry)) return command;
+    // GIO follows the XDG lookup whole, the current desktop's own list ("gnome-mimeapps.list")
+    // included, and passes over entries whose program is missing.
+    g_autoptr(GAppInfo) web = g_app_info_get_default_for_uri_scheme("http");
+    if (auto command = commandOf(web)) return command;
+    g_autoptr(GAppInfo) page = g_app_info_get_default_for_type("text/html", FALSE);
+    if (auto command = commandOf(page)) return command;
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!xdgOpen.isEmpty()) return ProgramLauncher::Command{xdgOpen, {}};
     return std::nullopt;

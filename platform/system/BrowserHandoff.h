@@ -37,8 +37,9 @@ public:
     // (also when it ends in failure soon after the start, told then). True when started.
     bool openInDefaultBrowser(const QString& target);
 
-    // The desktop's default browser from the XDG defaults (mimeapps.list and the desktop entry of
-    // the http handler), else xdg-open; nothing when neither exists. Field codes are dropped.
+    // The desktop's default browser as GIO finds it from the XDG defaults (the desktop's own
+    // mimeapps list first; the http handler, else the HTML one), else xdg-open; nothing when
+    // neither exists. Field codes are dropped.
     static std::optional<ProgramLauncher::Command> defaultBrowser();
     // The process-wide launcher (tests record instead of starting); empty restores the real one.
     static void setLauncher(Launcher launcher);

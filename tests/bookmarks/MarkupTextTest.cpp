@@ -1,35 +1,18 @@
-// The text rules of the bookmark files: character references, escaping and line ends.
+// The text rules of the bookmark files: escaping (read back through the character references) and line ends.
 
 #include "bookmarks/MarkupText.h"
+#include "platform/system/CharacterReferences.h"
 
 #include <gtest/gtest.h>
 
 using namespace zm::favlist;
-
-TEST(MarkupText, DecodesTheReferencesBrowsersWriteAndLeavesAnythingElse)
-{
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"Tom &amp; Jerry", "Tom & Jerry"},
-        {"&lt;b&gt; &quot;x&quot; &apos;y&#39; &#x27;", "<b> \"x\" 'y' '"},
-        {"&#233;&#xE9;&#XE9;&nbsp;", "\xC3\xA9\xC3\xA9\xC3\xA9\xC2\xA0"},
-        {"&#x1F600;", "\xF0\x9F\x98\x80"},
-        {"a & b &c d;", "a & b &c d;"},
-        {"&bogus; &AMP; &#; &#x; &#0; &#-1; &#+65; &#xD800; &#x110000; &#99999999999;", "&bogus; &AMP; &#; &#x; &#0; &#-1; &#+65; &#xD800; &#x110000; &#99999999999;"},
-        {"&amp;amp; &#38;lt;", "&amp; &lt;"},
-        {"trailing &", "trailing &"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(MarkupText::decode(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
-}
 
 TEST(MarkupText, EscapedTextDecodesBackAndHoldsNoMarkupOrLineBreak)
 {
     const QString text = QStringLiteral("<a href=\"x\">&amp;</a>\r\n\r&#65;");
     const QString escaped = MarkupText::escape(text);
     for (QChar c : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('"'), QLatin1Char('\r'), QLatin1Char('\n')}) EXPECT_FALSE(escaped.contains(c));
-    EXPECT_EQ(MarkupText::decode(escaped), text);
+    EXPECT_EQ(zm::CharacterReferences::decode(escaped), text);
 }
 
 TEST(MarkupText, LinesEndInCrLfLfOrCr)

@@ -1,12 +1,14 @@
 // Names, page folders, history and links: the control's pure rules.
 
 #include "control/ContentPath.h"
-#include "control/NavigationHistory.h"
+#include "control/ZmOcxInfo.h"
+#include "platform/system/NavigationHistory.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace zm::control;
+using History = zm::NavigationHistory<ZmOcxInfo>;
 
 namespace {
 
@@ -71,7 +73,7 @@ ZmOcxInfo item(const QString& name)
     return entry;
 }
 
-QStringList names(const NavigationHistory& h)
+QStringList names(const History& h)
 {
     QStringList out;
     for (int i = 1; i <= h.count(); ++i) out << h.entry(i).FileName;
@@ -80,7 +82,7 @@ QStringList names(const NavigationHistory& h)
 
 TEST(NavigationHistory, WorkedSequence)
 {
-    NavigationHistory h;
+    History h;
     // open B, open C: each stores the item it replaces.
     h.save(item(QStringLiteral("A")), true);
     h.save(item(QStringLiteral("B")), true);
@@ -107,14 +109,14 @@ TEST(NavigationHistory, WorkedSequence)
 
 TEST(NavigationHistory, IndexNeverOverflows)
 {
-    NavigationHistory h;
+    History h;
     for (int i = 0; i < 40000; ++i) h.save(item(QString::number(i)), true);
-    EXPECT_EQ(h.count(), NavigationHistory::kMaxEntries);
-    EXPECT_EQ(h.index(), NavigationHistory::kMaxEntries + 1);
+    EXPECT_EQ(h.count(), History::kMaxEntries);
+    EXPECT_EQ(h.index(), History::kMaxEntries + 1);
     EXPECT_LE(h.index(), 32767);
     EXPECT_EQ(h.entry(h.count()).FileName, QStringLiteral("39999"));
     h.save(item(QStringLiteral("current")), false);  // a move stores the current item too
-    EXPECT_EQ(h.count(), NavigationHistory::kMaxEntries);
+    EXPECT_EQ(h.count(), History::kMaxEntries);
     EXPECT_EQ(h.index(), h.count());
     EXPECT_EQ(h.entry(h.index()).FileName, QStringLiteral("current"));
 }

@@ -5,8 +5,9 @@
 #include "manager/ActionCursors.h"
 #include "manager/ContentNames.h"
 #include "manager/ManagerLayout.h"
-#include "manager/NavigationHistory.h"
 #include "manager/ZelmarinMan.h"
+#include "manager/ZelmarinNode.h"
+#include "platform/system/NavigationHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -159,38 +160,38 @@ TEST(ManagerLayoutTest, SubWindowRectangles)
 
 TEST(NavigationHistoryTest, TheTypicalRun)
 {
-    NavigationHistory h;
+    NavigationHistory<ZelmarinNode> h;
     const auto node = [](const char* name) { return ZelmarinNode{QString::fromLatin1(name), 3, 0, true}; };
     EXPECT_FALSE(h.canBack());
-    h.push(node("A"), true);  // open B
-    h.push(node("B"), true);  // open C
+    h.save(node("A"), true);  // open B
+    h.save(node("B"), true);  // open C
     EXPECT_EQ(h.index(), 3);
     EXPECT_TRUE(h.canBack());
     EXPECT_FALSE(h.canForward());
-    h.push(node("C"), false);  // Back: C stored, B reopened
-    h.move(-1);
+    h.save(node("C"), false);  // Back: C stored, B reopened
+    h.setIndex(h.index() - 1);
     EXPECT_EQ(h.count(), 3);
     EXPECT_EQ(h.index(), 2);
-    h.push(node("B2"), false);  // Back again
-    h.move(-1);
-    EXPECT_EQ(h.at(2).FileName, "B2");
+    h.save(node("B2"), false);  // Back again
+    h.setIndex(h.index() - 1);
+    EXPECT_EQ(h.entry(2).FileName, "B2");
     EXPECT_EQ(h.index(), 1);
-    h.push(node("A2"), false);  // Forward
-    h.move(+1);
-    EXPECT_EQ(h.at(1).FileName, "A2");
-    h.push(node("B3"), true);  // open D: B and C forgotten
+    h.save(node("A2"), false);  // Forward
+    h.setIndex(h.index() + 1);
+    EXPECT_EQ(h.entry(1).FileName, "A2");
+    h.save(node("B3"), true);  // open D: B and C forgotten
     EXPECT_EQ(h.count(), 2);
-    EXPECT_EQ(h.at(2).FileName, "B3");
+    EXPECT_EQ(h.entry(2).FileName, "B3");
     EXPECT_EQ(h.index(), 3);
 }
 
 TEST(NavigationHistoryTest, TheIndexCannotOverflow)
 {
-    NavigationHistory h;
-    for (int i = 0; i < 40000; ++i) h.push(ZelmarinNode{QString::number(i), 3, 0, true}, true);
-    EXPECT_EQ(h.count(), NavigationHistory::kMaxEntries);
-    EXPECT_EQ(h.index(), NavigationHistory::kMaxEntries + 1);
-    EXPECT_EQ(h.at(h.count()).FileName, "39999");
+    NavigationHistory<ZelmarinNode> h;
+    for (int i = 0; i < 40000; ++i) h.save(ZelmarinNode{QString::number(i), 3, 0, true}, true);
+    EXPECT_EQ(h.count(), NavigationHistory<ZelmarinNode>::kMaxEntries);
+    EXPECT_EQ(h.index(), NavigationHistory<ZelmarinNode>::kMaxEntries + 1);
+    EXPECT_EQ(h.entry(h.count()).FileName, "39999");
 }
 
 TEST(ActionCursorsTest, SlotsAndHotSpots)

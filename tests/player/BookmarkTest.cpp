@@ -12,6 +12,7 @@
 #include "player/shell/LinkPanel.h"
 #include "player/shell/WrappingCheckBox.h"
 #include "platform/system/Pump.h"
+#include "tests/support/RecordedBrowser.h"
 
 #include <QCheckBox>
 #include <QScrollBar>
@@ -495,11 +496,7 @@ TEST_F(BookmarkTest, AllBookmarksSavesIntoAFolderNotYetMadeAndOpensTheFile)
 {
     ScriptedPrompts prompts;
     ScriptedPopupMenus menus;
-    QStringList launched;
-    BrowserHandoff::setLauncher([&](const ProgramLauncher::Command& c, QString*) {
-        launched << c.arguments.last();
-        return true;
-    });
+    zmtest::RecordedBrowser browser;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("first/start/ZelBook.htm"));
     BookmarkWindow window(store.get(), file);
@@ -507,8 +504,7 @@ TEST_F(BookmarkTest, AllBookmarksSavesIntoAFolderNotYetMadeAndOpensTheFile)
     window.selectKey(QStringLiteral("RootF001"));
     menus.choose(6);  // "&Open in New Browser" on a folder: the whole bookmark file
     window.treePopup(QPoint());
-    BrowserHandoff::setLauncher({});
     EXPECT_TRUE(prompts.shown().empty()) << prompts.shown().front().text.toStdString();
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(launched, QStringList({QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)}));
+    EXPECT_EQ(browser.launched(), QStringList({browser.program() + QLatin1Char(' ') + QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)}));
 }

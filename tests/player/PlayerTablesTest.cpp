@@ -1,18 +1,14 @@
 // The player's pure pieces as tables: the open road's names, the window layout calculator and the
 // browser hand-off (file URLs, which links go on, the order of the tries and the one argument).
 
-#include "platform/system/ProgramWatch.h"
-#include "platform/system/Pump.h"
 #include "platform/system/ScriptedPrompts.h"
 #include "platform/system/BrowserHandoff.h"
 #include "platform/system/DdeClient.h"
 #include "player/shell/LinkPanel.h"
 #include "player/shell/OpenRoad.h"
 #include "player/shell/WindowLayout.h"
+#include "tests/support/RecordedBrowser.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zm;
@@ -185,52 +181,18 @@ public:
     }
 };
 
+// The desktop's browser is the recorded one (tests/support); which browser a desktop names, and
+// what becomes of one that cannot start, is the browser choice's test (tests/platform).
 class HandoffFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DdeClient::install(&dde);
-        BrowserHandoff::setLauncher([this](const ProgramLauncher::Command& c, QString*) {
-            launched.push_back(c);
-            return true;
-        });
-        ASSERT_TRUE(dir.isValid());
-        saved = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_HOME"), qgetenv("XDG_CONFIG_DIRS"), qgetenv("XDG_DATA_DIRS"), qgetenv("PATH")};
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath("none")));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(dir.filePath("none")));
-        qputenv("PATH", QFile::encodeName(dir.filePath("bin")));
-    }
-    void TearDown() override
-    {
-        DdeClient::install(nullptr);
-        BrowserHandoff::setLauncher({});
-        const char* names[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS", "PATH"};
-        for (int i = 0; i < 5; ++i) qputenv(names[i], saved[i]);
-    }
-    void write(const QString& path, const QByteArray& text)
-    {
-        QDir().mkpath(QFileInfo(dir.filePath(path)).absolutePath());
-        QFile f(dir.filePath(path));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    void installBrowser()
-    {
-        write("config/mimeapps.list", "[Added Associations]\nx-scheme-handler/http=other.desktop;\n"
-                                      "[Default Applications]\nx-scheme-handler/http=missing.desktop;web.desktop;\n");
-        write("data/applications/web.desktop", "[Desktop Entry]\nName=Web\nExec=\"/opt/web browser/web\" --new-window %u\n"
-                                               "[Desktop Action private]\nExec=/opt/other %u\n");
-    }
+    void SetUp() override { DdeClient::install(&dde); }
+    void TearDown() override { DdeClient::install(nullptr); }
 
-    QTemporaryDir dir;
     FakeDde dde;
     ScriptedPrompts prompts;
-    std::vector<ProgramLauncher::Command> launched;
+    zmtest::RecordedBrowser browser;
     QStringList status;
     BrowserHandoff handoff{[this](const QString& t, bool) { status << t; }};
-    std::vector<QByteArray> saved;
 };
 
 }  // namespace
@@ -240,7 +202,7 @@ TEST_F(HandoffFixture, ARunningBrowserTakesTheLinkByDdeInOrder)
     dde.activation[QStringLiteral("Netscape")] = DdeClient::Result::Done;
     EXPECT_EQ(handoff.handOff(QStringLiteral("http://a/b")), QStringLiteral("dde:Netscape"));
     EXPECT_EQ(dde.requests, QStringList({"Netscape|WWW_Activate|0xffffffff,0", "Netscape|WWW_OpenURL|http://a/b,,4294967295,0,,,,"}));
-    EXPECT_TRUE(launched.empty());
+    EXPECT_TRUE(browser.launched().isEmpty());
 
     dde.requests.clear();
     dde.activation.clear();
@@ -253,26 +215,21 @@ TEST_F(HandoffFixture, ARunningBrowserTakesTheLinkByDdeInOrder)
 
 TEST_F(HandoffFixture, ABusyBrowserIsToldAndTheDefaultBrowserGetsTheLinkAsOneArgument)
 {
-    installBrowser();
     dde.activation[QStringLiteral("Netscape")] = DdeClient::Result::Failed;
     const QString url = QStringLiteral("http://a/b c;rm -rf x");
-    EXPECT_EQ(handoff.handOff(url), QStringLiteral("browser:/opt/web browser/web"));
+    EXPECT_EQ(handoff.handOff(url), QStringLiteral("browser:") + browser.program());
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].text,
               QStringLiteral("Can not communicate with current browser. The browser may currently be busy.\r\n1:busy"));
     EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("Corvane Zelmarin Player"));
-    ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0].program, QStringLiteral("/opt/web browser/web"));
-    EXPECT_EQ(launched[0].arguments, QStringList({"--new-window", url}));
+    EXPECT_EQ(browser.launched(), QStringList({browser.program() + QLatin1Char(' ') + url}));
     EXPECT_EQ(status, QStringList({"Opening URL...", "Launching Browser...", ""}));
 }
 
 TEST_F(HandoffFixture, LocalPagesGoAsFileUrlsAndOptionsOrOtherSchemesAreRefused)
 {
-    installBrowser();
     handoff.handOff(QStringLiteral("/tmp/page one.htm"));
-    ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0].arguments.last(), QStringLiteral("file:///tmp/page%20one.htm"));
+    EXPECT_EQ(browser.launched(), QStringList({browser.program() + QStringLiteral(" file:///tmp/page%20one.htm")}));
     for (const char* bad : {"-remote", "javascript:alert(1)", "data:text/html,x"}) {
         prompts.clear();
         EXPECT_EQ(handoff.handOff(QString::fromLatin1(bad)), QStringLiteral("refused")) << bad;
@@ -288,73 +245,11 @@ TEST_F(HandoffFixture, LocalPagesGoAsFileUrlsAndOptionsOrOtherSchemesAreRefused)
     EXPECT_FALSE(handoff.openInDefaultBrowser(QStringLiteral("javascript:alert(1)")));
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Load the HTML page failed"));
-    EXPECT_EQ(launched.size(), 1u);
+    EXPECT_EQ(browser.launched().size(), 1);
     EXPECT_EQ(dde.requests.size(), 2);  // the refused links never reached DDE
     // A mail link is handed on as a web link is.
-    EXPECT_EQ(handoff.handOff(QStringLiteral("mailto:a@b.c")), QStringLiteral("browser:/opt/web browser/web"));
-    EXPECT_EQ(launched.back().arguments.last(), QStringLiteral("mailto:a@b.c"));
-}
-
-TEST_F(HandoffFixture, ABrowserThatCannotStartIsTold)
-{
-    // Real programs this time: the desktop's opener as xdg-open on the path, or a desktop entry.
-    BrowserHandoff::setLauncher({});
-    const QByteArray entry = "[Default Applications]\nx-scheme-handler/http=web.desktop\n";
-    const struct {
-        const char* desktop;
-        QByteArray opener;       // bin/xdg-open, empty for none
-        QByteArray desktopExec;  // the desktop entry's Exec, empty for no entry
-        bool told;
-    } cases[] = {
-        {"an opener that finds no browser", "#!/bin/sh\necho 'no method available' >&2\nexit 3\n", {}, true},
-        {"an opener killed by a signal", "#!/bin/sh\nkill -KILL $$\n", {}, true},
-        {"an opener that starts the browser", "#!/bin/sh\nexit 0\n", {}, false},
-        {"a desktop entry naming a missing program", {}, "/nonexistent/web %u", true},
-    };
-    for (const auto& c : cases) {
-        prompts.clear();
-        QFile::remove(dir.filePath("bin/xdg-open"));
-        QFile::remove(dir.filePath("config/mimeapps.list"));
-        if (!c.opener.isEmpty()) {
-            write("bin/xdg-open", c.opener);
-            QFile::setPermissions(dir.filePath("bin/xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
-        }
-        if (!c.desktopExec.isEmpty()) {
-            write("config/mimeapps.list", entry);
-            write("data/applications/web.desktop", "[Desktop Entry]\nExec=" + c.desktopExec + "\n");
-        }
-        const QString outcome = handoff.handOff(QStringLiteral("http://a/b"));
-        // Wait until the started program has ended and its end was taken in.
-        WaitLoop loop;
-        loop.setPollInterval(10);
-        ASSERT_TRUE(loop.wait(30000, [] { return ProgramWatch::watching() == 0; })) << c.desktop;
-        Pump::run();
-        const bool told = !prompts.shown().empty();
-        EXPECT_EQ(told, c.told) << c.desktop << ": " << outcome.toStdString();
-        if (!told) continue;
-        ASSERT_EQ(prompts.shown().size(), 1u) << c.desktop;
-        EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Can Not Find Default Web Browser.")) << c.desktop;
-        EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("Error Starting Browser"));
-        EXPECT_TRUE(prompts.shown()[0].style & vbCritical);
-    }
-}
-
-TEST_F(HandoffFixture, NoDefaultBrowserIsAnError)
-{
-    EXPECT_FALSE(BrowserHandoff::defaultBrowser().has_value());
-    EXPECT_EQ(handoff.handOff(QStringLiteral("http://a/b")), QStringLiteral("no browser"));
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Can Not Find Default Web Browser."));
-    EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("Error Starting Browser"));
-    EXPECT_TRUE(launched.empty());
-
-    // xdg-open on the path stands in when no desktop entry is named.
-    write("bin/xdg-open", "#!/bin/sh\n");
-    QFile::setPermissions(dir.filePath("bin/xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
-    const auto command = BrowserHandoff::defaultBrowser();
-    ASSERT_TRUE(command.has_value());
-    EXPECT_EQ(command->program, dir.filePath("bin/xdg-open"));
-    EXPECT_TRUE(command->arguments.isEmpty());
+    EXPECT_EQ(handoff.handOff(QStringLiteral("mailto:a@b.c")), QStringLiteral("browser:") + browser.program());
+    EXPECT_EQ(browser.launched().last(), browser.program() + QStringLiteral(" mailto:a@b.c"));
 }
 
 TEST(LinkPanelTest, BevelFollowsThePointerAndAReleaseOverThePanelOpens)

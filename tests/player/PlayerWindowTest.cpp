@@ -13,6 +13,7 @@
 #include "player/shell/PlayerWindow.h"
 #include "tests/control/PanelCheck.h"
 #include "tests/manager/ContentWriter.h"
+#include "tests/support/RecordedBrowser.h"
 #include "tools/mediagen/ClipGenerator.h"
 
 #include <QAction>
@@ -44,6 +45,9 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000)
 
 constexpr int kWidth = 160, kHeight = 120, kFrames = 100;
 
+// The recorded start of the browser with the door's link.
+QString doorStart() { return zmtest::RecordedBrowser::program() + QStringLiteral(" http://example.org/door.html"); }
+
 void writeText(const QString& path, const QByteArray& text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -69,10 +73,7 @@ protected:
         for (const char* name : {"c.zmf", "d.zmf"}) ASSERT_TRUE(writeContent(dir.filePath(QString::fromLatin1(name)), content));
         PlayerWindow::setProgramFolder(dir.path());
         // A desktop whose default browser is a recorded launcher.
-        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        writeText(config + QStringLiteral("/mimeapps.list"), "[Default Applications]\nx-scheme-handler/http=web.desktop\n");
-        writeText(data + QStringLiteral("/applications/web.desktop"), "[Desktop Entry]\nExec=/usr/bin/web %u\n");
+        zmtest::RecordedBrowser::install();
         BrowserHandoff::setLauncher([this](const ProgramLauncher::Command& c, QString*) {
             launched << c.program + QLatin1Char(' ') + c.arguments.join(QLatin1Char(' '));
             return true;
@@ -154,8 +155,8 @@ TEST_F(PlayerWindowTest, CommandLineOpenHoverShowsTheLinkAndAClickReachesTheBrow
     EXPECT_GE(window->width() * 15, window->minWidth());
 
     hoverAndClick(QPoint(40, 40));
-    EXPECT_TRUE(launched.contains(QStringLiteral("/usr/bin/web http://example.org/door.html"))) << launched.join('\n').toStdString();
-    EXPECT_EQ(window->lastHandOff(), QStringLiteral("browser:/usr/bin/web"));
+    EXPECT_TRUE(launched.contains(doorStart())) << launched.join('\n').toStdString();
+    EXPECT_EQ(window->lastHandOff(), QStringLiteral("browser:") + zmtest::RecordedBrowser::program());
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('\n').toStdString();
 }
 
@@ -333,7 +334,7 @@ TEST_F(PlayerWindowTest, TheBookmarkWindowAddsAClickedLinkAndReopensIt)
     Variant name;
     getProperty(window->control(), ZelmarinDispId::FileName, name);
     EXPECT_EQ(name.asString(), dir.filePath(QStringLiteral("c.zmf")));
-    EXPECT_EQ(launched, QStringList({"/usr/bin/web http://example.org/door.html"}));
+    EXPECT_EQ(launched, QStringList({doorStart()}));
 
     // The status line's first panel is a button while a link is shown: raised under the pointer,
     // inset while pressed, and its release opens the link in a new browser.
@@ -351,7 +352,7 @@ TEST_F(PlayerWindowTest, TheBookmarkWindowAddsAClickedLinkAndReopensIt)
     EXPECT_EQ(panel->bevel(), BevelType::Insert);
     QTest::mouseRelease(face, Qt::LeftButton, {}, middle);
     EXPECT_EQ(panel->bevel(), BevelType::Raised);
-    EXPECT_EQ(launched, QStringList({"/usr/bin/web http://example.org/door.html"}));
+    EXPECT_EQ(launched, QStringList({doorStart()}));
     // With a folder selected there is no link, and the panel is no button.
     books->selectKey(QStringLiteral("Root"));
     EXPECT_FALSE(panel->active());

@@ -15,6 +15,9 @@ namespace zm::rmvideo {
 
 namespace {
 
+GST_DEBUG_CATEGORY_STATIC(rmvideoDebug);
+#define GST_CAT_DEFAULT rmvideoDebug
+
 constexpr GstClockTime kFinishWait = 10 * GST_SECOND;
 constexpr guint64 kQueuedBytes = 16 << 20;  // frames waiting for the encoder block the sink beyond this
 
@@ -178,6 +181,7 @@ gboolean start(GstBaseSink* sink)
         return FALSE;
     }
     s.encoding = true;
+    GST_DEBUG_OBJECT(sink, "encoding into %s", s.settings.file.constData());
     return TRUE;
 }
 
@@ -195,6 +199,7 @@ gboolean stop(GstBaseSink* sink)
     Shared& s = sharedOf(sink);
     std::lock_guard lock(s.lock);
     const bool ok = !s.encoding || finishFile(sink, s);
+    GST_DEBUG_OBJECT(sink, "stopped at %" GST_TIME_FORMAT "%s", GST_TIME_ARGS(GstClockTime(s.position)), ok ? "" : ", the file failed");
     s.encoder.close();
     s.encoding = false;
     return ok;
@@ -204,6 +209,7 @@ gboolean setCaps(GstBaseSink* sink, GstCaps* caps)
 {
     Shared& s = sharedOf(sink);
     std::lock_guard lock(s.lock);
+    GST_DEBUG_OBJECT(sink, "caps %" GST_PTR_FORMAT, caps);
     gst_caps_replace(&s.caps, caps);
     if (s.encoder.source) g_object_set(s.encoder.source, "caps", caps, nullptr);
     return TRUE;
@@ -232,6 +238,7 @@ GstFlowReturn render(GstBaseSink* sink, GstBuffer* buffer)
         GST_ELEMENT_ERROR(sink, RESOURCE, WRITE, ("%s: the encoder took no more frames", s.settings.file.constData()), (nullptr));
         return GST_FLOW_ERROR;
     }
+    GST_LOG_OBJECT(sink, "frame at running time %" GST_TIME_FORMAT, GST_TIME_ARGS(t));
     s.lastTime = t;
     s.position = static_cast<std::int64_t>(t + (GST_CLOCK_TIME_IS_VALID(duration) ? duration : 0));
     return GST_FLOW_OK;
@@ -274,7 +281,8 @@ void instanceInit(GTypeInstance* instance, gpointer)
 GType sinkType()
 {
     static const GType type = ElementType::registerType({GST_TYPE_BASE_SINK, "ZmRmVideoSink", "zmrmvideosink",
-                                                         sizeof(ZmRmVideoSinkClass), classInit, sizeof(ZmRmVideoSink), instanceInit});
+                                                         sizeof(ZmRmVideoSinkClass), classInit, sizeof(ZmRmVideoSink), instanceInit, &rmvideoDebug,
+                                                         "Zelmarin streaming video renderer"});
     return type;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/zmnphost/EmbedParser.h"
 
-#include <array>
+#include "platform/system/CharacterReferences.h"
+
 #include <cctype>
 #include <utility>
 
@@ -88,13 +89,13 @@ private:
                 at_ = page_.size();  // an open quote takes the rest of the page, as in a browser
                 return false;
             }
-            out = decodeEntities(page_.substr(at_ + 1, end - at_ - 1));
+            out = decodeReferences(page_.substr(at_ + 1, end - at_ - 1));
             at_ = end + 1;
             return true;
         }
         const std::size_t start = at_;
         while (at_ < page_.size() && !isSpace(page_[at_]) && page_[at_] != '>') ++at_;
-        out = decodeEntities(page_.substr(start, at_ - start));
+        out = decodeReferences(page_.substr(start, at_ - start));
         return true;
     }
 
@@ -120,27 +121,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string decodeEntities(std::string_view text)
+std::string decodeReferences(std::string_view text)
 {
-    static constexpr std::array<std::pair<std::string_view, char>, 5> kEntities{
-        {{"&amp;", '&'}, {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}}};
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        bool decoded = false;
-        if (text[i] == '&') {
-            for (const auto& [entity, c] : kEntities) {
-                if (text.size() - i >= entity.size() && equalsIgnoringCase(text.substr(i, entity.size()), entity)) {
-                    out += c;
-                    i += entity.size();
-                    decoded = true;
-                    break;
-                }
-            }
-        }
-        if (!decoded) out += text[i++];
-    }
-    return out;
+    // Most values hold no reference: they are copied as they are.
+    if (text.find('&') == std::string_view::npos) return std::string(text);
+    return CharacterReferences::decodeInCodePage(QByteArrayView(text.data(), qsizetype(text.size()))).toStdString();
 }
 
 std::vector<EmbedElement> parseEmbeds(std::string_view page) { return Scanner(page).run(); }

@@ -1,9 +1,9 @@
 #pragma once
 // Finds the EMBED elements of an HTML page, in page order, with their attributes as written.
 // Tolerant like a browser: tag and attribute names in any case, values double-quoted,
-// single-quoted or bare, the entities &amp; &quot; &lt; &gt; (and &apos;) decoded, comments
-// skipped. Values are bytes of the page's 8-bit code page and are held whole, whatever their
-// length: what to do with a long value is the plug-in's decision, never the page reader's.
+// single-quoted or bare, character references decoded, comments skipped. Values are bytes of the
+// page's 8-bit code page and are held whole, whatever their length: what to do with a long value
+// is the plug-in's decision, never the page reader's.
 
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace zm::nphost {
 
 struct EmbedAttribute {
     std::string name;   // as written (case kept: the plug-in sees the page's own spelling)
-    std::string value;  // entities decoded; empty for an attribute written without a value
+    std::string value;  // references decoded; empty for an attribute written without a value
 };
 
 struct EmbedElement {
@@ -27,8 +27,8 @@ struct EmbedElement {
 // is dropped, as a browser shows nothing for it.
 std::vector<EmbedElement> parseEmbeds(std::string_view page);
 
-// Decodes the named entities above; any other "&" stays as written.
-std::string decodeEntities(std::string_view text);
+// Decodes the character references of a value into the page's code page.
+std::string decodeReferences(std::string_view text);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 

@@ -5,6 +5,7 @@
 #include "platform/system/Pump.h"
 #include "platform/system/BrowserHandoff.h"
 #include "tools/zmnphost/EmbedParser.h"
+#include "tools/zmnphost/HostLog.h"
 #include "tools/zmnphost/HostInstance.h"
 #include "tools/zmnphost/PageSource.h"
 #include "tools/zmnphost/PluginLibrary.h"
@@ -155,6 +156,7 @@ void PageHost::loadNextLater()
     QTimer::singleShot(0, this, [this, session] {
         if (session != session_) return;
         if (window_) QCoreApplication::sendPostedEvents(window_.get(), QEvent::UpdateRequest);
+        if (nextLoad_ > 0) qCDebug(hostLog) << "instance" << nextLoad_ << "painted";
         loadNext();
     });
 }
@@ -198,6 +200,7 @@ PluginLibrary* PageHost::choosePlugin(const EmbedElement& element, QByteArray* m
 void PageHost::load(HostInstance& instance)
 {
     const Busy busy(*this);
+    qCDebug(hostLog) << "instance" << nextLoad_ << "start";
     if (!instance.create()) {
         problem(QStringLiteral("the plug-in refused the element with src %1").arg(quoted(instance.element().find("src"))));
         return;

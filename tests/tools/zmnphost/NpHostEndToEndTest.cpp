@@ -189,7 +189,7 @@ TEST_F(NpHostEndToEndTest, AServedPagePlaysItsContentWithLiveHotspots)
     QTest::mouseClick(host.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pagePoint(kDoor.center()));
     ASSERT_TRUE(waitUntil([&] { return !host.handOffs().empty(); })) << texts().toStdString();
     EXPECT_EQ(host.handOffs()[0].url, QLatin1String(kDoorLink));
-    EXPECT_EQ(browser.launched(), QStringList{QStringLiteral("/usr/bin/web ") + QLatin1String(kDoorLink)});
+    EXPECT_EQ(browser.launched(), QStringList{RecordedBrowser::program() + QLatin1Char(' ') + QLatin1String(kDoorLink)});
 
     host.close();
     Pump::run();

@@ -1,7 +1,6 @@
 #include "tests/tools/zmnphost/NpHostSupport.h"
 
 #include "platform/system/Pump.h"
-#include "platform/system/BrowserHandoff.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,20 +50,6 @@ int FakePlugin::call(int instance, const char* call, const char* a, const char* 
     const auto f = symbol<int (*)(int, const char*, const char*, const char*)>("fakePluginCall");
     return f ? f(instance, call, a, b) : -100;
 }
-
-RecordedBrowser::RecordedBrowser()
-{
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    writeFile(config + QStringLiteral("/mimeapps.list"), "[Default Applications]\nx-scheme-handler/http=web.desktop\n");
-    writeFile(data + QStringLiteral("/applications/web.desktop"), "[Desktop Entry]\nExec=/usr/bin/web %u\n");
-    zm::BrowserHandoff::setLauncher([this](const zm::ProgramLauncher::Command& c, QString*) {
-        launched_ << c.program + QLatin1Char(' ') + c.arguments.join(QLatin1Char(' '));
-        return true;
-    });
-}
-
-RecordedBrowser::~RecordedBrowser() { zm::BrowserHandoff::setLauncher({}); }
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

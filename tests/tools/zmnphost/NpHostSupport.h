@@ -1,6 +1,8 @@
 #pragma once
-// What the page host's tests share: the stand-in plug-in's trace, pages written to files, a
-// recorded browser launcher and bounded waits.
+// What the page host's tests share: the stand-in plug-in's trace, pages written to files, the
+// recorded browser (tests/support) and bounded waits.
+
+#include "tests/support/RecordedBrowser.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,19 +20,6 @@ public:
     // Runs `hook` inside each NPP_StreamAsFile; nullptr for none.
     static void onAsFile(void (*hook)());
     static int call(int instance, const char* call, const char* a = nullptr, const char* b = nullptr);
-};
-
-// The desktop's default browser is a recorded launcher for the test's life.
-class RecordedBrowser {
-public:
-    RecordedBrowser();
-    ~RecordedBrowser();
-    RecordedBrowser(const RecordedBrowser&) = delete;
-    RecordedBrowser& operator=(const RecordedBrowser&) = delete;
-    const QStringList& launched() const { return launched_; }
-
-private:
-    QStringList launched_;
 };
 
 void writeFile(const QString& path, const QByteArray& bytes);

@@ -151,8 +151,8 @@ TEST_F(PageHostTest, StatusTextsLinksAndSecondStreams)
     ASSERT_EQ(host.handOffs().size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(host.handOffs()[std::size_t(i)].url, urls[i]);
-        EXPECT_EQ(host.handOffs()[std::size_t(i)].outcome, QStringLiteral("browser:/usr/bin/web"));
-        EXPECT_EQ(browser.launched().value(i), QStringLiteral("/usr/bin/web ") + urls[i]);
+        EXPECT_EQ(host.handOffs()[std::size_t(i)].outcome, QStringLiteral("browser:") + RecordedBrowser::program());
+        EXPECT_EQ(browser.launched().value(i), RecordedBrowser::program() + QLatin1Char(' ') + urls[i]);
     }
     EXPECT_EQ(host.handOffs()[1].target, QStringLiteral("main"));
 }
