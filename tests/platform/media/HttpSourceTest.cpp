@@ -6,7 +6,6 @@
 #include "tests/platform/media/MediaTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 
-#include "platform/automation/ErrorInfo.h"
 #include "platform/net/RangeProbe.h"
 #include "platform/system/Pump.h"
 
@@ -80,7 +79,7 @@ TEST(HttpSource, EveryServerReplaysFromTheStartAndNoneHoldsTheThread)
     clip.frames = 30;
     const QString avi = clipPath(clip);
     ASSERT_FALSE(avi.isEmpty());
-    const qint64 half = QFileInfo(avi).size() * 6 / 10;
+    const qint64 cut = QFileInfo(avi).size() * 6 / 10;
     const struct {
         const char* name;
         Ranges ranges;
@@ -94,7 +93,7 @@ TEST(HttpSource, EveryServerReplaysFromTheStartAndNoneHoldsTheThread)
         {"206 with another range", Ranges::WrongRange, -1, false},
         {"416 to every range", Ranges::Unsatisfiable, -1, false},
         {"no answer to a range", Ranges::Unanswered, -1, false},
-        {"cut mid-stream", Ranges::Served, half, true},
+        {"cut mid-stream", Ranges::Served, cut, true},
     };
     for (const auto& m : modes) {
         SCOPED_TRACE(m.name);

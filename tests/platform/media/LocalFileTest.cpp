@@ -6,7 +6,6 @@
 
 #include "platform/automation/ErrorInfo.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
