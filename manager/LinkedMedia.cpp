@@ -9,9 +9,11 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/net/DownloadFolder.h"
 #include "platform/system/PathModel.h"
+#include "platform/system/RegularFile.h"
 #include "platform/ui/WindowHandles.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +31,15 @@ QImage drawAudioIcon()
 {
     // The loudspeaker of the sound action's pointer, as a 32 x 32 picture.
     return ActionCursors().cursor(4)->pixmap().toImage();
+}
+
+// The picture in a regular file, read from the descriptor its check opened; null otherwise.
+QImage readPicture(const QString& path)
+{
+    const RegularFile file = RegularFile::open(path);
+    QFile device;
+    if (!file.isOpen() || !device.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
+    return QImageReader(&device).read();
 }
 
 }  // namespace
@@ -212,9 +223,10 @@ void LinkedMedia::showPicture(const QString& link, std::int32_t displayTime, con
     } else {
         local = PathModel::toLocal(link).value_or(QString());
     }
-    QImage picture;
-    // Only a regular file is read: a FIFO would hold the reader until a writer came.
-    if (!error && (local.isEmpty() || PathModel::isSpecialFile(local) || !picture.load(local))) {
+    // Only a regular file is read (a FIFO would hold the reader until a writer came), and the
+    // one looked at: the picture is read from the descriptor opened for the look.
+    const QImage picture = error ? QImage() : readPicture(local);
+    if (!error && picture.isNull()) {
         error = ManError::LinkedPicture;
         // A download that is no picture is not kept under a name that later links could use.
         if (downloaded && !local.isEmpty()) QFile::remove(local);

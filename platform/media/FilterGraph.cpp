@@ -5,6 +5,7 @@
 #include "platform/media/SnapshotEnumerator.h"
 #include "platform/media/VideoWindow.h"
 #include "platform/system/PathModel.h"
+#include "platform/system/RegularFile.h"
 #include "platform/ui/Canvas.h"
 
 #include <QDir>
@@ -188,13 +189,25 @@ HRESULT FilterGraph::RenderFile(const QString& file, const QString&)
         else
             setup.videoRenderers.push_back(e);
     }
-    const std::optional<QString> uri = uriOf(file);
+    std::optional<QString> uri = uriOf(file);
     if (!uri) return raise(VFW_E_UNKNOWN_FILE_TYPE, kSource, QStringLiteral("Not a file or web address: %1").arg(file));
-    // A FIFO would hold the open until a writer came; devices and folders are no videos either.
-    if (PathModel::isSpecialFile(QUrl(*uri).toLocalFile()))
-        return raise(VFW_E_UNKNOWN_FILE_TYPE, kSource, QStringLiteral("Not a regular file: %1").arg(file));
+    RegularFile local;
+    if (QUrl(*uri).scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+        // A FIFO would hold the open until a writer came; devices and folders are no videos
+        // either. The pipeline reads the file opened here, so the path cannot change under it.
+        bool notRegular = false;
+        const std::optional<QString> path = PathModel::toLocal(*uri);
+        local = path ? RegularFile::open(*path, &notRegular) : RegularFile();
+        if (!local.isOpen()) {
+            const HRESULT refused = notRegular ? VFW_E_UNKNOWN_FILE_TYPE : VFW_E_CANNOT_RENDER;
+            media_->events().complete({EC_ERRORABORT, refused, 0});
+            return raise(refused, kSource, (notRegular ? QStringLiteral("Not a regular file: %1") : QStringLiteral("The file cannot be opened: %1")).arg(file));
+        }
+        uri = QUrl::fromLocalFile(local.descriptorPath()).toString(QUrl::FullyEncoded);
+    }
     const HRESULT result = media_->open(*uri, setup);
     if (failed(result)) return report(result);
+    source_ = std::move(local);
     const auto& info = media_->info();
     if (info.hasVideo) window_->setVideoSize(info.width, info.height);
     return S_OK;

@@ -6,6 +6,7 @@
 // All members are called on the user-interface thread.
 
 #include "platform/media/MediaInterfaces.h"
+#include "platform/system/RegularFile.h"
 
 #include <QImage>
 #include <memory>
@@ -215,6 +216,7 @@ private:
     // A failure of the media engine, with its text as error info.
     HRESULT report(HRESULT result);
 
+    RegularFile source_;  // the local file played, read by its descriptor; outlives the pipeline
     std::unique_ptr<MediaPipeline> media_;
     std::unique_ptr<VideoWindow> window_;
     std::vector<std::pair<ComPtr<IBaseFilter>, QString>> filters_;

@@ -2,12 +2,12 @@
 
 #include "platform/media/BgrFrame.h"
 #include "platform/media/FrameCounter.h"
-#include "platform/media/HttpRangeWatch.h"
 #include "platform/media/GroupPositioning.h"
 #include "platform/media/KeyFrameGate.h"
 #include "platform/media/MediaLog.h"
 #include "platform/media/PositionEngine.h"
 #include "platform/media/SeekPositioning.h"
+#include "platform/net/RangeProbe.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -22,6 +22,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <limits>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -35,6 +36,9 @@ namespace zm {
 namespace {
 
 constexpr int kSeekWaitMs = 10000;
+// A web stream's waits are short: a server that stalls must not hold the user-interface thread.
+constexpr int kWebWaitMs = 900;
+constexpr int kRangeProbeMs = 800;
 constexpr int kStateWaitMs = 10000;
 constexpr int kCountTimeoutMs = 60000;
 constexpr std::int64_t kThreadedPixels = 640 * 480;  // frames this large convert on several threads
@@ -53,6 +57,11 @@ void ensureGstreamer()
 #endif
         gst_init(nullptr, nullptr);
     });
+}
+
+bool isWebAddress(const QString& uri)
+{
+    return uri.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) || uri.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 GstElement* make(const char* factory)
@@ -149,8 +158,14 @@ struct MediaPipeline::Impl : PositionEngine {
     GstElement* videoSink = nullptr;
     GstElement* volume = nullptr;
     GstElement* panorama = nullptr;
-    HttpRangeWatch ranges;
     Setup setup;
+    // A stream from a web server, and whether the server answered a range request as asked.
+    bool web = false;
+    bool rangesServed = false;
+    int errorsAtBuild = 0;  // errors before the pipeline was built
+    // The audio levels put, kept for a pipeline built again.
+    double volumeLevel = 1.0;
+    float pan = 0;
     QString uri;
     StreamInfo info;
     OAFilterState target = State_Stopped;
@@ -400,6 +415,106 @@ struct MediaPipeline::Impl : PositionEngine {
         videoSink = nullptr;
     }
 
+    // The pipeline for the URI, prerolled within timeoutMs; on failure lastError says why.
+    HRESULT build(int timeoutMs)
+    {
+        pipeline = gst_pipeline_new(nullptr);
+        keyFrameGate = std::make_unique<KeyFrameGate>(pipeline);
+        GstElement* decode = make("uridecodebin");
+        g_object_set(decode, "uri", uri.toUtf8().constData(), nullptr);
+        g_signal_connect(decode, "pad-added", G_CALLBACK(&Impl::onPadAdded), this);
+        g_signal_connect(decode, "no-more-pads", G_CALLBACK(&Impl::onNoMorePads), this);
+        gst_bin_add(GST_BIN(pipeline), decode);
+        GstBus* bus = gst_element_get_bus(pipeline);
+        gst_bus_set_sync_handler(bus, &Impl::onBus, this, nullptr);
+        gst_object_unref(bus);
+
+        const auto [seen, errorsSeen] = counters();
+        errorsAtBuild = errorsSeen;
+        const GstStateChangeReturn change = gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        HRESULT result = S_OK;
+        if (change == GST_STATE_CHANGE_FAILURE) {
+            result = VFW_E_CANNOT_RENDER;
+        } else if (change == GST_STATE_CHANGE_ASYNC) {
+            prebuildVideo();
+            WaitResult r = waitAsync(seen, errorsSeen, timeoutMs);
+            // A web source reads ahead: its error at a later byte (a server that cut the stream
+            // short) comes before the preroll of what it read, and is met when the stream plays
+            // there. A source that gave no stream at all failed.
+            if (r == WaitResult::Error && web && (linked(&Impl::videoLinked) || linked(&Impl::audioLinked)))
+                r = waitFor(std::numeric_limits<int>::max(), timeoutMs, [&] { return asyncDone > seen; });
+            switch (r) {
+            case WaitResult::Done: break;
+            case WaitResult::Error: result = VFW_E_CANNOT_RENDER; break;
+            case WaitResult::Timeout: result = VFW_E_TIMEOUT; break;
+            }
+        }
+        {
+            std::lock_guard lock(mutex);
+            if (succeeded(result) && !videoLinked && !audioLinked) result = VFW_E_CANNOT_RENDER;
+            if (failed(result)) lastError = errorText.isEmpty() ? QStringLiteral("The file cannot be rendered") : errorText;
+        }
+        return result;
+    }
+
+    // A stream that cannot seek goes back to its start the one way it can: opened again (a web
+    // stream's first request asks for no range). Bounded as a positioning; the first frame is
+    // shown at its end and a running graph plays on from it. A failure is queued as an error.
+    HRESULT restart(std::chrono::steady_clock::time_point from = std::chrono::steady_clock::now())
+    {
+        events.resetCompletion();
+        deadline = from + std::chrono::milliseconds(web ? kWebWaitMs : kSeekWaitMs);
+        hold();
+        lastError.clear();
+        teardown();
+        {
+            std::lock_guard lock(mutex);
+            errorText.clear();
+            countedBase = stampBase = -1;
+            eosFlushes = -1;
+            playedFlushes = flushes;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        HRESULT r = build(int(std::max<std::int64_t>(left.count(), 0)));
+        if (succeeded(r) && target == State_Running && play() == GST_STATE_CHANGE_FAILURE) r = E_FAIL;
+        deadline = std::chrono::steady_clock::time_point::max();
+        failedPositioning = r;
+        ranSincePositioning = false;
+        resumeAfterPositioning = false;
+        release(succeeded(r));
+        if (failed(r)) events.complete({EC_ERRORABORT, r, 0});
+        return r;
+    }
+
+    // Whether a position put goes to the stream's start (the first frame).
+    bool isStart(std::int64_t t) const
+    {
+        return info.hasVideo && info.timing.valid() ? info.timing.frameForPosition(t) == 0 : t <= 0;
+    }
+
+    // A put to the start of a stream that cannot seek there. Standing on the first frame already
+    // (the cue after an open), the frame is given again.
+    HRESULT reopenAtStart()
+    {
+        if (!ranSincePositioning && !broken() && shownFrame() == 0) return positioning([] { return S_OK; });
+        return restart();
+    }
+
+    // After a failed positioning: a seek to the start where the stream can seek, else opened again.
+    HRESULT backToStart()
+    {
+        if (!info.seekable || web) return restart();
+        return positioning([this] { return seekOnce(0, false); });
+    }
+
+    // Whether the stream went wrong since it was built: a web stream then starts again rather
+    // than asking its server for more.
+    bool broken()
+    {
+        std::lock_guard lock(mutex);
+        return failed(failedPositioning) || errors > errorsAtBuild;
+    }
+
     bool linked(bool Impl::*branch)
     {
         std::lock_guard lock(mutex);
@@ -594,9 +709,13 @@ struct MediaPipeline::Impl : PositionEngine {
     {
         std::vector<GstElement*> chain{make("audioconvert"), make("audioresample")};
         panorama = make("audiopanorama");
-        if (panorama) chain.push_back(panorama);
+        if (panorama) {
+            g_object_set(panorama, "panorama", pan, nullptr);
+            chain.push_back(panorama);
+        }
         chain.push_back(make("audioconvert"));
         volume = make("volume");
+        if (volume) g_object_set(volume, "volume", volumeLevel, nullptr);
         chain.push_back(volume);
         GstElement* sink = setup.audioRenderer ? GST_ELEMENT(gst_object_ref(setup.audioRenderer))
                                                : make(setup.audioSink.toUtf8().constData());
@@ -792,7 +911,7 @@ struct MediaPipeline::Impl : PositionEngine {
         if (gst_element_query(pipeline, query)) {
             gboolean seekable = FALSE;
             gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
-            info.seekable = seekable && !ranges.refused();
+            info.seekable = seekable && (!web || rangesServed);
         }
         gst_query_unref(query);
         int num = 0, den = 1;
@@ -995,7 +1114,7 @@ struct MediaPipeline::Impl : PositionEngine {
     HRESULT positioning(F body)
     {
         events.resetCompletion();
-        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSeekWaitMs);
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(web ? kWebWaitMs : kSeekWaitMs);
         hold();
         pauseForSteps();
         HRESULT r = body();
@@ -1101,37 +1220,15 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
     d_->failedPositioning = S_OK;
     d_->stopTime = -1;
     d_->applyStop();
-    d_->pipeline = gst_pipeline_new(nullptr);
-    d_->keyFrameGate = std::make_unique<KeyFrameGate>(d_->pipeline);
-    GstElement* decode = make("uridecodebin");
-    g_object_set(decode, "uri", uri.toUtf8().constData(), nullptr);
-    d_->ranges.reset();
-    d_->ranges.attach(decode);
-    g_signal_connect(decode, "pad-added", G_CALLBACK(&Impl::onPadAdded), d_.get());
-    g_signal_connect(decode, "no-more-pads", G_CALLBACK(&Impl::onNoMorePads), d_.get());
-    gst_bin_add(GST_BIN(d_->pipeline), decode);
-    GstBus* bus = gst_element_get_bus(d_->pipeline);
-    gst_bus_set_sync_handler(bus, &Impl::onBus, d_.get(), nullptr);
-    gst_object_unref(bus);
-
-    const auto [seen, errorsSeen] = d_->counters();
-    const GstStateChangeReturn change = gst_element_set_state(d_->pipeline, GST_STATE_PAUSED);
-    HRESULT result = S_OK;
-    if (change == GST_STATE_CHANGE_FAILURE) {
-        result = VFW_E_CANNOT_RENDER;
-    } else if (change == GST_STATE_CHANGE_ASYNC) {
-        d_->prebuildVideo();
-        switch (d_->waitAsync(seen, errorsSeen, setup.prerollTimeoutMs)) {
-        case Impl::WaitResult::Done: break;
-        case Impl::WaitResult::Error: result = VFW_E_CANNOT_RENDER; break;
-        case Impl::WaitResult::Timeout: result = VFW_E_TIMEOUT; break;
-        }
-    }
-    {
-        std::lock_guard lock(d_->mutex);
-        if (succeeded(result) && !d_->videoLinked && !d_->audioLinked) result = VFW_E_CANNOT_RENDER;
-        if (failed(result)) d_->lastError = d_->errorText.isEmpty() ? QStringLiteral("The file cannot be rendered") : d_->errorText;
-    }
+    d_->volumeLevel = 1.0;
+    d_->pan = 0;
+    d_->web = isWebAddress(uri);
+    d_->rangesServed = false;
+    // The server is asked for a range while the stream prerolls.
+    std::future<bool> ranges;
+    if (d_->web) ranges = std::async(std::launch::async, [uri] { return net::RangeProbe::servesRanges(uri, kRangeProbeMs); });
+    HRESULT result = d_->build(setup.prerollTimeoutMs);
+    if (ranges.valid()) d_->rangesServed = ranges.get();
     if (failed(result)) {
         if (d_->events.waitForCompletion(0) != EC_ERRORABORT) d_->events.complete({EC_ERRORABORT, result, 0});
         d_->teardown();
@@ -1152,7 +1249,7 @@ HRESULT MediaPipeline::run()
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
     // After a failed positioning the stream may stand still where no frame came: it plays from
     // its start again, and when even that fails, playing ends in that error rather than in silence.
-    if (failed(d_->failedPositioning)) d_->positioning([this] { return d_->seekOnce(0, false); });
+    if (failed(d_->failedPositioning)) d_->backToStart();
     d_->events.resetCompletion();
     const HRESULT r = d_->setState(GST_STATE_PLAYING, State_Running);
     d_->ranSincePositioning = true;
@@ -1177,6 +1274,7 @@ OAFilterState MediaPipeline::state() const { return d_->target; }
 bool MediaPipeline::waitSettled(int timeoutMs)
 {
     if (!d_->pipeline) return true;
+    if (d_->web) timeoutMs = std::min(timeoutMs, kWebWaitMs);
     const GstStateChangeReturn r =
         gst_element_get_state(d_->pipeline, nullptr, nullptr, GstClockTime(std::max(timeoutMs, 0)) * GST_MSECOND);
     return r != GST_STATE_CHANGE_ASYNC;
@@ -1186,7 +1284,9 @@ HRESULT MediaPipeline::setPosition(std::int64_t t)
 {
     qCDebug(positionLog) << "put" << t << "ns";
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
+    if (d_->isStart(t) && (!d_->info.seekable || (d_->web && d_->broken()))) return d_->reopenAtStart();
     if (!d_->info.seekable) return E_FAIL;
+    const auto started = std::chrono::steady_clock::now();
     HRESULT r = S_OK;
     if (!d_->info.hasVideo || !d_->info.timing.valid()) {
         const std::int64_t end = d_->info.duration >= 0 ? d_->info.duration : t;
@@ -1194,6 +1294,9 @@ HRESULT MediaPipeline::setPosition(std::int64_t t)
     } else {
         r = d_->seekFrame(d_->info.timing.frameForPosition(t));
     }
+    // A web stream that went wrong on its way back to the start is opened again, within the
+    // bound of the one call.
+    if (failed(r) && d_->web && d_->isStart(t)) r = d_->restart(started);
     qCDebug(positionLog) << "landed at" << position() << "ns, frame" << d_->shownFrame() << "result" << Qt::hex << r;
     return r;
 }
@@ -1243,14 +1346,16 @@ double MediaPipeline::rate() const { return d_->rate; }
 HRESULT MediaPipeline::setVolume(double linear)
 {
     if (!d_->volume) return E_NOTIMPL;
-    g_object_set(d_->volume, "volume", std::clamp(linear, 0.0, 1.0), nullptr);
+    d_->volumeLevel = std::clamp(linear, 0.0, 1.0);
+    g_object_set(d_->volume, "volume", d_->volumeLevel, nullptr);
     return S_OK;
 }
 
 HRESULT MediaPipeline::setBalance(double pan)
 {
     if (!d_->panorama) return E_NOTIMPL;
-    g_object_set(d_->panorama, "panorama", static_cast<float>(std::clamp(pan, -1.0, 1.0)), nullptr);
+    d_->pan = static_cast<float>(std::clamp(pan, -1.0, 1.0));
+    g_object_set(d_->panorama, "panorama", d_->pan, nullptr);
     return S_OK;
 }
 

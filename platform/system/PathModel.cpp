@@ -1,11 +1,8 @@
 #include "platform/system/PathModel.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QUrl>
-
-#include <sys/stat.h>
 
 namespace zm {
 
@@ -31,15 +28,6 @@ Roots& roots()
         if (!share.isEmpty()) r.share = QString::fromLocal8Bit(share);
     }
     return r;
-}
-
-// The kind of file a local path names (S_IFMT bits), 0 when it names nothing. stat looks at the
-// file without opening it, so a FIFO cannot block here.
-mode_t fileKind(const QString& path)
-{
-    struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
-    return st.st_mode & S_IFMT;
 }
 
 bool isDrive(const QString& n)
@@ -101,6 +89,8 @@ std::optional<QString> PathModel::toLocal(const QString& name, const QString& ba
         if (scheme(name) != QLatin1String("file")) return std::nullopt;
         const QUrl url(name);
         if (!url.isValid() || !url.isLocalFile()) return std::nullopt;
+        // "localhost" is this machine; another host is a share.
+        if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return toLocal(url.path(QUrl::FullyDecoded), base);
         return toLocal(url.toLocalFile(), base);
     }
     }
@@ -119,11 +109,5 @@ std::optional<QString> PathModel::shareRoot() { return roots().share; }
 void PathModel::setDriveRoot(QChar letter, const QString& root) { roots().drives.insert(letter.toUpper(), root); }
 
 void PathModel::setShareRoot(const QString& root) { roots().share = root; }
-
-bool PathModel::isSpecialFile(const QString& path)
-{
-    const mode_t kind = fileKind(path);
-    return kind != 0 && kind != S_IFREG;
-}
 
 }  // namespace zm

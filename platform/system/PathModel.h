@@ -24,11 +24,6 @@ public:
     // than file:, a drive or share without a root). Relative names resolve against `base`.
     static std::optional<QString> toLocal(const QString& name, const QString& base = {});
 
-    // Whether a local path names something other than a regular file (links followed): a FIFO,
-    // a device, a socket, a folder; false for a path that names nothing. Only regular files are
-    // opened as media or pictures: opening a FIFO waits for a writer, for ever without one.
-    static bool isSpecialFile(const QString& path);
-
     // Roots come from ZELMARIN_DRIVE_ROOTS (entries "C=/path" separated by ";") and
     // ZELMARIN_SHARE_ROOT (the folder holding server/share folders).
     static std::optional<QString> driveRoot(QChar letter);

@@ -5,6 +5,7 @@
 #include "tests/manager/ManagerTestSupport.h"
 
 #include <QFile>
+#include <QUrl>
 
 #include <atomic>
 #include <chrono>
@@ -75,49 +76,77 @@ private:
     std::thread watchdog_;
 };
 
-enum class Open { ContentVideo, LinkedVideo, LinkedPicture };
+enum class Open { ContentVideo, PlainVideo, SourceName, LinkedVideo, LinkedSound, LinkedPicture };
 
 class SpecialFileTest : public ManagerHost {};
+
+// The name forms of one local path.
+std::vector<QString> nameForms(const QString& path)
+{
+    const QString encoded = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).mid(7);  // the path, %-encoded
+    return {path, QStringLiteral("file://") + encoded, QStringLiteral("file://localhost") + encoded, QStringLiteral("file:") + encoded};
+}
 
 }  // namespace
 
 TEST_F(SpecialFileTest, OnlyRegularFilesAreOpenedAsVideosAndPictures)
 {
     const QString fifo = dir_.filePath(QStringLiteral("fifo"));
-    const struct {
-        const char* name;
+    struct Case {
+        QString name;
         Open open;
         QString target;  // fifo: a FIFO made for the case
         std::int16_t error;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"content video, FIFO", Open::ContentVideo, fifo, ManError::NoVideoSource},
-        {"linked video, FIFO", Open::LinkedVideo, fifo, ManError::LinkedVideo},
-        {"linked picture, FIFO", Open::LinkedPicture, fifo, ManError::LinkedPicture},
         {"content video, device", Open::ContentVideo, QStringLiteral("/dev/zero"), ManError::NoVideoSource},
         {"linked video, device", Open::LinkedVideo, QStringLiteral("/dev/zero"), ManError::LinkedVideo},
         {"linked picture, device", Open::LinkedPicture, QStringLiteral("/dev/zero"), ManError::LinkedPicture},
         {"linked picture, folder", Open::LinkedPicture, dir_.path(), ManError::LinkedPicture},
     };
+    // Every name form of a FIFO, for every open that takes a name as it stands.
+    const struct {
+        const char* what;
+        Open open;
+        std::int16_t error;
+    } opens[] = {
+        {"plain video", Open::PlainVideo, ManError::GraphCreate},   {"video source name", Open::SourceName, ManError::NoVideoSource},
+        {"linked video", Open::LinkedVideo, ManError::LinkedVideo}, {"linked sound", Open::LinkedSound, ManError::LinkedAudio},
+        {"linked picture", Open::LinkedPicture, ManError::LinkedPicture},
+    };
+    for (const auto& o : opens)
+        for (const QString& name : nameForms(fifo))
+            cases.push_back({QStringLiteral("%1, FIFO as %2").arg(QLatin1String(o.what), name), o.open, name, o.error});
     setOwner();
+    const QString content = contentWithObjects({});
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.toStdString());
         std::optional<GuardedFifo> guard;
-        if (c.target == fifo) {
+        if (c.target.contains(QLatin1String("fifo"))) {
             guard.emplace(fifo);
             ASSERT_TRUE(guard->made());
         }
         if (c.open == Open::ContentVideo) {
             ContentSpec written;
             written.videoUrl = c.target;
-            const QString content = dir_.filePath(QStringLiteral("special.zmf"));
-            ASSERT_TRUE(writeContent(content, written));
+            const QString special = dir_.filePath(QStringLiteral("special.zmf"));
+            ASSERT_TRUE(writeContent(special, written));
+            openContent(special);
+            EXPECT_EQ(status(), zmNotReady);
+        } else if (c.open == Open::PlainVideo) {
+            openVideo(c.target);
+            EXPECT_EQ(status(), zmNotReady);
+        } else if (c.open == Open::SourceName) {
+            QString name = c.target;
+            ASSERT_EQ(S_OK, man_->put_VideoSourceName(name));
             openContent(content);
             EXPECT_EQ(status(), zmNotReady);
         } else {
             ObjectSpec o;
             o.name = QStringLiteral("link");
             o.box = QRect(20, 20, 40, 40);
-            o.action = c.open == Open::LinkedVideo ? 3 : 5;
+            o.action = c.open == Open::LinkedVideo ? 3 : c.open == Open::LinkedSound ? 4 : 5;
             o.link = c.target;
             ASSERT_NO_FATAL_FAILURE(openCued({o}));
             click(QPoint(60, 60));

@@ -21,6 +21,10 @@ TEST(PathModel, ToLocal)
     EXPECT_EQ(PathModel::toLocal("sub\\clip.avi", "/data"), QString("/data/sub/clip.avi"));
     EXPECT_EQ(PathModel::toLocal("/x/../y.avi"), QString("/y.avi"));
     EXPECT_EQ(PathModel::toLocal("file:///tmp/a%20b.avi"), QString("/tmp/a b.avi"));
+    // "localhost" is this machine, in any case; a path after "file:" alone too.
+    EXPECT_EQ(PathModel::toLocal("file://localhost/tmp/a%20b.avi"), QString("/tmp/a b.avi"));
+    EXPECT_EQ(PathModel::toLocal("FILE://LocalHost/tmp/a.avi"), QString("/tmp/a.avi"));
+    EXPECT_EQ(PathModel::toLocal("file:/tmp/a.avi"), QString("/tmp/a.avi"));
     EXPECT_FALSE(PathModel::toLocal("http://host/a.avi"));
     EXPECT_FALSE(PathModel::toLocal("Q:\\nothing.avi"));
     PathModel::setDriveRoot('q', "/mnt/q");

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -77,22 +78,53 @@ private:
             QFile f(reply.file);
             if (f.open(QIODevice::ReadOnly)) body = f.readAll();
         }
+        const qint64 size = body.size();
         int status = reply.status;
+        qint64 first = 0;  // the offset in the whole body of what is sent
         QByteArray contentRange;
-        // A part of a whole reply, as web servers answer a range.
-        if (reply.byteRanges && range && status == 200 && range->first < body.size()) {
-            const qint64 last = range->last < 0 || range->last >= body.size() ? body.size() - 1 : range->last;
-            contentRange = "Content-Range: bytes " + QByteArray::number(range->first) + '-' + QByteArray::number(last) + '/'
-                           + QByteArray::number(body.size()) + "\r\n";
-            body = body.mid(range->first, last - range->first + 1);
-            status = 206;
+        const bool whole = status == 200;
+        if (whole && range) {
+            switch (reply.ranges) {
+            case Ranges::Served:
+            case Ranges::ServedQuietly:
+                if (range->first >= size) {
+                    status = 416;
+                    body.clear();
+                    contentRange = "Content-Range: bytes */" + QByteArray::number(size) + "\r\n";
+                    break;
+                }
+                {
+                    const qint64 last = range->last < 0 || range->last >= size ? size - 1 : range->last;
+                    contentRange = "Content-Range: bytes " + QByteArray::number(range->first) + '-' + QByteArray::number(last) + '/'
+                                   + QByteArray::number(size) + "\r\n";
+                    body = body.mid(range->first, last - range->first + 1);
+                    first = range->first;
+                    status = 206;
+                }
+                break;
+            case Ranges::WrongRange:
+                contentRange = "Content-Range: bytes 0-" + QByteArray::number(size - 1) + '/' + QByteArray::number(size) + "\r\n";
+                status = 206;
+                break;
+            case Ranges::Unsatisfiable:
+                status = 416;
+                body.clear();
+                break;
+            case Ranges::Unanswered: return;  // the socket stays open, unanswered, until the server ends
+            case Ranges::None:
+            case Ranges::Ignored: break;
+            }
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Reply\r\n";
         if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
         head += contentRange;
-        if (reply.byteRanges && status == 200) head += "Accept-Ranges: bytes\r\n";
+        const bool offered = reply.ranges == Ranges::Served || reply.ranges == Ranges::Ignored || reply.ranges == Ranges::WrongRange
+                             || reply.ranges == Ranges::Unsatisfiable || reply.ranges == Ranges::Unanswered;
+        if (offered && whole) head += "Accept-Ranges: bytes\r\n";
         head += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(head);
+        // Cut short: the bytes from the cut on never come.
+        if (reply.cutAt >= 0) body = body.left(std::max<qint64>(reply.cutAt - first, 0));
         socket->write(body);
         socket->disconnectFromHost();
     }

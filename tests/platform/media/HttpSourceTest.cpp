@@ -1,77 +1,156 @@
-// Videos from a web server: a server that answers byte ranges lets positions be put; one that
-// sends the whole resource to every request (as simple servers do) leaves the video playable,
-// its positions refused instead of the stream broken.
+// Videos from a web server, whatever the server does with ranges: whether positions can be put
+// is found by asking it for a range (its "Accept-Ranges" header proves nothing), the stream
+// goes back to its start in every case (opened again where the server serves no ranges), and no
+// call waits long on a server that misbehaves: each ends playing from the start or in an error.
 
 #include "tests/platform/media/MediaTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 
-#include "platform/media/HttpRangeWatch.h"
+#include "platform/net/RangeProbe.h"
 #include "platform/system/Pump.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace zm::test {
 namespace {
 
 using mediagen::ClipSpec;
 using mediagen::Container;
+using Ranges = zmtest::LoopbackHttpServer::Ranges;
 
-TEST(HttpSource, ResponseHeadersThatPromiseRanges)
+// A correctness bound on blocking the user-interface thread, kept generous for loaded machines.
+constexpr auto kMostHeld = std::chrono::milliseconds(1500);
+
+// Runs a call and checks that it returned within the bound.
+template <class F>
+auto held(const char* what, F call)
 {
-    const struct {
-        const char* headers;  // a structure as the HTTP source reports them
-        bool ranges;
-    } cases[] = {
-        {"h, Accept-Ranges=(string)bytes;", true},
-        {"h, accept-ranges=(string)BYTES;", true},
-        {"h, Accept-Ranges=(string)\"none, bytes\";", true},
-        {"h, Accept-Ranges=(string)none;", false},
-        {"h, Accept-Ranges=(string)\"\";", false},
-        {"h, Content-Length=(string)10;", false},
-        {"h, Accept-Ranges=<(string)none, (string)bytes>;", true},
-        {"h, Accept-Ranges=(int)1;", false},
-    };
-    gst_init(nullptr, nullptr);
-    for (const auto& c : cases) {
-        GstStructure* s = gst_structure_from_string(c.headers, nullptr);
-        ASSERT_NE(nullptr, s) << c.headers;
-        EXPECT_EQ(c.ranges, HttpRangeWatch::acceptsByteRanges(s)) << c.headers;
-        gst_structure_free(s);
-    }
-    EXPECT_FALSE(HttpRangeWatch::acceptsByteRanges(nullptr));
+    const auto start = std::chrono::steady_clock::now();
+    auto result = call();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, kMostHeld) << what << " held the thread "
+                               << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    return result;
 }
 
-TEST(HttpSource, PositionsNeedAServerThatAnswersRanges)
+// The next completion or error event, waiting while events are handled; 0 when none came.
+std::int32_t nextEnd(OpenGraph& g, int timeoutMs)
+{
+    std::int32_t found = 0;
+    WaitLoop loop;
+    loop.setPollInterval(20);
+    loop.wait(timeoutMs, [&] {
+        std::int32_t code = 0;
+        LONG_PTR p1 = 0, p2 = 0;
+        while (!found && g.as<IMediaEvent>()->GetEvent(&code, &p1, &p2, 0) == S_OK)
+            if (code == EC_COMPLETE || code == EC_ERRORABORT) found = code;
+        return found != 0;
+    });
+    return found;
+}
+
+bool waitShown(OpenGraph& g, int atLeast)
+{
+    WaitLoop loop;
+    loop.setPollInterval(20);
+    return loop.wait(10000, [&] { return g.shownNumber() >= atLeast; });
+}
+
+TEST(HttpSource, RangeAnswers)
+{
+    const struct {
+        const char* contentRange;
+        bool fromFirst;
+    } cases[] = {
+        {"bytes 1-99/100", true}, {"BYTES 1-1/*", true}, {" bytes 1-5/6 ", true}, {"bytes 0-99/100", false},
+        {"bytes 2-99/100", false}, {"bytes */100", false}, {"bytes 1-0/100", false}, {"", false}, {"items 1-2/3", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.fromFirst, net::RangeProbe::answersFrom(c.contentRange, 1)) << c.contentRange;
+}
+
+TEST(HttpSource, EveryServerReplaysFromTheStartAndNoneHoldsTheThread)
 {
     ClipSpec clip;
     clip.container = Container::AviMjpeg;
-    clip.frames = 100;
+    clip.frames = 30;
     const QString avi = clipPath(clip);
-    for (const bool ranges : {true, false}) {
-        SCOPED_TRACE(ranges ? "server answers ranges" : "server ignores ranges");
+    ASSERT_FALSE(avi.isEmpty());
+    const qint64 cut = QFileInfo(avi).size() * 6 / 10;
+    const struct {
+        const char* name;
+        Ranges ranges;
+        qint64 cutAt;
+        bool seekable;
+    } modes[] = {
+        {"ranges with the header", Ranges::Served, -1, true},
+        {"ranges without the header", Ranges::ServedQuietly, -1, true},
+        {"no ranges", Ranges::None, -1, false},
+        {"the header, ranges ignored", Ranges::Ignored, -1, false},
+        {"206 with another range", Ranges::WrongRange, -1, false},
+        {"416 to every range", Ranges::Unsatisfiable, -1, false},
+        {"no answer to a range", Ranges::Unanswered, -1, false},
+        {"cut mid-stream", Ranges::Served, cut, true},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
         zmtest::LoopbackHttpServer server;
         ASSERT_TRUE(server.listening());
-        server.route("/clip.avi", zmtest::LoopbackHttpServer::Reply::fromFile(avi, ranges));
+        server.route("/clip.avi", zmtest::LoopbackHttpServer::Reply::fromFile(avi, m.ranges, m.cutAt));
+        const auto opened = std::chrono::steady_clock::now();
         OpenGraph g(server.url("/clip.avi"));
+        EXPECT_LT(std::chrono::steady_clock::now() - opened, kMostHeld) << "the open held the thread";
         ASSERT_TRUE(g.ok()) << std::hex << g.result();
+        auto control = g.as<IMediaControl>();
+        auto position = g.as<IMediaPosition>();
         std::int32_t canSeek = 1;
-        EXPECT_EQ(S_OK, g.as<IMediaPosition>()->CanSeekForward(&canSeek));
-        EXPECT_EQ(ranges ? -1 : 0, canSeek);
-        if (ranges) {
-            EXPECT_EQ(50, g.showAt(2.0));
-        } else {
-            EXPECT_TRUE(failed(g.as<IMediaPosition>()->put_CurrentPosition(2.0)));
+        EXPECT_EQ(S_OK, position->CanSeekForward(&canSeek));
+        EXPECT_EQ(m.seekable ? -1 : 0, canSeek);
+        ASSERT_TRUE(g.waitPresented());
+        EXPECT_EQ(0, g.shownNumber()) << "the first frame";
+        // The cue after an open: a put to the start stays on the first frame.
+        EXPECT_EQ(S_OK, held("cue", [&] { return position->put_CurrentPosition(0); }));
+        ASSERT_TRUE(g.waitPresented());
+        EXPECT_EQ(0, g.shownNumber());
+        // Other positions only where the server serves ranges (a cut stream may fail there).
+        const HRESULT put = held("put", [&] { return position->put_CurrentPosition(0.4); });
+        if (m.cutAt < 0) {
+            EXPECT_EQ(m.seekable, succeeded(put));
         }
-        // Either way the stream plays on from where it stands.
-        const int from = g.shownNumber();
-        ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
-        WaitLoop loop;
-        loop.setPollInterval(20);
-        EXPECT_TRUE(loop.wait(10000, [&] { return g.shownNumber() >= from + 10; })) << "shown " << g.shownNumber();
-        std::int32_t code = 0;
-        LONG_PTR p1 = 0, p2 = 0;
-        while (g.as<IMediaEvent>()->GetEvent(&code, &p1, &p2, 0) == S_OK) EXPECT_NE(EC_ERRORABORT, code);
-        g.as<IMediaControl>()->Stop();
+
+        // Run, then stop as the manager does (pause, wait, stop) and rewind as the control does.
+        ASSERT_EQ(S_OK, held("run", [&] { return control->Run(); }));
+        EXPECT_TRUE(waitShown(g, 8)) << "shown " << g.shownNumber();
+        EXPECT_TRUE(succeeded(held("pause", [&] { return control->Pause(); })));
+        OAFilterState state = State_Stopped;
+        held("state", [&] { return control->GetState(-1, &state); });
+        EXPECT_TRUE(succeeded(held("stop", [&] { return control->Stop(); })));
+        EXPECT_EQ(S_OK, held("rewind", [&] { return position->put_CurrentPosition(0); }));
+        ASSERT_TRUE(g.waitPresented());
+        EXPECT_EQ(0, g.shownNumber()) << "after the stop";
+        double at = -1;
+        EXPECT_EQ(S_OK, position->get_CurrentPosition(&at));
+        EXPECT_EQ(0.0, at);
+
+        // A Run after it plays, to the end or to where the server cut it; the loop's rewind
+        // comes while running, and playing goes on from the start.
+        ASSERT_EQ(S_OK, held("run again", [&] { return control->Run(); }));
+        EXPECT_TRUE(waitShown(g, 3)) << "shown " << g.shownNumber();
+        const std::int32_t end = nextEnd(g, 10000);
+        if (m.cutAt < 0) {
+            EXPECT_EQ(EC_COMPLETE, end);
+            EXPECT_EQ(29, g.shownNumber());
+        } else {
+            EXPECT_NE(0, end) << "a cut stream ends, in an end or an error";
+        }
+        EXPECT_EQ(S_OK, held("loop", [&] { return position->put_CurrentPosition(0); }));
+        ASSERT_TRUE(g.waitPresented());
+        EXPECT_LE(g.shownNumber(), 2) << "after the loop";
+        EXPECT_TRUE(waitShown(g, 5)) << "plays on after the loop: shown " << g.shownNumber();
+        held("last stop", [&] { return control->Stop(); });
     }
 }
 
