@@ -5,7 +5,6 @@
 #include "maker/shell/frmRM.h"
 #include "tests/maker/EditorTestSupport.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -56,15 +55,14 @@ TEST_F(ExportCommand, TheCaptionsFitTheirTextsAndTheDialogOpensInOnePlace)
 {
     EditingWindow* w = newWindow();
     ASSERT_TRUE(openClip(*w));
+    // On a desktop the window manager places a window before it activates it.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get(), 10000));
     std::vector<QRect> opened;
     for (int i = 0; i < 2; ++i) {
         onModal([&](QDialog& d) {
             d.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 10000));
-            // On a desktop, once the window manager has framed it.
-            const bool framed = QTest::qWaitFor(
-                [&] { return QGuiApplication::platformName() != QLatin1String("xcb") || d.frameGeometry().top() < d.geometry().top(); }, 10000);
-            EXPECT_TRUE(framed);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d, 10000));
             opened.push_back(d.geometry());
             d.hide();
             return int(QDialog::Rejected);
