@@ -182,7 +182,7 @@ void EditingWindow::buildControls()
         const QString name = item->text(0);
         FillKeyFrameList(name);
         if (editor_) editor_->SelectObjectByName(name);
-        lblKeyFrame_->setText(QStringLiteral("Key Frames of \"") + name + QLatin1Char('"'));
+        lblKeyFrame_->setText(keyFramesCaption(name));
     });
     // A header click sorts the rows by that column, the other way each time; the document keeps its order.
     connect(lvwObject_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -453,6 +453,7 @@ void EditingWindow::FileSaveProc()
 
 bool EditingWindow::FileSaveAsProc()
 {
+    const BusyGuard busy(busy_);
     FileDialogRequest request;
     request.title = QStringLiteral("Save Zelmarin File As");
     request.filter = QStringLiteral("Zelmarin (*.zmf)|*.zmf");
@@ -473,6 +474,12 @@ bool EditingWindow::FileSaveAsProc()
     return written;
 }
 
+int EditingWindow::msgBox(const QString& text, int style, const QString& title)
+{
+    const BusyGuard busy(busy_);
+    return zm::msgBox(text, style, title);
+}
+
 void EditingWindow::FileCloseProc()
 {
     if (parentWidget()) parentWidget()->close();
@@ -489,37 +496,38 @@ void EditingWindow::openRecentFile(int index)
 
 void EditingWindow::closeEvent(QCloseEvent* e)
 {
+    e->ignore();
+    // A close, of the window or of the program, while a command of the window runs beneath this
+    // handler comes back once the outermost one has returned: deleting the window now would
+    // leave that command running on a freed window.
+    const auto replay = [this, program = frame_.closing()] {
+        if (program) frame_.close();
+        else FileCloseProc();
+    };
+    const bool waiting = deadMan_.IsDead() || tracking_;
+    if (busy_.closeDeferred()) return;
     if (video_->CurrentState() == VideoDisplay::Running) {
         msgBox(QStringLiteral("You must first pause the video before you can exit."), vbInformation, QStringLiteral("Before Exit"));
-        e->ignore();
         return;
     }
+    // Beneath a box or a dialog the questions wait too: they are asked when the close comes back.
+    if (!waiting && BusyGuard::defer(busy_, replay)) return;
     const auto file = zmfile();
     if (file && file->Changed()) {
         const int answer = msgBox(QStringLiteral("Save changes to '%1'?").arg(file->FileName()), vbYesNoCancel | vbExclamation, kAppTitle);
-        if (answer == vbCancel) {
-            e->ignore();
-            return;
-        }
+        if (answer == vbCancel) return;
         if (answer == vbYes) {
             FileSaveProc();
             // A save that failed or was cancelled keeps the window, so nothing is lost.
-            if (file->Changed()) {
-                e->ignore();
-                return;
-            }
+            if (file->Changed()) return;
         }
     }
-    if (deadMan_.IsDead() || tracking_) {
-        if (msgBox(QStringLiteral("DMan: Do you really want to quit?"), vbYesNo | vbInformation, kAppTitle) != vbYes) {
-            e->ignore();
-            return;
-        }
+    if (waiting) {
+        if (msgBox(QStringLiteral("DMan: Do you really want to quit?"), vbYesNo | vbInformation, kAppTitle) != vbYes) return;
         // The wait beneath this handler must end first: stop it and close once it has returned.
         deadMan_.ComeBackToLive();
         trackStop_ = true;
-        e->ignore();
-        QMetaObject::invokeMethod(this, [this] { FileCloseProc(); }, Qt::QueuedConnection);
+        BusyGuard::defer(busy_, replay);
         return;
     }
     if (video_->CurrentState() != VideoDisplay::NoMedia) video_->Stop();
@@ -531,6 +539,7 @@ void EditingWindow::closeEvent(QCloseEvent* e)
 
 void EditingWindow::OpenVideoProc(const QString& givenPath)
 {
+    const BusyGuard busy(busy_);
     QString path = givenPath;
     dialogChoice_ = false;
     if (path.isEmpty()) {
@@ -573,6 +582,7 @@ void EditingWindow::bindCanvas()
 
 void EditingWindow::onOpenComplete()
 {
+    const BusyGuard busy(busy_);
     unsetCursor();
     const double perFrame = video_->secondsPerFrame();
     if (video_->videoSize().height() <= 0 || !(perFrame > 0)) {
@@ -650,6 +660,7 @@ std::int32_t EditingWindow::GetFrame() const
 
 bool EditingWindow::SetFrame(std::int32_t& frame)
 {
+    const BusyGuard busy(busy_);
     frame = FrameArithmetic::clamp(frame, gVideoFrames);
     const double perFrame = video_->secondsPerFrame();
     const float pos = FrameArithmetic::startOf(frame, perFrame);
@@ -665,6 +676,9 @@ void EditingWindow::resetHotspots(std::int32_t frame)
     const auto objects = zmfile()->Objects();
     editor_->Reset(objects.get(), frame);
     editor_->Draw();
+    // No outline is selected now, so no handle lies under the pointer: a handle's pointer left
+    // from before would make the next press resize nothing instead of selecting.
+    if (Canvas* c = video_->canvas(); c && c->mousePointer() != Canvas::PointerCross) c->setMousePointer(Canvas::PointerDefault);
 }
 
 void EditingWindow::GotoFrame(std::int32_t& frame)
@@ -682,6 +696,7 @@ void EditingWindow::GotoFrame(std::int32_t& frame)
 void EditingWindow::VideoRefreshProc()
 {
     if (!videoLoaded_) return;
+    const BusyGuard busy(busy_);
     std::int32_t f = GetFrame();
     GotoFrame(f);
     Pump::run();
@@ -760,6 +775,7 @@ void EditingWindow::onRedrawHots()
 
 void EditingWindow::mn_Run_Click(int index)
 {
+    const BusyGuard busy(busy_);
     for (int i : {5, 3, 4}) frame_.toolButton(i)->setChecked(false);
     if (editor_) editor_->setCurShape(0);
     deadMan_.HowToDie(video_->canvas(), 300);
@@ -821,6 +837,7 @@ void EditingWindow::setHoldClock(std::unique_ptr<HoldClock> clock)
 void EditingWindow::stepButtonDown(int index)
 {
     if (index != 1 && index != 2) return;
+    const BusyGuard busy(busy_);
     buttonHeld_ = true;
     mn_Run_Click(index == 1 ? 3 : 4);
     clock_->sleep(500, [this] { return !buttonHeld_; });

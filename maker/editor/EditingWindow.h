@@ -4,12 +4,14 @@
 // the hotspot editor, lists the objects and key frames, turns hotspots into key frames, tracks
 // them, previews the content and saves the document.
 
+#include "maker/editor/BusyGuard.h"
 #include "maker/editor/EditorLayout.h"
 #include "maker/editor/ObjectListView.h"
 #include "maker/editor/RepaintWait.h"
 #include "maker/editor/UndoList.h"
 #include "maker/shell/DocumentWindow.h"
 #include "platform/automation/Events.h"
+#include "platform/system/Prompts.h"
 
 #include <QPointer>
 
@@ -74,6 +76,8 @@ public:
     bool videoLoaded() const { return videoLoaded_; }
     RepaintWait& DeadMan() { return deadMan_; }
     UndoList& undoList() { return undo_; }
+    // True while a command of the window runs (a close then waits for it).
+    bool busy() const { return busy_.busy(); }
 
     // --- Document -------------------------------------------------------------------------------
     // Writes the document under `name` with the open video's facts; true when it was written.
@@ -134,6 +138,7 @@ public:
     VideoDisplay* ActiveMovie1() const { return video_; }
     QTreeWidget* lvwObject() const { return lvwObject_; }
     QTreeWidget* lvwKeyFrame() const { return lvwKeyFrame_; }
+    QLabel* lblKeyFrame() const { return lblKeyFrame_; }
     QSlider* sldVideoPosition() const { return sldVideoPosition_; }
     const SliderDrag& sliderDrag() const { return *sliderDrag_; }
     QSlider* sldPlaySpeed() const { return sldPlaySpeed_; }
@@ -179,6 +184,12 @@ private:
     // Places the play-control panes' contents by their captions' sizes and sizes the panes.
     void layPlayControls();
     void setChanged() { zmfile()->SetChanged(true); }
+    // The window's message boxes and pop-up menus count as its commands: a close that comes while
+    // one is open waits for it. (The member hides the free msgBox inside the window.)
+    int msgBox(const QString& text, int style = vbOKOnly, const QString& title = {});
+    void showPopup(QMenu& menu);
+    // The key-frame list's caption while it shows the key frames of `objName`.
+    static QString keyFramesCaption(const QString& objName) { return QStringLiteral("Key Frames of \"") + objName + QLatin1Char('"'); }
     // The window became the frame's active one: the shape tools follow whether it has a video.
     void activate();
     void onOpenComplete();
@@ -203,6 +214,7 @@ private:
     bool splitterMouse(QObject* watched, QEvent* event);
 
     FrameWindow& frame_;
+    BusyGuard::Nesting busy_{this};
     ComPtr<zmdata::_cZmFile> file_;
     ComPtr<zeledit::I_cZelEdit> editor_;
     EventConnection editorEvents_;

@@ -119,7 +119,10 @@ void EditingWindow::buildMenus()
         editObjectProperties(name);
     });
     edit->addSeparator();
-    connect(edit->addAction(QStringLiteral("&Set Tolerance")), &QAction::triggered, &frame_, [this] { frame_.dialogs().showTolerance(); });
+    connect(edit->addAction(QStringLiteral("&Set Tolerance")), &QAction::triggered, this, [this] {
+        const BusyGuard busy(busy_);
+        frame_.dialogs().showTolerance();
+    });
     connect(edit, &QMenu::aboutToShow, this, [this, del, editObject] {
         del->setEnabled(false);
         editObject->setEnabled(false);
@@ -162,6 +165,7 @@ void EditingWindow::buildMenus()
     const char* const arrange[] = {"&Cascade", "Tile &Horizontal", "Tile &Vertical", "&Arrange Icons"};
     for (int mode = 0; mode < 4; ++mode)
         connect(window->addAction(QString::fromLatin1(arrange[mode])), &QAction::triggered, &frame_, [this, mode] { frame_.Arrange(mode); });
+    connect(window, &QMenu::aboutToShow, this, [this, window] { frame_.listWindows(*window); });
 
     QMenu* test = new QMenu(QStringLiteral("&Test"));
     testPage_ = test->addAction(QStringLiteral("&Create Test Home Page"));
@@ -228,6 +232,12 @@ void EditingWindow::buildPopups()
         return renamed;
     };
     connect(lvwObject_, &QTreeWidget::itemDoubleClicked, this, [] {});
+}
+
+void EditingWindow::showPopup(QMenu& menu)
+{
+    const BusyGuard busy(busy_);
+    popup(menu);
 }
 
 QMenu* EditingWindow::menu(const QString& title) const
@@ -325,7 +335,7 @@ void EditingWindow::keyFrameContextMenu(const QPoint& at)
     actions[2]->setEnabled(end);
     actions[3]->setEnabled(!end);
     keyFrameMenu_->setDefaultAction(end ? actions[2] : actions[3]);
-    popup(*keyFrameMenu_);
+    showPopup(*keyFrameMenu_);
 }
 
 void EditingWindow::objectContextMenu(const QPoint& at)
@@ -338,7 +348,7 @@ void EditingWindow::objectContextMenu(const QPoint& at)
     actions[0]->setEnabled(true);
     for (int i : {1, 2, 4}) actions[i]->setEnabled(onRow);
     objectMenu_->setDefaultAction(onRow ? actions[4] : actions[0]);
-    popup(*objectMenu_);
+    showPopup(*objectMenu_);
 }
 
 void EditingWindow::markSelectedKeyFrame(bool endFrame)
@@ -425,7 +435,7 @@ void EditingWindow::hotspotPopup(zeledit::I_cHotSpot* spot)
         addToItem_->setVisible(true);
         hotspotMenu_->setDefaultAction(nullptr);
     }
-    popup(*hotspotMenu_);
+    showPopup(*hotspotMenu_);
 }
 
 void EditingWindow::videoPopup()
@@ -434,7 +444,7 @@ void EditingWindow::videoPopup()
     const bool editing = editor_ && editor_->EditEnabled();
     actions[1]->setVisible(editing);
     actions[2]->setVisible(editing);
-    popup(*videoMenu_);
+    showPopup(*videoMenu_);
 }
 
 void EditingWindow::ZelEdit_HotSpotMoved(zeledit::I_cHotSpot* spot)
@@ -503,6 +513,7 @@ void EditingWindow::linkOutlineTo(const QString& target)
 
 QString EditingWindow::linkOutlineToNewObject()
 {
+    const BusyGuard busy(busy_);
     const auto spot = editor_ ? editor_->SelectedHotspot() : ComPtr<zeledit::I_cHotSpot>();
     if (!spot) return QString();
     const QString target = NewObjectProc();
@@ -545,6 +556,7 @@ void EditingWindow::HotSpotDeleteProc()
 
 QString EditingWindow::NewObjectProc()
 {
+    const BusyGuard busy(busy_);
     // 32-bit: the counter goes on past 32767 names.
     for (std::int32_t n = 1; n > 0; ++n) {
         const QString name = QStringLiteral("Object%1").arg(n);
@@ -604,11 +616,13 @@ bool EditingWindow::renameObject(const QString& oldName, const QString& typed)
             else if (spot->ObjName().isEmpty() && spot->PotentialObjName() == oldName) spot->setPotentialObjName(name);
         }
     }
-    // The key-frame rows shown keep their texts; their commands find the object by its new name.
+    // The key-frame rows shown keep their texts; their commands find the object by its new name,
+    // and the caption names it.
     for (int i = 0; i < lvwKeyFrame_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = lvwKeyFrame_->topLevelItem(i);
         if (row->data(0, kTagRole).toString() == oldName) row->setData(0, kTagRole, name);
     }
+    if (lblKeyFrame_->text() == keyFramesCaption(oldName)) lblKeyFrame_->setText(keyFramesCaption(name));
     undo_.NewOptr(UndoList::Rename, 0);
     setChanged();
     return true;
@@ -637,6 +651,7 @@ void EditingWindow::editObjectProperties(const QString& objName)
 {
     const auto object = objName.isEmpty() ? ComPtr<zmdata::_cObject>() : zmfile()->GetObjectByName(objName);
     if (!object) return;
+    const BusyGuard busy(busy_);
     PropertySheet& sheet = frame_.dialogs().propertySheet();
     sheet.ReadProperties(zmfile(), object);
     frame_.showModal(sheet);
@@ -654,6 +669,7 @@ void EditingWindow::canvasDoubleClick()
 
 void EditingWindow::FileExportStreamProc()
 {
+    const BusyGuard busy(busy_);
     if (!frameModel_) frameModel_ = std::make_shared<cZelmarin>();
     frmRM& dialog = frame_.dialogs().exportDialog();
     dialog.InitForm(zmfile(), frameModel_);
@@ -662,6 +678,7 @@ void EditingWindow::FileExportStreamProc()
 
 void EditingWindow::createTestPage()
 {
+    const BusyGuard busy(busy_);
     const QString path = zmfile()->FileName();
     if (testPageFile_.isEmpty()) testPageFile_ = proposedTestPage(path);
     const bool first = std::exchange(firstTestPage_, false);

@@ -68,6 +68,8 @@ ComPtr<zeledit::I_cHotSpot> foundOutline(Canvas& surface, zeledit::I_cHotSpot& f
 
 void EditingWindow::TrackProc(std::int32_t lastFrame)
 {
+    // The run and its boxes are one command: a close meanwhile waits for the whole of it.
+    const BusyGuard busy(busy_);
     const auto selected = editor_ ? editor_->SelectedHotspot() : ComPtr<zeledit::I_cHotSpot>();
     if (!selected) {
         msgBox(QStringLiteral("No hotspot is currently selected. Please select a hotspot then click Track button."), vbInformation, kAppTitle);

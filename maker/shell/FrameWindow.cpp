@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -406,6 +408,36 @@ void FrameWindow::Arrange(int mode)
     }
 }
 
+void FrameWindow::listWindows(QMenu& menu)
+{
+    static constexpr char kListed[] = "zmWindowList";
+    for (QAction* a : menu.actions())
+        if (a->property(kListed).toBool()) {
+            menu.removeAction(a);
+            a->deleteLater();
+        }
+    QMdiSubWindow* active = mdi_->activeSubWindow() ? mdi_->activeSubWindow() : mdi_->currentSubWindow();
+    const auto add = [&](QAction* a) {
+        a->setProperty(kListed, true);
+        return a;
+    };
+    if (!opened_.isEmpty()) add(menu.addSeparator());
+    for (qsizetype i = 0; i < opened_.size(); ++i) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(opened_[i].window->parentWidget());
+        if (!sub) continue;
+        QString title = opened_[i].window->windowTitle();
+        QAction* item = add(menu.addAction(QStringLiteral("&%1 ").arg(i + 1) + title.replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        item->setCheckable(true);
+        item->setChecked(sub == active);
+        const QPointer<QMdiSubWindow> target(sub);
+        connect(item, &QAction::triggered, this, [this, target] {
+            if (!target) return;
+            if (target->isMinimized()) target->showNormal();
+            mdi_->setActiveSubWindow(target);
+        });
+    }
+}
+
 void FrameWindow::loadSequence(const QString& commandLine)
 {
     DefaultWindowState = 2;
@@ -438,6 +470,7 @@ void FrameWindow::closeEvent(QCloseEvent* e)
     // The property sheet, the bookmark picker and the export dialog go first; then every editing
     // window runs its own closing, which may keep it (and so the frame) open.
     if (dialogs_) dialogs_->unloadForClose();
+    const QScopedValueRollback closing(closing_, true);
     mdi_->closeAllSubWindows();
     if (!mdi_->subWindowList().isEmpty()) {
         e->ignore();

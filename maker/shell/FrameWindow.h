@@ -17,6 +17,7 @@
 
 class QDialog;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -54,9 +55,15 @@ public:
     void UpdateToolBarState();
     // 0 cascade, 1 tile horizontally, 2 tile vertically, 3 arrange icons.
     void Arrange(int mode);
+    // Puts the list of open editing windows below a Window menu's own items, in the order of
+    // opening: the active one checked, choosing one activates it (restored if minimised).
+    void listWindows(QMenu& menu);
     // The frame's start-up after the component check: window state, tool bar, help file, recent
     // lists, menus, the first document (`commandLine`: one path, taken as typed), "Ready".
     void loadSequence(const QString& commandLine);
+
+    // True while the frame's close runs its windows' closing.
+    bool closing() const { return closing_; }
 
     // The frame's own caption (the window title adds a maximised document's caption).
     QString Caption() const { return caption_; }
@@ -117,6 +124,7 @@ private:
     QList<Opened> opened_;
     UntitledCounter untitled_;  // never reset while the program runs
     QString caption_;
+    bool closing_ = false;
     QString helpFile_;
     QString openDialogFolder_;
     DocumentFactory factory_;

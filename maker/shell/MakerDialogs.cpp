@@ -14,7 +14,9 @@ MakerDialogs::MakerDialogs(FrameWindow& frame) : frame_(frame) {}
 
 MakerDialogs::~MakerDialogs()
 {
-    unloadForClose();
+    delete sheet_.data();
+    delete picker_.data();
+    delete export_.data();
 }
 
 PropertySheet& MakerDialogs::propertySheet()
@@ -63,9 +65,9 @@ void MakerDialogs::showTestPage(const QString& zmfname, bool keepDefault, const 
 
 void MakerDialogs::unloadForClose()
 {
-    delete sheet_.data();
-    delete picker_.data();
-    delete export_.data();
+    // A dialog still shown has its command waiting beneath it, whose window keeps the frame open.
+    for (QWidget* dialog : std::initializer_list<QWidget*>{sheet_.data(), picker_.data(), export_.data()})
+        if (dialog && !dialog->isVisible()) delete dialog;
 }
 
 }  // namespace zm::maker

@@ -37,7 +37,8 @@ public:
     void showAbout();
     void showTestPage(const QString& zmfname, bool keepDefault, const QString& pagePath, DocumentWindow* window);
 
-    // The frame closes: the property sheet, the bookmark picker and the export dialog go.
+    // The frame closes: the property sheet, the bookmark picker and the export dialog go, each
+    // unless it is shown (its command waits beneath it).
     void unloadForClose();
 
 private:

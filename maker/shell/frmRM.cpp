@@ -1,6 +1,7 @@
 #include "maker/shell/frmRM.h"
 
 #include "interfaces/Netsound.h"
+#include "maker/shell/DialogGeometry.h"
 #include "maker/shell/ImageMapWriter.h"
 #include "maker/shell/MakerTexts.h"
 #include "maker/shell/MergeTool.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QSlider>
 #include <QStandardPaths>
@@ -25,12 +27,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace zm::maker {
 
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+// Between a caption and the control after it on its row.
+constexpr int kCaptionGap = 4;
 // A pass of the encoding loop lets events run this long before it reads the position again.
 constexpr int kPollMs = 40;
 // Four ticks of the system clock the run used to pause for.
@@ -107,28 +112,28 @@ void frmRM::buildControls()
     ProgressBar1->setTextVisible(false);
 
     auto* frame2 = place(new QGroupBox(QStringLiteral("Information"), this), 240, 3600, 3612, 1512);
-    label(QStringLiteral("Title"), frame2, 240, 300, 700);
+    QLabel* label6 = label(QStringLiteral("Title"), frame2, 240, 300, 700);
     TxtTitle = place(new QLineEdit(frame2), 1020, 252, 2292, 288);
-    label(QStringLiteral("Author"), frame2, 240, 660, 700);
+    QLabel* label10 = label(QStringLiteral("Author"), frame2, 240, 660, 700);
     TxtAuthor = place(new QLineEdit(frame2), 1020, 612, 2292, 288);
-    label(QStringLiteral("Copyright"), frame2, 240, 1020, 760);
+    QLabel* label11 = label(QStringLiteral("Copyright"), frame2, 240, 1020, 760);
     TxtCopyright = place(new QLineEdit(frame2), 1020, 960, 2292, 312);
 
     auto* frame1 = place(new QGroupBox(QStringLiteral("Settings"), this), 4020, 60, 3252, 4152);
-    label(QStringLiteral("Frame Rate (frames/sec) :"), frame1, 240, 420, 2100);
+    QLabel* label2 = label(QStringLiteral("Frame Rate (frames/sec) :"), frame1, 240, 420, 2100);
     LabelRate = label(QString(), frame1, 2400, 420, 700);
     SliderRate = place(new QSlider(Qt::Horizontal, frame1), 240, 660, 2652, 252);
     SliderRate->setRange(1, 50);
-    label(QStringLiteral("0.05"), frame1, 240, 960, 500);
-    label(QStringLiteral("15"), frame1, 2700, 960, 300);
-    label(QStringLiteral("Image Quality"), frame1, 240, 1260, 1800);
+    QLabel* label3 = label(QStringLiteral("0.05"), frame1, 240, 960, 500);
+    QLabel* label4 = label(QStringLiteral("15"), frame1, 2700, 960, 300);
+    QLabel* label9 = label(QStringLiteral("Image Quality"), frame1, 240, 1260, 1800);
     LabelQuality = label(QStringLiteral("100%"), frame1, 2220, 1260, 700);
     SliderQuality = place(new QSlider(Qt::Horizontal, frame1), 240, 1500, 2652, 252);
     SliderQuality->setRange(1, 100);
-    label(QStringLiteral("Fastest Encoding / Highest Quality"), frame1, 300, 1800, 2472);
-    label(QStringLiteral("Audio Codec"), frame1, 240, 2280);
+    QLabel* label5 = label(QStringLiteral("Fastest Encoding / Highest Quality"), frame1, 300, 1800, 2472);
+    QLabel* label8 = label(QStringLiteral("Audio Codec"), frame1, 240, 2280);
     Combo1 = place(new QComboBox(frame1), 240, 2520, 2772, 288);
-    label(QStringLiteral("Save As File"), frame1, 240, 3120);
+    QLabel* label7 = label(QStringLiteral("Save As File"), frame1, 240, 3120);
     Combo2 = place(new QComboBox(frame1), 240, 3360, 2412, 288);
     CommandBrowse = place(new QPushButton(QStringLiteral("..."), frame1), 2700, 3360, 312, 288);
 
@@ -140,6 +145,23 @@ void frmRM::buildControls()
     CommandEnd = place(new QPushButton(QStringLiteral("&End"), this), 4380, 4740, 1332, 372);
     CommandStart = place(new QPushButton(QStringLiteral("&Start"), this), 4380, 4740, 1332, 372);
     CommandCancel = place(new QPushButton(QStringLiteral("&Cancel"), this), 5700, 4740, 1332, 372);
+
+    // Our font is wider than the design's: each caption takes the width of its text, what follows
+    // it on its row starts clear of it, and the settings frame (with the dialog) grows to hold them.
+    for (QLabel* caption : {label2, label3, label4, label5, label6, label7, label8, label9, label10, label11})
+        caption->setGeometry(fitCaption(caption->geometry(), caption->sizeHint().width()));
+    for (auto [caption, box] : {std::pair{label6, TxtTitle}, std::pair{label10, TxtAuthor}, std::pair{label11, TxtCopyright}})
+        box->setGeometry(clearOf(box->geometry(), caption->geometry(), kCaptionGap, true));
+    for (auto [caption, value, widest] : {std::tuple{label2, LabelRate, QStringLiteral("15.00")}, std::tuple{label9, LabelQuality, QStringLiteral("100%")}}) {
+        value->setGeometry(fitCaption(value->geometry(), value->fontMetrics().horizontalAdvance(widest) + 2 * value->margin()));
+        value->setGeometry(clearOf(value->geometry(), caption->geometry(), kCaptionGap, false));
+    }
+    int contentRight = 0;
+    for (const QWidget* w : frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) contentRight = std::max(contentRight, w->geometry().right() + 1);
+    const int grow = grownWidth(frame1->width(), contentRight, 240 / kTwipsPerPixel) - frame1->width();
+    frame1->resize(frame1->width() + grow, frame1->height());
+    line1->resize(line1->width() + grow, line1->height());
+    for (QPushButton* b : {CommandEnd, CommandStart, CommandCancel}) b->move(b->x() + grow, b->y());
     for (QPushButton* b : {CommandStart, CommandEnd, CommandCancel, CommandBrowse}) b->setAutoDefault(false);
 
     connect(SliderRate, &QSlider::valueChanged, this, [this] { LabelRate->setText(QString::number(GetFrameRate(), 'f', 2)); });
@@ -150,6 +172,16 @@ void frmRM::buildControls()
     connect(CommandBrowse, &QPushButton::clicked, this, &frmRM::CommandBrowse_Click);
     SliderRate->setValue(50);
     SliderQuality->setValue(100);
+    setFixedSize(width() + grow, height());
+}
+
+void frmRM::showEvent(QShowEvent* e)
+{
+    // Centred over the frame window at every opening, by its inner area: a dialog shown again
+    // where the window manager had put it crept down by its title bar each time.
+    if (const QWidget* owner = parentWidget(); owner && owner->screen())
+        setGeometry(QRect(centredOver(owner->geometry(), size(), owner->screen()->availableGeometry()), size()));
+    QDialog::showEvent(e);
 }
 
 float frmRM::GetFrameRate() const

@@ -94,6 +94,9 @@ public slots:
     // Escape and the window's close: Cancel's handling, so a run is never left behind.
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void buildControls();
     void setSettingsEnabled(bool on);

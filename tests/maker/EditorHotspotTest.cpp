@@ -108,6 +108,27 @@ TEST_F(Hotspots, DrawLinkToANewObjectMoveAndDelete)
     file->SetChanged(false);
 }
 
+// The pointer resting on a corner of the selected outline shows that handle's pointer; once the
+// outlines are rebuilt (here by linking to a new object) nothing is selected, and a press on the
+// outline selects it rather than starting a resize of nothing.
+TEST_F(Hotspots, AHandlePointerFromBeforeTheOutlinesWereRebuiltDoesNotSwallowTheNextPress)
+{
+    openSquare();
+    drawRectangle(*frame, *w, QPoint(20, 20), QPoint(60, 50));
+    press(*w, QPoint(40, 35), Qt::RightButton);
+    ASSERT_TRUE(selected());
+    Canvas* c = w->ActiveMovie1()->canvas();
+    QMouseEvent corner(QEvent::MouseMove, widgetPoint(*w, QPoint(20, 20)), c->mapToGlobal(widgetPoint(*w, QPoint(20, 20))), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(c, &corner);
+    ASSERT_NE(c->mousePointer(), Canvas::PointerDefault);
+    ASSERT_FALSE(w->linkOutlineToNewObject().isEmpty());
+    EXPECT_EQ(c->mousePointer(), Canvas::PointerDefault);
+    press(*w, QPoint(40, 35));
+    EXPECT_TRUE(selected() && selected()->LinkedToObject());
+    w->zmfile()->SetChanged(false);
+}
+
 TEST_F(Hotspots, AnInterpolatedOutlineBecomesAKeyFrameAtItsOwnFrame)
 {
     openSquare();

@@ -73,7 +73,10 @@ void EditorFixture::drawRectangle(FrameWindow& frame, EditingWindow& w, QPoint f
     frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w.parentWidget()));
     frame.toolButton(3)->click();
     EXPECT_EQ(w.ZelEdit()->CurShape(), 1);
-    QTest::mouseMove(c, widgetPoint(w, from));
+    // A move sent to the canvas, not QTest::mouseMove: on an X server that warps the real pointer,
+    // whose own motion event then comes at some later turn of the event loop, at the corner.
+    QMouseEvent hover(QEvent::MouseMove, widgetPoint(w, from), c->mapToGlobal(widgetPoint(w, from)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(c, &hover);
     QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, widgetPoint(w, from));
     const QPoint mid = (from + to) / 2;
     for (QPoint p : {mid, to}) {

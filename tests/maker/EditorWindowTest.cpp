@@ -649,3 +649,44 @@ TEST_F(Editor, DraggingTheSplittersLaysThePanesOutAsTheModelDoes)
 }
 
 }  // namespace
+
+namespace {
+
+// The Window menu below its four arrangements lists the open editing windows in the order of
+// opening, checks the active one and activates the one chosen, maximised windows included.
+TEST_F(Editor, TheWindowMenuListsTheOpenWindowsAndActivatesTheChosenOne)
+{
+    for (const int state : {0, 2}) {
+        SCOPED_TRACE(state == 2 ? "maximised" : "normal");
+        frame->DefaultWindowState = std::int16_t(state);
+        const std::vector<EditingWindow*> windows = {newWindow(), newWindow(), newWindow()};
+        const auto sub = [&](int i) { return qobject_cast<QMdiSubWindow*>(windows[std::size_t(i)]->parentWidget()); };
+        const auto listed = [&](int from) {
+            QMenu* menu = windows[std::size_t(from)]->menu("&Window");
+            emit menu->aboutToShow();
+            return menu->actions();
+        };
+        for (int round = 0; round < 2; ++round) {
+            const int active = round == 0 ? 2 : 0;
+            ASSERT_EQ(frame->mdiArea()->activeSubWindow(), sub(active));
+            const auto actions = listed(active);
+            ASSERT_EQ(actions.size(), 4 + 1 + 3);
+            EXPECT_TRUE(actions[4]->isSeparator());
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(actions[5 + i]->text(), QStringLiteral("&%1 ").arg(i + 1) + windows[std::size_t(i)]->windowTitle());
+                EXPECT_EQ(actions[5 + i]->isChecked(), i == active) << i;
+            }
+            // Choosing the first activates it; the next opening of the menu checks it.
+            actions[5]->trigger();
+            EXPECT_EQ(frame->mdiArea()->activeSubWindow(), sub(0));
+            EXPECT_EQ(sub(0)->isMaximized(), state == 2);
+        }
+        for (EditingWindow* w : windows) {
+            w->zmfile()->SetChanged(false);
+            w->parentWidget()->close();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->OpenedForms().isEmpty(); }, 5000));
+    }
+}
+
+}  // namespace

@@ -9,6 +9,8 @@
 #include "tests/maker/EditorTestSupport.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -124,11 +126,19 @@ TEST_F(ObjectList, RenamesByF2AndByThePopupReachTheDocumentTheHotspotAndTheSaved
     const QString path = dir.filePath("renamed.zmf");
     ScriptedPrompts prompts;
     prompts.answerFile(path);  // the untitled document's first save asks for its name
+    const auto caption = [](const char* name) { return QStringLiteral("Key Frames of \"%1\"").arg(QLatin1String(name)); };
     for (const Case& c : cases) {
+        // A click on the row, beside its label, names the object above its key frames.
+        QTreeWidget* list = w->lvwObject();
+        const QPoint beside(list->header()->sectionViewportPosition(1) + 5, list->visualItemRect(row(c.from)).center().y());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, beside);
+        EXPECT_EQ(w->lblKeyFrame()->text(), caption(c.from)) << c.how;
         c.start(c.from);
         ASSERT_EQ(editedRow(), c.from) << c.how;
         typeName(c.typed);
         EXPECT_FALSE(labelEditor()) << c.how;
+        // The caption follows the rename at once.
+        EXPECT_EQ(w->lblKeyFrame()->text(), caption(c.to)) << c.how;
         EXPECT_EQ(row(c.to) ? row(c.to)->text(0) : QString(), c.to) << c.how;
         EXPECT_TRUE(w->zmfile()->GetObjectByName(c.to)) << c.how;
         EXPECT_FALSE(w->zmfile()->GetObjectByName(c.from)) << c.how;

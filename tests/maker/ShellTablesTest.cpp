@@ -1,7 +1,8 @@
 // Pure rules of the shell, as tables: the recent menus' captions, the tool bar's geometry, tiling, the property
-// sheet's conversions and layouts, the component message.
+// sheet's conversions and layouts, the component message, captions fitted and dialogs placed.
 
 #include "maker/shell/ComponentCheck.h"
+#include "maker/shell/DialogGeometry.h"
 #include "maker/shell/MdiArrange.h"
 #include "maker/shell/RecentMenus.h"
 #include "maker/shell/SheetFields.h"
@@ -153,6 +154,51 @@ TEST(Tolerance, DiagramFollowsTheTolerance)
     EXPECT_EQ(toleranceDiagram(5).middleTop, 2275);
     EXPECT_EQ(toleranceDiagram(5).lineY, 2467);
     EXPECT_EQ(toleranceDiagram(20).lineY, 2452);
+}
+
+TEST(DialogGeometry, CaptionsWidenToTheirTextAndWhatFollowsStartsClearOfThem)
+{
+    struct Case {
+        QRect design;
+        int text;
+        QRect caption;
+    };
+    for (const Case& k : {Case{{16, 28, 140, 12}, 100, {16, 28, 140, 12}}, Case{{16, 28, 140, 12}, 165, {16, 28, 165, 12}}})
+        EXPECT_EQ(fitCaption(k.design, k.text), k.caption);
+
+    struct Follow {
+        QRect follower;
+        QRect caption;
+        bool keepRight;
+        QRect placed;
+    };
+    const Follow follows[] = {
+        {{160, 28, 46, 12}, {16, 28, 140, 12}, false, {160, 28, 46, 12}},  // already clear
+        {{160, 28, 46, 12}, {16, 28, 165, 12}, false, {185, 28, 46, 12}},  // moved whole
+        {{68, 17, 152, 19}, {16, 20, 58, 12}, true, {78, 17, 142, 19}},    // narrowed, its right edge kept
+    };
+    for (const Follow& k : follows) EXPECT_EQ(clearOf(k.follower, k.caption, 4, k.keepRight), k.placed);
+
+    EXPECT_EQ(grownWidth(216, 200, 16), 216);
+    EXPECT_EQ(grownWidth(216, 231, 16), 247);
+}
+
+TEST(DialogGeometry, ADialogIsCentredOverItsOwnerAndKeptOnTheScreen)
+{
+    struct Case {
+        QRect owner;
+        QSize size;
+        QPoint at;
+    };
+    const QRect screen(0, 0, 1280, 1024);
+    const Case cases[] = {
+        {{100, 100, 800, 600}, {507, 365}, {246, 217}},
+        {{0, 0, 1280, 1024}, {507, 365}, {386, 329}},
+        {{1000, 900, 400, 300}, {507, 365}, {773, 659}},   // past the right and bottom edges
+        {{-300, -200, 400, 300}, {507, 365}, {0, 0}},      // past the left and top edges
+        {{0, 0, 400, 300}, {1400, 1100}, {0, 0}},          // larger than the screen: its top left shows
+    };
+    for (const Case& k : cases) EXPECT_EQ(centredOver(k.owner, k.size, screen), k.at) << k.owner.x() << "," << k.owner.y();
 }
 
 }  // namespace
