@@ -332,8 +332,8 @@ void ContainerWindow::runAction(int kind, const ComPtr<zmdata::_cAction>& action
 {
     const QRect rect(action->WindowLeft(), action->WindowTop(), action->WindowWidth(), action->WindowHeight());
     switch (kind) {
-    case zmdata::actlinkToHTML: manager_->raiseEvent(ManEventId::LinkToHTML, {Variant(link), Variant(action->Frame())}); break;
-    case zmdata::actLinkToZMF: manager_->raiseLinkToZMF(link, action->SelStart(), action->SelEnd()); break;
+    case zmdata::actlinkToHTML: manager_->raiseLink(ManEventId::LinkToHTML, {Variant(link), Variant(action->Frame())}); break;
+    case zmdata::actLinkToZMF: manager_->raiseLink(ManEventId::LinkToZMF, {Variant(link), Variant(action->SelStart()), Variant(action->SelEnd())}); break;
     case zmdata::actLinkToVideo: linked_->showVideo(link, action->SelStart(), action->SelEnd(), rect); break;
     case zmdata::actLinkToAudio: linked_->showAudio(link, action->SelStart(), action->SelEnd()); break;
     case zmdata::actLinkToImg: linked_->showPicture(link, action->DisplayTime(), rect); break;

@@ -112,7 +112,7 @@ protected:
         plugin_ = NPPluginFuncs{};
         plugin_.size = sizeof(NPPluginFuncs);
         ASSERT_EQ(NP_GetEntryPoints(&plugin_), NPERR_NO_ERROR);
-        browser_ = NPNetscapeFuncs{sizeof(NPNetscapeFuncs), NP_VERSION_MINOR, getUrl, status, nullptr, memAlloc, memFree};
+        browser_ = NPNetscapeFuncs{sizeof(NPNetscapeFuncs), NP_VERSION_MINOR, getUrl, status, nullptr, memAlloc, memFree, nullptr};
         ASSERT_EQ(NP_Initialize(&browser_), NPERR_NO_ERROR);
     }
 
