@@ -356,6 +356,9 @@ void ContainerWindow::runAction(int kind, const ComPtr<zmdata::_cAction>& action
 void ContainerWindow::startProgram(const QString& commandLine)
 {
     if (manager_->contentFromNetwork() && !networkProgramsAllowed()) {
+        // The question takes the pointer: under the video's hover capture its buttons never reach it.
+        hoverCaptured_ = false;
+        setCapture(false);
         const QString question = QStringLiteral("Start the program \"%1\"? It is named by content from the network.").arg(commandLine);
         if (msgBox(question, vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Zelmarin Manager")) != vbYes) return;
         if (!manager_) return;
