@@ -40,6 +40,13 @@ FetchedFile readLocal(const QString& path)
     return file;
 }
 
+// A file URL read as this system holds it.
+FetchedFile readLocalUrl(const QUrl& url)
+{
+    const QString name = localNameOf(url);
+    return name.isEmpty() ? FetchedFile{{}, {}, QStringLiteral("cannot read %1").arg(url.toString())} : readLocal(name);
+}
+
 FetchedFile fromTransfer(const net::TransferResult& result, const QUrl& url)
 {
     if (!result.ok()) {
@@ -109,7 +116,7 @@ std::optional<QUrl> PageSource::resolve(const QUrl& page, const QString& referen
 
 FetchedFile PageSource::fetchPage(const QUrl& page)
 {
-    if (page.isLocalFile()) return readLocal(localNameOf(page));
+    if (page.isLocalFile()) return readLocalUrl(page);
     const QString folder = net::DownloadFolder::processPath();
     if (folder.isEmpty()) return FetchedFile{{}, {}, QStringLiteral("no private download folder")};
     QTemporaryFile target(folder + QStringLiteral("/page-XXXXXX.htm"));
@@ -123,7 +130,7 @@ FetchedFile PageSource::fetchPage(const QUrl& page)
 
 FetchedFile PageSource::fetchEmbedded(const QUrl& url)
 {
-    if (url.isLocalFile()) return readLocal(localNameOf(url));
+    if (url.isLocalFile()) return readLocalUrl(url);
     return fromTransfer(net::DownloadFolder::download(url.toString(QUrl::FullyEncoded)), url);
 }
 
