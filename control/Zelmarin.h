@@ -7,6 +7,7 @@
 #include "control/PaneLayout.h"
 #include "control/ZelmarinView.h"
 #include "control/ZmOcxInfo.h"
+#include "interfaces/ContentOrigin.h"
 #include "interfaces/Zelmarin.h"
 #include "platform/system/NavigationHistory.h"
 #include "platform/ui/ContainerSite.h"
@@ -15,7 +16,7 @@
 
 namespace zm::control {
 
-class Zelmarin : public controls::ControlObject<Zelmarin, _Zelmarin, ZelmarinView, ISiteObject, ISpecifyPropertyPages, IStockProperties>,
+class Zelmarin : public controls::ControlObject<Zelmarin, _Zelmarin, ZelmarinView, ISiteObject, ISpecifyPropertyPages, IStockProperties, IContentOrigin>,
                  private ZelmarinViewClient {
 public:
     static constexpr const char* kTitle = "Zelmarin Control";
@@ -113,6 +114,9 @@ public:
     // IStockProperties
     QStringList colorProperties() override;
     QStringList fontProperties() override { return {QStringLiteral("DescriptionFont")}; }
+    // IContentOrigin: handed on to the manager, which judges every item it opens.
+    HRESULT MarkFromNetwork() override;
+    HRESULT get_FromNetwork(bool* fromNetwork) override;
 
     static const DispatchTable<Zelmarin>& dispatchTable();
     static QString typeName() { return QStringLiteral("Zelmarin"); }

@@ -184,6 +184,12 @@ HRESULT Zelmarin::SetVideoSourceName(const QString& given)
     return S_OK;
 }
 
+// ---- content origin ----------------------------------------------------------------------------
+
+HRESULT Zelmarin::MarkFromNetwork() { return markFromNetwork(man_.object()); }
+
+HRESULT Zelmarin::get_FromNetwork(bool* fromNetwork) { return fromNetworkOf(man_.object(), fromNetwork); }
+
 // ---- navigation history ----------------------------------------------------------------------
 
 void Zelmarin::saveHistoryEntry(bool advance)

@@ -143,6 +143,14 @@ using NPN_StatusProcPtr = void (*)(NPP instance, const char* message);
 using NPN_UserAgentProcPtr = const char* (*)(NPP instance);
 using NPN_MemAllocProcPtr = void* (*)(std::uint32_t size);
 using NPN_MemFreeProcPtr = void (*)(void* ptr);
+// What the plug-in may ask the browser about an instance.
+enum NPNVariable : std::int32_t {
+    // NPBool: the page the instance is embedded in came from the network (a web address, a
+    // share, the private download folder); what the instance shows, and all it leads to, counts
+    // as network content.
+    NPNVnetworkDocumentBool = 0x5A4D0001,
+};
+using NPN_GetValueProcPtr = NPError (*)(NPP instance, NPNVariable variable, void* value);
 
 struct NPNetscapeFuncs {
     std::uint16_t size;
@@ -152,6 +160,7 @@ struct NPNetscapeFuncs {
     NPN_UserAgentProcPtr uagent;
     NPN_MemAllocProcPtr memalloc;
     NPN_MemFreeProcPtr memfree;
+    NPN_GetValueProcPtr getvalue;  // a table whose size ends before it has none
 };
 
 // The library's exports, and their types for a host that finds them with dlsym.

@@ -332,8 +332,8 @@ void ContainerWindow::runAction(int kind, const ComPtr<zmdata::_cAction>& action
 {
     const QRect rect(action->WindowLeft(), action->WindowTop(), action->WindowWidth(), action->WindowHeight());
     switch (kind) {
-    case zmdata::actlinkToHTML: manager_->raiseEvent(ManEventId::LinkToHTML, {Variant(link), Variant(action->Frame())}); break;
-    case zmdata::actLinkToZMF: manager_->raiseLinkToZMF(link, action->SelStart(), action->SelEnd()); break;
+    case zmdata::actlinkToHTML: manager_->raiseLink(ManEventId::LinkToHTML, {Variant(link), Variant(action->Frame())}); break;
+    case zmdata::actLinkToZMF: manager_->raiseLink(ManEventId::LinkToZMF, {Variant(link), Variant(action->SelStart()), Variant(action->SelEnd())}); break;
     case zmdata::actLinkToVideo: linked_->showVideo(link, action->SelStart(), action->SelEnd(), rect); break;
     case zmdata::actLinkToAudio: linked_->showAudio(link, action->SelStart(), action->SelEnd()); break;
     case zmdata::actLinkToImg: linked_->showPicture(link, action->DisplayTime(), rect); break;
@@ -356,6 +356,9 @@ void ContainerWindow::runAction(int kind, const ComPtr<zmdata::_cAction>& action
 void ContainerWindow::startProgram(const QString& commandLine)
 {
     if (manager_->contentFromNetwork() && !networkProgramsAllowed()) {
+        // The question takes the pointer: under the video's hover capture its buttons never reach it.
+        hoverCaptured_ = false;
+        setCapture(false);
         const QString question = QStringLiteral("Start the program \"%1\"? It is named by content from the network.").arg(commandLine);
         if (msgBox(question, vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Zelmarin Manager")) != vbYes) return;
         if (!manager_) return;

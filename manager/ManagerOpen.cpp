@@ -221,8 +221,9 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
         }
     }
 
-    // Network content, content it led to and anything downloaded count as network content.
-    const bool network = resolved.network || networkLinks_ > 0 || origins_.counts(zmFileName_);
+    // Network content, content it led to and anything the network brought count as network
+    // content, judged by the file that is read (a drive name is mapped first).
+    const bool network = resolved.network || hostNetwork_ || networkLinks_ > 0 || origins_.counts(resolved.file);
     bool ok = false, read = false;
     // A host may have dropped the document (zmContent set to nothing): nothing can be read.
     if (!unwritable && zmContent_) {
@@ -242,7 +243,7 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
         raiseManagerError(ManError::ContentRead);
         return S_OK;
     }
-    if (network) origins_.remember(zmFileName_);
+    if (network) origins_.remember(resolved.file);
 
     QString video;
     if (sourceOverride_) {
@@ -320,7 +321,7 @@ HRESULT ZelmarinMan::put_VideoFileName(QString* name)
     zmFileName_.clear();
     videoSourceName_ = videoFileName_;
     hostName_ = hostName;
-    networkContent_ = false;
+    networkContent_ = hostNetwork_;
     status_ = zmStopped;
     placeVideoWindow();
     return S_OK;

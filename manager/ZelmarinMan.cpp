@@ -74,17 +74,24 @@ HRESULT ZelmarinMan::Unadvise(const Guid& eventIid, std::uint32_t cookie)
 
 void ZelmarinMan::raiseEvent(DispId id, Args& args) { events_.raise(static_cast<_ZelmarinMan*>(this), id, args); }
 
-void ZelmarinMan::raiseLinkToZMF(const QString& link, std::int32_t selStart, std::int32_t selEnd)
+void ZelmarinMan::raiseLink(DispId id, Args&& args)
 {
     const ComPtr<ZelmarinMan> keepAlive(this);  // a handler may drop the host's last reference
     const bool network = networkContent_;
     if (network) {
         // Remembered for a host that opens the link later, and counted for one that opens it now.
-        origins_.linkedFromNetwork(link);
+        origins_.linkedFromNetwork(args.front().asString());
         ++networkLinks_;
     }
-    raiseEvent(ManEventId::LinkToZMF, {Variant(link), Variant(selStart), Variant(selEnd)});
+    raiseEvent(id, args);
     if (network) --networkLinks_;
+}
+
+HRESULT ZelmarinMan::MarkFromNetwork()
+{
+    hostNetwork_ = true;
+    networkContent_ = true;
+    return S_OK;
 }
 
 void ZelmarinMan::raiseManagerError(std::int16_t code)

@@ -3,6 +3,7 @@
 // the graph server, inside a window of its host. Reports its own failures through the Error
 // event; follows the mouse and carries out hotspot actions through its container window.
 
+#include "interfaces/ContentOrigin.h"
 #include "interfaces/ZelmarinMan.h"
 #include "manager/NetworkOrigins.h"
 #include "manager/ZelmarinNode.h"
@@ -26,7 +27,7 @@ struct ZelmarinObject {
     std::int16_t EffectType = 0;
 };
 
-class ZelmarinMan : public DispatchObject<ZelmarinMan, _ZelmarinMan, IConnectionPoints> {
+class ZelmarinMan : public DispatchObject<ZelmarinMan, _ZelmarinMan, IConnectionPoints, IContentOrigin> {
 public:
     ZelmarinMan();
     ~ZelmarinMan() override;
@@ -91,6 +92,10 @@ public:
     HRESULT Advise(const Guid& eventIid, IDispatch* sink, std::uint32_t* cookie) override;
     HRESULT Unadvise(const Guid& eventIid, std::uint32_t cookie) override;
 
+    // IContentOrigin
+    HRESULT MarkFromNetwork() override;
+    HRESULT get_FromNetwork(bool* fromNetwork) override { return out(fromNetwork, networkContent_); }
+
     // --- For the container window -------------------------------------------------------------
     ZmStatus status() const { return status_; }
     // -1: nothing can be tested now; 0: no object; n > 0: the object's 1-based index, `obj` filled.
@@ -106,8 +111,9 @@ public:
     QString contentBase() const { return contentBase_; }
     // The content of the current item counts as network content (NetworkOrigins).
     bool contentFromNetwork() const { return networkContent_; }
-    // Raises LinkToZMF; what network content links to counts as network content too.
-    void raiseLinkToZMF(const QString& link, std::int32_t selStart, std::int32_t selEnd);
+    // Raises LinkToHTML or LinkToZMF with `args`, the link first: what network content links to
+    // counts as network content too, opened inside the event or later.
+    void raiseLink(DispId id, Args&& args);
     // Changes whenever the item is replaced or released: a click that sees it change inside a
     // handler stops.
     std::uint64_t itemGeneration() const { return itemGeneration_; }
@@ -184,8 +190,10 @@ private:
     bool readingContent_ = false;
     bool navigating_ = false;
     bool networkContent_ = false;
+    // The host said its content comes from the network (IContentOrigin): every item does.
+    bool hostNetwork_ = false;
     NetworkOrigins origins_;
-    // LinkToZMF events of network content under way: what a host opens inside them is led to by it.
+    // Link events of network content under way: what a host opens inside them is led to by it.
     int networkLinks_ = 0;
     // The name the host gave for the current content or video (the history records it).
     QString hostName_;

@@ -1,7 +1,10 @@
 #include "platform/net/DownloadFolder.h"
 
+#include "platform/system/FileIdentity.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -62,7 +65,18 @@ bool DownloadFolder::holds(const QString& file)
 {
     const QString folder = QFileInfo(path()).canonicalFilePath();
     const QString real = QFileInfo(file).canonicalFilePath();
-    return !folder.isEmpty() && real.startsWith(folder + QLatin1Char('/'));
+    if (folder.isEmpty() || real.isEmpty()) return false;
+    if (real.startsWith(folder + QLatin1Char('/'))) return true;
+    // Another name of a file in the folder (a hard link) is that file.
+    const auto identity = FileIdentity::of(real);
+    const auto folderIdentity = FileIdentity::of(folder);
+    if (!identity || !folderIdentity || identity->links < 2 || identity->device != folderIdentity->device) return false;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const auto other = FileIdentity::of(entries.next());
+        if (other && other->sameFile(*identity)) return true;
+    }
+    return false;
 }
 
 TransferResult DownloadFolder::download(const QString& url, const TransferSettings& settings)

@@ -26,7 +26,8 @@ public:
     // refused as described above.
     static std::optional<QString> safeName(const QString& url);
     // Whether a file lies inside the private folder (compared by real paths, so links and ".."
-    // lead nowhere else): whatever is there came from the network.
+    // lead nowhere else), or is another name (a hard link) of a file there: whatever is there
+    // came from the network.
     static bool holds(const QString& file);
     // Downloads `url` into the private folder under its safe name. On any failure no file of
     // that name is left there, so nothing stale can be read in its place.

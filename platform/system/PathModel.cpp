@@ -106,8 +106,14 @@ std::optional<QString> PathModel::driveRoot(QChar letter)
 
 std::optional<QString> PathModel::shareRoot() { return roots().share; }
 
-void PathModel::setDriveRoot(QChar letter, const QString& root) { roots().drives.insert(letter.toUpper(), root); }
+void PathModel::setDriveRoot(QChar letter, const QString& root)
+{
+    if (root.isEmpty())
+        roots().drives.remove(letter.toUpper());
+    else
+        roots().drives.insert(letter.toUpper(), root);
+}
 
-void PathModel::setShareRoot(const QString& root) { roots().share = root; }
+void PathModel::setShareRoot(const QString& root) { roots().share = root.isEmpty() ? std::nullopt : std::optional<QString>(root); }
 
 }  // namespace zm

@@ -28,7 +28,8 @@ public:
     // ZELMARIN_SHARE_ROOT (the folder holding server/share folders).
     static std::optional<QString> driveRoot(QChar letter);
     static std::optional<QString> shareRoot();
-    static void setDriveRoot(QChar letter, const QString& root);  // tests and settings
+    // Tests and settings; an empty root removes the root.
+    static void setDriveRoot(QChar letter, const QString& root);
     static void setShareRoot(const QString& root);
 };
 

@@ -1,5 +1,7 @@
 #include "plugin/browser/Browser.h"
 
+#include <cstddef>
+
 namespace zm::npplugin {
 
 namespace {
@@ -34,6 +36,13 @@ void* Browser::memAlloc(std::uint32_t size)
 void Browser::memFree(void* pointer)
 {
     if (gTable && gTable->memfree) gTable->memfree(pointer);
+}
+
+bool Browser::networkDocument(NPP npp)
+{
+    const bool hasEntry = gTable && gTable->size >= offsetof(NPNetscapeFuncs, getvalue) + sizeof(gTable->getvalue) && gTable->getvalue;
+    NPBool network = false;
+    return hasEntry && gTable->getvalue(npp, NPNVnetworkDocumentBool, &network) == NPERR_NO_ERROR && network;
 }
 
 }  // namespace zm::npplugin

@@ -15,6 +15,8 @@ public:
     static void status(NPP npp, const char* text);
     static void* memAlloc(std::uint32_t size);
     static void memFree(void* pointer);
+    // Whether the browser says the instance's page came from the network; false when it cannot say.
+    static bool networkDocument(NPP npp);
 };
 
 }  // namespace zm::npplugin

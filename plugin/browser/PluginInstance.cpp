@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <utility>
 
 namespace zm::npplugin {
 
@@ -27,7 +28,7 @@ int handleOf(const NPWindow* window)
 }  // namespace
 
 PluginInstance::PluginInstance(NPP npp, std::uint16_t mode, const EmbedAttributes& attributes)
-    : mode_(mode), npp_(npp), videosource_(attributes.videosource), attributes_(attributes)
+    : mode_(mode), npp_(npp), videosource_(attributes.videosource), attributes_(attributes), networkDocument_(Browser::networkDocument(npp))
 {
     liveRecords().insert(this);
 }
@@ -130,13 +131,20 @@ NPError PluginInstance::newStream(const NPStream* stream)
     return NPERR_NO_ERROR;
 }
 
+void PluginInstance::linkRequested()
+{
+    if (converter_ && converter_->fromNetwork()) networkLinkPending_ = true;
+}
+
 void PluginInstance::streamAsFile()
 {
+    const bool network = networkDocument_ || std::exchange(networkLinkPending_, false);
     releaseConverter();
     if (!isLive(this)) return;
     std::shared_ptr<ZmTrojanDriver> converter = ZmTrojanDriver::create();
     if (!converter) return;
     converter_ = converter;
+    if (network) converter->markFromNetwork();
     // The converter runs window events while it works, in which the browser may end this instance.
     const NPP npp = npp_;
     const std::string url = url_;

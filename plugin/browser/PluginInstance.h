@@ -32,7 +32,12 @@ public:
     // Keeps the stream's URL and makes a relative video source absolute against it.
     NPError newStream(const NPStream* stream);
     // Sets up a converter and starts loading; an earlier converter is cleared and released first.
+    // Its content counts as network content when the page came from the network, or when the
+    // converter that asked for the stream showed network content.
     void streamAsFile();
+    // The converter asks the browser to open a link: a stream it brings in comes from network
+    // content when the converter's content is.
+    void linkRequested();
 
     NPP npp() const { return npp_; }
     bool onFilePage() const;
@@ -58,6 +63,8 @@ private:
     std::string url_;
     std::string videosource_;
     EmbedAttributes attributes_;
+    bool networkDocument_ = false;
+    bool networkLinkPending_ = false;
 };
 
 }  // namespace zm::npplugin

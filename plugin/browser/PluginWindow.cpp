@@ -9,7 +9,7 @@ namespace zm::npplugin {
 
 namespace {
 
-void notify(const PluginInstance& record, std::int16_t code, const char* text)
+void notify(PluginInstance& record, std::int16_t code, const char* text)
 {
     switch (code) {
     case PluginNotify::LeaveHotSpot:
@@ -17,8 +17,10 @@ void notify(const PluginInstance& record, std::int16_t code, const char* text)
         Browser::status(record.npp(), "");
         break;
     case PluginNotify::OpenLink:
-        if (const auto link = openLinkFrom(text, record.onFilePage()))
+        if (const auto link = openLinkFrom(text, record.onFilePage())) {
+            record.linkRequested();
             Browser::getUrl(record.npp(), link->url.c_str(), link->target ? link->target->c_str() : nullptr);
+        }
         break;
     default:
         Browser::status(record.npp(), text ? text : "");
@@ -31,7 +33,7 @@ void notify(const PluginInstance& record, std::int16_t code, const char* text)
 std::intptr_t pluginWindowProc(int window, unsigned message, std::intptr_t wParam, std::intptr_t lParam)
 {
     if (message == kWmPaint) return 0;  // the class background is all this window shows
-    const PluginInstance* record = PluginInstance::ofWindow(window);
+    PluginInstance* record = PluginInstance::ofWindow(window);
     if (!record) return 0;
     // The browser may end the instance inside a call (a link replacing the page): keep what
     // passing the message on needs.

@@ -1,5 +1,7 @@
 #include "plugin/browser/ZmTrojanDriver.h"
 
+#include "interfaces/ContentOrigin.h"
+
 #include "interfaces/ZmNetsPI.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -19,6 +21,10 @@ void ZmTrojanDriver::put(const ConverterPut& put)
     dispatch_->Invoke(put.id, InvokeKind::PropertyPut, args, nullptr);
     clearErrorInfo();  // the viewing control reports its own failures
 }
+
+void ZmTrojanDriver::markFromNetwork() { zm::markFromNetwork(dispatch_.get()); }
+
+bool ZmTrojanDriver::fromNetwork() const { return zm::fromNetwork(dispatch_.get()); }
 
 void ZmTrojanDriver::mediaClear()
 {

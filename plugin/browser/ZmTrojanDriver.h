@@ -16,6 +16,9 @@ public:
 
     void put(const ConverterPut& put);
     void mediaClear();
+    // The converter's content origin (IContentOrigin, beside its dispatch interface).
+    void markFromNetwork();
+    bool fromNetwork() const;
 
 private:
     explicit ZmTrojanDriver(ComPtr<IDispatch> dispatch) : dispatch_(std::move(dispatch)) {}

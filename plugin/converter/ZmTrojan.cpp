@@ -49,6 +49,10 @@ void ZmTrojan::controlCall(DispId id)
     if (IDispatch* control = form_->Zelmarin1()) invoke(control, id, InvokeKind::Method, none, nullptr);
 }
 
+HRESULT ZmTrojan::MarkFromNetwork() { return markFromNetwork(form_->Zelmarin1()); }
+
+HRESULT ZmTrojan::get_FromNetwork(bool* fromNetwork) { return fromNetworkOf(form_->Zelmarin1(), fromNetwork); }
+
 void ZmTrojan::SetWindowMode(std::int16_t mode)
 {
     if (mode >= OriginalSize && mode <= SpecialSize) controlPut(C::VideoWindowMode, Variant(std::int32_t(mode)));

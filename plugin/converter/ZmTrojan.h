@@ -4,6 +4,7 @@
 // window into the plug-in window named by WndOwner and relays the control's hover, link and
 // open events to that window as PluginNotification messages.
 
+#include "interfaces/ContentOrigin.h"
 #include "interfaces/ZmNetsPI.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace zm::converter {
 
 class FrmZmCont;
 
-class ZmTrojan : public DispatchObject<ZmTrojan, _ZmTrojan> {
+class ZmTrojan : public DispatchObject<ZmTrojan, _ZmTrojan, IContentOrigin> {
 public:
     ZmTrojan();
     ~ZmTrojan() override;
@@ -58,6 +59,11 @@ public:
     QString VideoSource() override;
     void MediaClear() override;
     void Refresh() override;
+
+    // IContentOrigin: handed on to the control (the plug-in marks what a page from the network,
+    // or a link network content followed, streams into it).
+    HRESULT MarkFromNetwork() override;
+    HRESULT get_FromNetwork(bool* fromNetwork) override;
 
     // Sends PluginNotification to WndOwner: the code sign-extended, the text in the 8-bit code
     // page; the result is not used, and a window that is gone loses the notification.

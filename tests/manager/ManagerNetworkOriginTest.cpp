@@ -6,12 +6,20 @@
 #include "tests/manager/ManagerTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 
+#include "interfaces/ContentOrigin.h"
 #include "platform/net/DownloadFolder.h"
+#include "platform/system/PathModel.h"
 #include "platform/system/Pump.h"
 #include "platform/system/ScriptedPrompts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <functional>
+
+#include <unistd.h>
 
 using namespace zm;
 using namespace zm::manager;
@@ -33,16 +41,6 @@ ObjectSpec actionObject(const char* name, QRect box, int action, const QString& 
     return o;
 }
 
-// How the content that names the program is reached.
-enum class Route {
-    UserOpens,         // the user opens a local file: no question
-    DownloadFolder,    // the user opens a file in the private download folder
-    LinkToFolder,      // network content links to a file in the download folder
-    LinkToLocal,       // network content links to a local file elsewhere
-    LinkOpenedLater,   // the same, opened by the host after the click
-    LinkOfLinked,      // a local file that network content led to links to another
-};
-
 class NetworkOriginTest : public ManagerHost {
 protected:
     void SetUp() override
@@ -52,8 +50,10 @@ protected:
         ASSERT_TRUE(server_.listening());
         touch_ = QStandardPaths::findExecutable(QStringLiteral("touch"));
         if (touch_.isEmpty()) GTEST_SKIP() << "no touch program";
-        // The host opens what LinkToZMF names from inside the event, as the viewing control does.
+        // The host opens what LinkToZMF names from inside the event, as the viewing control does;
+        // a web link's target is opened after it, as a browser does.
         onEvent_ = [this](const RaisedEvent& e) {
+            if (e.id == ManEventId::LinkToHTML) deferred_ = e.args.at(0).asString();
             if (e.id != ManEventId::LinkToZMF) return;
             if (deferLinks_) {
                 deferred_ = e.args.at(0).asString();
@@ -71,10 +71,10 @@ protected:
         EXPECT_TRUE(writeContent(path, written));
         return path;
     }
-    // A content file whose first object links to another content file.
-    QString linkContent(const QString& path, const QString& target, std::vector<ObjectSpec> more = {})
+    // A content file whose first object links to another content file (kind 2) or page (kind 1).
+    QString linkContent(const QString& path, const QString& target, std::vector<ObjectSpec> more = {}, int kind = 2)
     {
-        ContentSpec written{dir_.filePath(QStringLiteral("clip.avi")), {actionObject("next", kFirstBox, 2, target)}};
+        ContentSpec written{dir_.filePath(QStringLiteral("clip.avi")), {actionObject("next", kFirstBox, kind, target)}};
         for (auto& o : more) written.objects.push_back(o);
         EXPECT_TRUE(writeContent(path, written));
         return path;
@@ -123,74 +123,163 @@ protected:
 
 }  // namespace
 
+// Every route to content whose first object starts a program: by the user's own open, from the
+// network, or led to by network content, by whatever name the file is reached (drive names,
+// "..", symbolic and hard links, a rename or a move after it was read). Each route that counts
+// as network content asks once with No (the program never starts) and once with Yes (it
+// starts); the user's own content starts it unasked.
 TEST_F(NetworkOriginTest, ContentNetworkContentLedToAsksBeforeItsProgram)
 {
     const QString folder = net::DownloadFolder::path();
     ASSERT_FALSE(folder.isEmpty());
-    const struct {
+    // Beside the download folder, on its file system (hard links and moves stay there).
+    const QString outside = QFileInfo(folder).absolutePath();
+    PathModel::setDriveRoot(QLatin1Char('L'), dir_.path());
+    PathModel::setDriveRoot(QLatin1Char('K'), outside);
+    PathModel::setShareRoot(dir_.filePath(QStringLiteral("shares")));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("shares/srv/sh")));
+    ASSERT_TRUE(QFile::link(folder, dir_.filePath(QStringLiteral("into"))));
+
+    // Each case brings the manager to show content whose first object starts the program that
+    // writes the marker; it gives the name the manager keeps for that content.
+    struct Route {
         const char* name;
-        Route route;
         bool asks;
-    } cases[] = {
-        {"user opens a local file", Route::UserOpens, false},
-        {"user opens a file in the download folder", Route::DownloadFolder, true},
-        {"network content links into the download folder", Route::LinkToFolder, true},
-        {"network content links to a local file", Route::LinkToLocal, true},
-        {"the host opens that link after the click", Route::LinkOpenedLater, true},
-        {"a file network content led to links on", Route::LinkOfLinked, true},
+        std::function<QString(const QString& tag, const QString& marker)> reach;
+    };
+    const auto local = [&](const QString& tag, const QString& marker) {
+        return programContent(dir_.filePath("b" + tag + ".zmf"), marker);
+    };
+    const auto inFolder = [&](const QString& tag, const QString& marker) {
+        return programContent(folder + "/stage" + tag + ".zmf", marker);
+    };
+    // The user opens `name`.
+    const auto opens = [&](const QString& name) {
+        openShown(name);
+        return name;
+    };
+    // Network content links to `target` (kind 2, or 1 for a web link); the link is followed.
+    const auto followed = [&](const QString& tag, const QString& target, int kind = 2) {
+        openShown(serve("/a" + tag + ".zmf", linkContent(dir_.filePath("a" + tag + ".zmf"), target, {}, kind)));
+        follow(kOnFirst);
+        return target;
+    };
+    const Route routes[] = {
+        {"user opens a local file", false, [&](auto tag, auto marker) { return opens(local(tag, marker)); }},
+        {"user opens a local file by its drive name", false,
+         [&](auto tag, auto marker) { return local(tag, marker), opens("L:\\b" + tag + ".zmf"); }},
+        {"a web content file's own program", true,
+         [&](auto tag, auto marker) { return opens(serve("/p" + tag + ".zmf", local(tag, marker))), folder + "/p" + tag + ".zmf"; }},
+        {"a share's content file", true,
+         [&](auto tag, auto marker) {
+             programContent(dir_.filePath("shares/srv/sh/p" + tag + ".zmf"), marker);
+             return opens("\\\\srv\\sh\\p" + tag + ".zmf"), QString();
+         }},
+        {"a share's content file by its local path", true,
+         [&](auto tag, auto marker) { return opens(programContent(dir_.filePath("shares/srv/sh/q" + tag + ".zmf"), marker)); }},
+        {"user opens a file in the download folder", true, [&](auto tag, auto marker) { return opens(inFolder(tag, marker)); }},
+        {"the download folder through \"..\"", true,
+         [&](auto tag, auto marker) { return inFolder(tag, marker), opens(folder + "/../downloads/stage" + tag + ".zmf"); }},
+        {"the download folder through a symbolic link", true,
+         [&](auto tag, auto marker) { return inFolder(tag, marker), opens(dir_.filePath("into/stage" + tag + ".zmf")); }},
+        {"a file renamed inside the download folder", true,
+         [&](auto tag, auto marker) {
+             const QString renamed = folder + "/renamed" + tag + ".zmf";
+             EXPECT_TRUE(QFile::rename(inFolder(tag, marker), renamed));
+             return opens(renamed);
+         }},
+        {"the download folder by a drive name", true,
+         [&](auto tag, auto marker) { return inFolder(tag, marker), opens("K:\\downloads\\stage" + tag + ".zmf"); }},
+        {"a hard link to a file in the download folder", true,
+         [&](auto tag, auto marker) {
+             const QString hard = outside + "/hard" + tag + ".zmf";
+             EXPECT_EQ(::link(QFile::encodeName(inFolder(tag, marker)).constData(), QFile::encodeName(hard).constData()), 0);
+             return opens(hard);
+         }},
+        {"a download moved out of the folder after it was read", true,
+         [&](auto tag, auto marker) {
+             const QString moved = outside + "/moved" + tag + ".zmf";
+             opens(inFolder(tag, marker));
+             EXPECT_TRUE(QFile::rename(folder + "/stage" + tag + ".zmf", moved));
+             return opens(moved);
+         }},
+        {"network content links into the download folder", true, [&](auto tag, auto marker) { return followed(tag, inFolder(tag, marker)); }},
+        {"network content links to a local file", true, [&](auto tag, auto marker) { return followed(tag, local(tag, marker)); }},
+        {"the host opens that link after the click", true,
+         [&](auto tag, auto marker) {
+             deferLinks_ = true;
+             return followed(tag, local(tag, marker));
+         }},
+        {"the host opens a link by its drive name after the click", true,
+         [&](auto tag, auto marker) {
+             local(tag, marker);
+             deferLinks_ = true;
+             return followed(tag, "L:\\b" + tag + ".zmf");
+         }},
+        {"a linked file reopened later by its drive name", true,
+         [&](auto tag, auto marker) {
+             followed(tag, local(tag, marker));
+             opens(programContent(dir_.filePath("own" + tag + ".zmf"), dir_.filePath("unused")));
+             return opens("L:\\b" + tag + ".zmf");
+         }},
+        {"a web link from network content to a local content file", true,
+         [&](auto tag, auto marker) { return followed(tag, local(tag, marker), 1); }},
+        {"a file network content led to links on", true,
+         [&](auto tag, auto marker) {
+             const QString middle = linkContent(dir_.filePath("m" + tag + ".zmf"), local(tag, marker));
+             followed(tag, middle);
+             follow(kOnFirst);
+             return dir_.filePath("b" + tag + ".zmf");
+         }},
+        {"the host says its content comes from the network", true,
+         [&](auto tag, auto marker) {
+             const ComPtr<IContentOrigin> origin = man_.query<IContentOrigin>();
+             EXPECT_TRUE(origin);
+             if (origin) origin->MarkFromNetwork();
+             return opens(local(tag, marker));
+         }},
     };
     int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
         ASSERT_NO_FATAL_FAILURE(renew());
         ScriptedPrompts prompts;
         const QString tag = QString::number(++n);
         const QString marker = dir_.filePath(QStringLiteral("marker") + tag);
-        const QString inFolder = folder + QStringLiteral("/stage") + tag + QStringLiteral(".zmf");
-        const QString program =
-            programContent(c.route == Route::DownloadFolder || c.route == Route::LinkToFolder ? inFolder : dir_.filePath("b" + tag + ".zmf"), marker);
-        switch (c.route) {
-        case Route::UserOpens:
-        case Route::DownloadFolder: ASSERT_NO_FATAL_FAILURE(openShown(program)); break;
-        case Route::LinkToFolder:
-        case Route::LinkToLocal:
-        case Route::LinkOpenedLater:
-            ASSERT_NO_FATAL_FAILURE(openShown(serve("/a" + tag + ".zmf", linkContent(dir_.filePath("a" + tag + ".zmf"), program))));
-            deferLinks_ = c.route == Route::LinkOpenedLater;
-            ASSERT_NO_FATAL_FAILURE(follow(kOnFirst));
-            break;
-        case Route::LinkOfLinked: {
-            const QString middle = linkContent(dir_.filePath("m" + tag + ".zmf"), program);
-            ASSERT_NO_FATAL_FAILURE(openShown(serve("/a" + tag + ".zmf", linkContent(dir_.filePath("a" + tag + ".zmf"), middle))));
-            ASSERT_NO_FATAL_FAILURE(follow(kOnFirst));
-            ASSERT_NO_FATAL_FAILURE(follow(kOnFirst));
-            break;
-        }
-        }
+        const QString expected = route.reach(tag, marker);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(errors().empty());
         QString now;
         man_->get_ZMFileName(&now);
-        ASSERT_EQ(now, program);
+        if (!expected.isEmpty()) {
+            ASSERT_EQ(now, expected);
+        }
 
         prompts.answer(vbNo);
         click(kOnFirst);
         Pump::run();
-        if (!c.asks) {
+        if (!route.asks) {
             EXPECT_TRUE(prompts.shown().empty());
             EXPECT_TRUE(waitFor([&] { return QFile::exists(marker); }));
-            QFile::remove(inFolder);
             continue;
         }
-        ASSERT_EQ(prompts.shown().size(), 1u);
-        EXPECT_TRUE(prompts.shown()[0].text.contains(marker));
         EXPECT_FALSE(QFile::exists(marker));
+        if (prompts.shown().size() != 1u) {
+            ADD_FAILURE() << "asked " << prompts.shown().size() << " times";
+            continue;
+        }
+        EXPECT_TRUE(prompts.shown()[0].text.contains(marker));
         // Consent starts it.
         prompts.answer(vbYes);
         click(kOnFirst + QPoint(2, 2));
         EXPECT_EQ(prompts.shown().size(), 2u);
         EXPECT_TRUE(waitFor([&] { return QFile::exists(marker); }));
         EXPECT_TRUE(errors().empty());
-        QFile::remove(inFolder);
     }
+    for (const QString& name : QDir(folder).entryList({"stage*", "renamed*", "p*.zmf"}, QDir::Files)) QFile::remove(folder + QLatin1Char('/') + name);
+    for (const QString& name : QDir(outside).entryList({"hard*", "moved*"}, QDir::Files)) QFile::remove(outside + QLatin1Char('/') + name);
+    for (QChar drive : {QLatin1Char('L'), QLatin1Char('K')}) PathModel::setDriveRoot(drive, QString());
+    PathModel::setShareRoot(QString());
 }
 
 // The staged attack from one server: network content A has a picture action whose address ends

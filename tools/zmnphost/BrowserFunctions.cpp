@@ -36,6 +36,16 @@ void status(NPP npp, const char* message)
 
 const char* userAgent(NPP) { return "zmnphost/1.0"; }
 
+NPError getValue(NPP npp, NPNVariable variable, void* value)
+{
+    BrowserInstance* instance = instanceOf(npp);
+    if (!instance) return NPERR_INVALID_INSTANCE_ERROR;
+    if (!value) return NPERR_INVALID_PARAM;
+    if (variable != NPNVnetworkDocumentBool) return NPERR_GENERIC_ERROR;
+    *static_cast<NPBool*>(value) = instance->networkDocument() ? 1 : 0;
+    return NPERR_NO_ERROR;
+}
+
 }  // namespace
 
 NPNetscapeFuncs BrowserFunctions::table()
@@ -48,6 +58,7 @@ NPNetscapeFuncs BrowserFunctions::table()
     t.uagent = &userAgent;
     t.memalloc = &BrowserFunctions::memAlloc;
     t.memfree = &BrowserFunctions::memFree;
+    t.getvalue = &getValue;
     return t;
 }
 

@@ -17,11 +17,13 @@ public:
     virtual ~BrowserInstance() = default;
     virtual void status(const QByteArray& text) = 0;
     virtual NPError getUrl(const QByteArray& url, const char* target) = 0;
+    // The page came from the network (NPNVnetworkDocumentBool).
+    virtual bool networkDocument() = 0;
 };
 
 class BrowserFunctions {
 public:
-    // A table of version 0.9 with get-URL, status, user agent and the memory functions.
+    // A table of version 0.9 with get-URL, status, user agent, the memory functions and get-value.
     static NPNetscapeFuncs table();
 
     // Blocks handed out by NPN_MemAlloc and not yet freed.

@@ -120,4 +120,6 @@ NPError HostInstance::getUrl(const QByteArray& url, const char* target)
     return requests_.getUrl ? requests_.getUrl(*this, url, target) : NPERR_GENERIC_ERROR;
 }
 
+bool HostInstance::networkDocument() { return requests_.networkDocument && requests_.networkDocument(); }
+
 }  // namespace zm::nphost

@@ -25,6 +25,7 @@ public:
     struct Requests {
         std::function<void(HostInstance&, const QByteArray&)> status;
         std::function<NPError(HostInstance&, const QByteArray&, const char*)> getUrl;
+        std::function<bool()> networkDocument;
     };
 
     HostInstance(PluginLibrary& library, QByteArray mimeType, const EmbedElement& element, QWidget* window, Requests requests);
@@ -51,6 +52,7 @@ public:
 
     void status(const QByteArray& text) override;
     NPError getUrl(const QByteArray& url, const char* target) override;
+    bool networkDocument() override;
 
 private:
     PluginLibrary& library_;

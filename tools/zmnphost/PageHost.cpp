@@ -96,6 +96,7 @@ bool PageHost::open(const QString& page)
         problem(file.error);
         return false;
     }
+    pageFromNetwork_ = PageSource::fromNetwork(pageUrl_, file);
     const std::vector<EmbedElement> elements = parseEmbeds(std::string_view(file.bytes.constData(), std::size_t(file.bytes.size())));
 
     ++session_;
@@ -126,6 +127,7 @@ void PageHost::addInstances(const std::vector<EmbedElement>& elements)
     requests.getUrl = [this](HostInstance& instance, const QByteArray& link, const char* target) {
         return instanceGetUrl(instance, link, target);
     };
+    requests.networkDocument = [this] { return pageFromNetwork_; };
     const std::size_t shown = std::min(elements.size(), std::size_t(kMostInstances));
     if (elements.size() > shown)
         problem(QStringLiteral("%1 embedded elements are not shown: a page shows at most its first %2").arg(elements.size() - shown).arg(kMostInstances));

@@ -62,6 +62,9 @@ public:
 
     PageWindow* window() const { return window_.get(); }
     const QUrl& pageUrl() const { return pageUrl_; }
+    // The page came from the network (a web address, a share, the private download folder):
+    // every instance's content, and all it leads to, counts as network content.
+    bool pageFromNetwork() const { return pageFromNetwork_; }
     int instanceCount() const { return int(instances_.size()); }
     QWidget* pluginWindow(int index) const;
     QString statusText() const { return statusText_; }
@@ -92,6 +95,7 @@ private:
 
     QString pluginFolder_;
     QUrl pageUrl_;
+    bool pageFromNetwork_ = false;
     std::unique_ptr<PageWindow> window_;
     std::vector<std::unique_ptr<PluginLibrary>> libraries_;
     std::vector<std::unique_ptr<HostInstance>> instances_;

@@ -2,8 +2,8 @@
 // Where a page and the files it embeds come from. A page is a local path, a file: URL or an
 // http(s) URL; an embedded name is resolved against the page as a browser does, with one rule
 // more: a page that came over the network names network files only (http and https), never a
-// local path, a share or a file: URL. file: URLs are read directly; network files go through
-// the net layer into the private download folder.
+// local path, a share or a file: URL. file: URLs are read directly (a share's through the share
+// root); network files go through the net layer into the private download folder.
 
 #include <QByteArray>
 #include <QString>
@@ -26,6 +26,9 @@ public:
     static std::optional<QUrl> pageUrl(const QString& argument);
     // Whether the page came over the network (anything but file:).
     static bool isWebPage(const QUrl& page);
+    // Whether the page, read as `file`, is network content: a web page, a share's (by its name,
+    // or by the file read: under the share root or in the private download folder).
+    static bool fromNetwork(const QUrl& page, const FetchedFile& file);
     // What a name is for: a file to embed (a stream), or a link for the browser.
     enum class Use { Embed, Link };
     // `reference` (an attribute value, a link) made absolute against `page`; nothing when it is

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace zm::net;
 using zmtest::LoopbackHttpServer;
 using Reply = LoopbackHttpServer::Reply;
@@ -144,15 +146,20 @@ TEST_F(TransferTest, WhatLiesInTheDownloadFolderByItsRealPath)
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
     }
-    QFile::remove(link);
+    // Other names of one file: a hard link to the one inside, and one to the one outside.
+    const QString hard = QFileInfo(folder).absolutePath() + QStringLiteral("/hard.zmf");
+    const QString hardOutside = QFileInfo(folder).absolutePath() + QStringLiteral("/hard-outside.zmf");
+    for (const QString& file : {link, hard, hardOutside}) QFile::remove(file);
     ASSERT_TRUE(QFile::link(inside, link));
+    ASSERT_EQ(::link(QFile::encodeName(inside).constData(), QFile::encodeName(hard).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(hardOutside).constData()), 0);
     const struct {
         QString file;
         bool held;
     } cases[] = {
-        {inside, true},  {folder + QStringLiteral("/../downloads/held.zmf"), true}, {link, true},
-        {outside, false}, {sibling, false}, {folder, false}, {folder + QStringLiteral("/missing.zmf"), false},
+        {inside, true},  {folder + QStringLiteral("/../downloads/held.zmf"), true}, {link, true}, {hard, true},
+        {outside, false}, {hardOutside, false}, {sibling, false}, {folder, false}, {folder + QStringLiteral("/missing.zmf"), false},
     };
     for (const auto& c : cases) EXPECT_EQ(DownloadFolder::holds(c.file), c.held) << c.file.toStdString();
-    for (const QString& file : {inside, sibling, outside, link}) QFile::remove(file);
+    for (const QString& file : {inside, sibling, outside, link, hard, hardOutside}) QFile::remove(file);
 }

@@ -1,6 +1,7 @@
 // The plug-in library driven as a browser drives it: its exports, instances, windows, streams and
 // notifications, with a recording converter registered in the process under the converter's ProgID.
 
+#include "interfaces/ContentOrigin.h"
 #include "interfaces/ZmNetsPI.h"
 #include "interfaces/NpApi.h"
 #include "platform/automation/ClassRegistry.h"
@@ -11,6 +12,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -27,6 +30,8 @@ std::vector<std::string> gLog;
 std::function<void()> gDuringCall;  // the browser or the converter re-entering the plug-in
 int gBlocks = 0;
 bool gFailAllocation = false;
+bool gNetworkPage = false;       // what the browser says of the page
+bool gConverterNetwork = false;  // what a converter says of its content
 
 void* memAlloc(std::uint32_t size)
 {
@@ -53,6 +58,13 @@ NPError getUrl(NPP, const char* url, const char* target)
     return NPERR_NO_ERROR;
 }
 
+NPError getValue(NPP, NPNVariable variable, void* value)
+{
+    if (variable != NPNVnetworkDocumentBool) return NPERR_GENERIC_ERROR;
+    *static_cast<NPBool*>(value) = gNetworkPage;
+    return NPERR_NO_ERROR;
+}
+
 std::string memberName(DispId id)
 {
     static const std::map<DispId, std::string> names{
@@ -71,10 +83,21 @@ std::string memberName(DispId id)
     return it == names.end() ? "#" + std::to_string(id) : it->second;
 }
 
-// Writes every call it receives into the log: "put <member> <type> <value>" or "call <member>".
-class RecordingConverter : public ComObject<IDispatch> {
+// Writes every call it receives into the log: "put <member> <type> <value>", "call <member>" or
+// "mark" (the content comes from the network).
+class RecordingConverter : public ComObject<IDispatch, IContentOrigin> {
 public:
     ~RecordingConverter() override { gLog.push_back("released"); }
+    HRESULT MarkFromNetwork() override
+    {
+        gLog.push_back("mark");
+        return S_OK;
+    }
+    HRESULT get_FromNetwork(bool* network) override
+    {
+        *network = gConverterNetwork;
+        return S_OK;
+    }
     HRESULT GetIDsOfNames(const QString&, DispId*) override { return DISP_E_UNKNOWNNAME; }
     QString GetTypeName() override { return QStringLiteral("ZmTrojan"); }
     HRESULT Invoke(DispId id, InvokeKind kind, Args& args, Variant*) override
@@ -108,11 +131,13 @@ protected:
         gLog.clear();
         gBlocks = 0;
         gFailAllocation = false;
+        gNetworkPage = false;
+        gConverterNetwork = false;
         gDuringCall = nullptr;
         plugin_ = NPPluginFuncs{};
         plugin_.size = sizeof(NPPluginFuncs);
         ASSERT_EQ(NP_GetEntryPoints(&plugin_), NPERR_NO_ERROR);
-        browser_ = NPNetscapeFuncs{sizeof(NPNetscapeFuncs), NP_VERSION_MINOR, getUrl, status, nullptr, memAlloc, memFree};
+        browser_ = NPNetscapeFuncs{sizeof(NPNetscapeFuncs), NP_VERSION_MINOR, getUrl, status, nullptr, memAlloc, memFree, getValue};
         ASSERT_EQ(NP_Initialize(&browser_), NPERR_NO_ERROR);
     }
 
@@ -364,6 +389,52 @@ TEST_F(Plugin, SecondStreamClearsAndReleasesTheFirstConverter)
                               "put FileName String http://127.0.0.1/b.zmf"}));
     plugin_.destroy(&npp_, nullptr);
     EXPECT_EQ(takeLog(), (Log{"call MediaClear", "released"}));
+    EXPECT_EQ(gBlocks, 0);
+}
+
+// The converter of a page from the network is marked before anything else reaches it; so is the
+// converter of the stream a link brings that a converter showing network content asked for, once.
+// A browser whose table ends before get-value marks nothing.
+TEST_F(Plugin, ContentFromTheNetworkIsMarkedOnEveryConverterItLeadsTo)
+{
+    const auto converterMarked = [&](const char* url) {
+        stream(url);
+        // An earlier converter is cleared and released first; the mark comes before any put.
+        const Log log = takeLog();
+        const auto mark = std::find(log.begin(), log.end(), "mark");
+        return mark != log.end() && std::none_of(log.begin(), mark, [](const std::string& l) { return l.rfind("put ", 0) == 0; });
+    };
+    const auto link = [&](int window) {
+        std::string text = "file:///home/u/b.zmf;";
+        WindowMessages::send(window, kWmUser, std::uintptr_t(PluginNotify::OpenLink), reinterpret_cast<std::intptr_t>(text.data()));
+        takeLog();
+    };
+    gNetworkPage = true;
+    ASSERT_EQ(create(), NPERR_NO_ERROR);
+    EXPECT_TRUE(converterMarked("file:///home/u/a.zmf"));
+    EXPECT_TRUE(converterMarked("file:///home/u/b.zmf"));
+    plugin_.destroy(&npp_, nullptr);
+
+    gNetworkPage = false;
+    const int window = newWindow("page");
+    ASSERT_EQ(create(), NPERR_NO_ERROR);
+    setWindow(window);
+    EXPECT_FALSE(converterMarked("file:///home/u/a.zmf"));
+    link(window);  // from the user's own content
+    EXPECT_FALSE(converterMarked("file:///home/u/b.zmf"));
+    gConverterNetwork = true;
+    link(window);  // from network content
+    gConverterNetwork = false;
+    EXPECT_TRUE(converterMarked("file:///home/u/b.zmf"));
+    EXPECT_FALSE(converterMarked("file:///home/u/c.zmf"));
+    plugin_.destroy(&npp_, nullptr);
+
+    gNetworkPage = true;
+    browser_.size = std::uint16_t(offsetof(NPNetscapeFuncs, getvalue));
+    ASSERT_EQ(create(), NPERR_NO_ERROR);
+    EXPECT_FALSE(converterMarked("file:///home/u/a.zmf"));
+    plugin_.destroy(&npp_, nullptr);
+    takeLog();
     EXPECT_EQ(gBlocks, 0);
 }
 

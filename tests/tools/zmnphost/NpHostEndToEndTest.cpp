@@ -7,6 +7,7 @@
 #include "maker/shell/TestPage.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/net/DownloadFolder.h"
+#include "platform/system/PathModel.h"
 #include "platform/system/Prompts.h"
 #include "platform/system/Pump.h"
 #include "platform/system/ScriptedPrompts.h"
@@ -20,13 +21,17 @@
 #include "tools/zmnphost/PageHost.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+
+#include <functional>
 
 using namespace zm;
 using namespace zm::nphost;
@@ -229,6 +234,135 @@ TEST_F(NpHostEndToEndTest, ALinkToContentWithoutAFrameOpensInTheSameInstance)
     host.close();
     EXPECT_EQ(BrowserFunctions::liveAllocations(), 0);
     EXPECT_TRUE(prompts.texts().isEmpty()) << texts().toStdString();
+}
+
+// The question before a program, through the page host and the real plug-in: a page's origin
+// (web, share, download folder) passes to what it embeds, and a web link that network content
+// follows into the same instance carries it to the new converter, control and manager. Each
+// route that counts as network content asks once with No (the program never starts) and once
+// with Yes (it starts); the user's own page and content start the program unasked.
+TEST_F(NpHostEndToEndTest, AProgramFromAPageOrALinkOfNetworkContentStartsOnlyAfterYes)
+{
+    const QString touch = QStandardPaths::findExecutable(QStringLiteral("touch"));
+    ASSERT_FALSE(touch.isEmpty());
+    const QString folder = net::DownloadFolder::path();
+    ASSERT_FALSE(folder.isEmpty());
+    const QString share = dir.filePath(QStringLiteral("shares/srv/sh"));
+    ASSERT_TRUE(QDir().mkpath(share));
+    PathModel::setShareRoot(dir.filePath(QStringLiteral("shares")));
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listening());
+
+    const auto content = [&](const QString& path, int action, const QString& link) {
+        ContentSpec spec;
+        spec.videoUrl = dir.filePath(QStringLiteral("clip.avi"));
+        spec.objects = {{QStringLiteral("door"), kDoor, action, link, QStringLiteral("The door")}};
+        EXPECT_TRUE(writeContent(path, spec));
+        return path;
+    };
+    const auto page = [&](const QString& path, const QString& src) {
+        writeFile(path, "<embed src=\"" + src.toUtf8() + "\" width=320 height=240 autostart=true loopplay=true>");
+        return path;
+    };
+    // Each route writes its page and content, the program writing `marker`, and gives the name
+    // the host opens; `linked` routes reach the program's content by clicking a web link first.
+    struct Route {
+        const char* name;
+        bool asks;
+        bool linked;
+        std::function<QString(const QString& tag, const QString& program)> write;
+    };
+    const Route routes[] = {
+        {"the user's own page and content", false, false,
+         [&](auto tag, auto program) { return page(dir.filePath("own" + tag + ".htm"), content(dir.filePath("p" + tag + ".zmf"), 8, program)); }},
+        {"a web link of the user's own content to a local content file", false, true,
+         [&](auto tag, auto program) {
+             content(dir.filePath("p" + tag + ".zmf"), 8, program);
+             return page(dir.filePath("own" + tag + ".htm"), content(dir.filePath("a" + tag + ".zmf"), 1, dir.filePath("p" + tag + ".zmf")));
+         }},
+        {"a served page", true, false,
+         [&](auto tag, auto program) {
+             server.route("/site/p" + tag + ".zmf", LoopbackHttpServer::Reply::fromFile(content(dir.filePath("p" + tag + ".zmf"), 8, program)));
+             server.route("/site/page" + tag + ".htm", LoopbackHttpServer::Reply::bytes(200, "<embed src=p" + tag.toUtf8() + ".zmf width=320 height=240 autostart=true>"));
+             return server.url("/site/page" + tag + ".htm");
+         }},
+        {"a page opened by its share name", true, false,
+         [&](auto tag, auto program) {
+             page(share + "/page" + tag + ".htm", content(share + "/p" + tag + ".zmf", 8, program).section('/', -1));
+             return "\\\\srv\\sh\\page" + tag + ".htm";
+         }},
+        {"a page opened by its share's file URL", true, false,
+         [&](auto tag, auto program) {
+             page(share + "/page" + tag + ".htm", content(share + "/p" + tag + ".zmf", 8, program).section('/', -1));
+             return "file:////srv/sh/page" + tag + ".htm";
+         }},
+        {"a page in the download folder naming a local content file", true, false,
+         [&](auto tag, auto program) {
+             return page(folder + "/page" + tag + ".htm", QUrl::fromLocalFile(content(dir.filePath("p" + tag + ".zmf"), 8, program)).toString());
+         }},
+        {"a web link of share content to a local content file", true, true,
+         [&](auto tag, auto program) {
+             content(share + "/a" + tag + ".zmf", 1, content(dir.filePath("p" + tag + ".zmf"), 8, program));
+             return page(dir.filePath("page" + tag + ".htm"), "file:////srv/sh/a" + tag + ".zmf");
+         }},
+        {"a web link of downloaded content to a local content file", true, true,
+         [&](auto tag, auto program) {
+             return page(dir.filePath("page" + tag + ".htm"), content(folder + "/a" + tag + ".zmf", 1, content(dir.filePath("p" + tag + ".zmf"), 8, program)));
+         }},
+    };
+    // The door of the content shown is clicked.
+    const auto clickDoor = [&] {
+        pointAt(kDoor.center());
+        ASSERT_TRUE(waitUntil([&] { return !host.statusText().isEmpty(); })) << host.statusLog().join('|').toStdString();
+        QTest::mouseClick(host.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pagePoint(kDoor.center()));
+    };
+    const auto loads = [&](int n) {
+        return waitUntil([&] { return host.statusLog().count(QStringLiteral("Starting to load video ...")) == n && host.statusLog().last().isEmpty() && videoWidget(); }, 15000)
+               && waitUntil([&] { return mediagen::FrameCode::read(frame()) > 0; }, 10000);
+    };
+    int n = 0;
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        const QString tag = QString::number(++n);
+        const QString marker = dir.filePath("marker" + tag);
+        const QString opened = route.write(tag, touch + QLatin1Char(' ') + marker);
+        prompts.clear();
+        ASSERT_TRUE(host.open(opened)) << texts().toStdString();
+        ASSERT_TRUE(loads(1)) << host.statusLog().join('|').toStdString() << texts().toStdString();
+        EXPECT_EQ(host.pageFromNetwork(), route.asks && !route.linked);
+        if (route.linked) {
+            ASSERT_NO_FATAL_FAILURE(clickDoor());
+            ASSERT_TRUE(loads(2)) << host.statusLog().join('|').toStdString() << texts().toStdString();
+            EXPECT_TRUE(host.handOffs().empty());
+        }
+        if (route.asks) prompts.answer(vbNo);
+        ASSERT_NO_FATAL_FAILURE(clickDoor());
+        if (!route.asks) {
+            EXPECT_TRUE(waitUntil([&] { return QFile::exists(marker); })) << texts().toStdString();
+            EXPECT_TRUE(prompts.shown().empty()) << texts().toStdString();
+        } else {
+            if (!waitUntil([&] { return !prompts.shown().empty(); })) {
+                ADD_FAILURE() << "no question: " << texts().toStdString();
+                host.close();
+                Pump::run();
+                continue;
+            }
+            EXPECT_EQ(prompts.shown().size(), 1u) << texts().toStdString();
+            EXPECT_TRUE(prompts.shown()[0].text.contains(marker)) << texts().toStdString();
+            Pump::run();
+            EXPECT_FALSE(QFile::exists(marker));
+            prompts.answer(vbYes);
+            ASSERT_NO_FATAL_FAILURE(clickDoor());
+            EXPECT_TRUE(waitUntil([&] { return QFile::exists(marker); })) << texts().toStdString();
+            EXPECT_EQ(prompts.shown().size(), 2u) << texts().toStdString();
+        }
+        host.close();
+        Pump::run();
+    }
+    for (const QString& name : QDir(folder).entryList({"page*", "a*.zmf", "p*.zmf"}, QDir::Files)) QFile::remove(folder + QLatin1Char('/') + name);
+    PathModel::setShareRoot(QString());
+    prompts.clear();
+    EXPECT_EQ(BrowserFunctions::liveAllocations(), 0);
 }
 
 TEST_F(NpHostEndToEndTest, TheAuthoringProgramsPluginTestPageLoads)

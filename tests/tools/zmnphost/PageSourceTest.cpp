@@ -6,6 +6,8 @@
 #include "platform/system/PathModel.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zm::nphost;
@@ -64,6 +66,39 @@ TEST(PageSourceTest, DrivePathsOfAFilePageMapThroughTheirRoots)
     EXPECT_EQ(resolved->toString(), QStringLiteral("file:///mnt/d/clips/x.zmf"));
     EXPECT_FALSE(PageSource::resolve(QUrl(QStringLiteral("http://h/page.htm")), QStringLiteral("D:\\clips\\x.zmf")).has_value());
     zm::PathModel::setDriveRoot(QLatin1Char('D'), QString());
+}
+
+// A share's names stay a share's (the viewer copies them as network content), read through the
+// share root; a page counts as network content by its name or by the file read.
+TEST(PageSourceTest, SharePagesStayTheSharesAndCountAsNetworkContent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("srv/sh")));
+    zm::PathModel::setShareRoot(dir.path());
+    const QString file = dir.filePath(QStringLiteral("srv/sh/page.htm"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<embed src=a.zmf>");
+    out.close();
+    for (const char* name : {"\\\\srv\\sh\\page.htm", "file:////srv/sh/page.htm", "file://srv/sh/page.htm"}) {
+        SCOPED_TRACE(name);
+        const auto page = PageSource::pageUrl(QString::fromLatin1(name));
+        ASSERT_TRUE(page.has_value());
+        const FetchedFile read = PageSource::fetchPage(*page);
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        EXPECT_EQ(read.bytes, QByteArray("<embed src=a.zmf>"));
+        EXPECT_TRUE(PageSource::fromNetwork(*page, read));
+        const auto embedded = PageSource::resolve(*page, QStringLiteral("a.zmf"));
+        ASSERT_TRUE(embedded.has_value());
+        EXPECT_EQ(embedded->toLocalFile(), QStringLiteral("//srv/sh/a.zmf"));
+    }
+    const auto byPath = PageSource::pageUrl(file);
+    EXPECT_TRUE(PageSource::fromNetwork(*byPath, PageSource::fetchPage(*byPath)));  // under the share root
+    EXPECT_EQ(PageSource::resolve(QUrl(QStringLiteral("file:///p/page.htm")), QStringLiteral("\\\\srv\\sh\\a.zmf"))->toLocalFile(), QStringLiteral("//srv/sh/a.zmf"));
+    zm::PathModel::setShareRoot(QString());
+    const QUrl own = QUrl::fromLocalFile(dir.filePath(QStringLiteral("own.htm")));
+    EXPECT_FALSE(PageSource::fromNetwork(own, FetchedFile{dir.filePath(QStringLiteral("own.htm")), {}, {}}));
+    EXPECT_TRUE(PageSource::fromNetwork(QUrl(QStringLiteral("http://h/p.htm")), FetchedFile{}));
 }
 
 TEST(PageSourceTest, PagesNamedOnTheCommandLine)
