@@ -17,6 +17,9 @@ packages=(
   # The export's file is checked by players we did not write; next to ffmpeg, mpv adds a few
   # small libraries (about 2.5 MB).
   mpv
+  # mkvextract finds the export's image-map track, which players leave alone (about 7 MB, 33 MB
+  # installed with its Qt 5 core).
+  mkvtoolnix
   xvfb xauth openbox x11-utils wmctrl xdotool
 )
 # clang and its sanitizer runtimes only for the libFuzzer and ThreadSanitizer builds (scripts/fuzz.sh).

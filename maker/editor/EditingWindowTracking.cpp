@@ -12,6 +12,7 @@
 #include "platform/system/Prompts.h"
 #include "platform/system/Pump.h"
 #include "platform/ui/Canvas.h"
+#include "track/TrackReach.h"
 
 #include <QPushButton>
 
@@ -104,7 +105,9 @@ void EditingWindow::TrackProc(std::int32_t lastFrame)
     box->setRight(roundEven(selected->x2() * s.W / s.SW));
     box->setBottom(roundEven(selected->y2() * s.H / s.SH));
     tracker->SetHotSpot(box.get());
-    tracker->SetTrackScale(20, 20, 1, 1);
+    // The search reaches ten pixels of the pane either way, whatever the video's own size.
+    const auto extent = tracer::paneSearchExtent(s.W, s.H, canvas->width(), canvas->height());
+    tracker->SetTrackScale(extent.x, extent.y, 1, 1);
     const QString objName = selected->ObjName();
     const auto shape = selected->Shape();
     const std::int32_t end = lastFrame > 0 ? std::min(lastFrame, gVideoFrames) : gVideoFrames;

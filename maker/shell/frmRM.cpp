@@ -2,6 +2,7 @@
 
 #include "interfaces/Netsound.h"
 #include "maker/shell/DialogGeometry.h"
+#include "maker/shell/ExportRunFolder.h"
 #include "maker/shell/ImageMapWriter.h"
 #include "maker/shell/MakerTexts.h"
 #include "maker/shell/MergeTool.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -287,7 +287,8 @@ void frmRM::CommandStart_Click()
 
     QDir().mkpath(runsFolder());
     QFile::setPermissions(runsFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    run_ = std::make_unique<QTemporaryDir>(runsFolder() + QStringLiteral("/run-XXXXXX"));
+    // Folders of runs that were killed go first: no living export holds them.
+    run_ = std::make_unique<ExportRunFolder>(runsFolder());
     if (!run_->isValid()) {
         msgBox(run_->errorString(), vbOKOnly, kAppTitle);
         cleanUp();

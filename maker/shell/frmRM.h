@@ -6,7 +6,8 @@
 //
 // One instance serves the program run: the texts and codec chosen at a Start are shown again at
 // the next opening. Each run keeps its temporary files in a private folder of its own (in the
-// per-user cache), which goes with every end of the run.
+// per-user cache), which goes with every end of the run; a run's start removes the folders of runs
+// that were killed (ExportRunFolder).
 
 #include "interfaces/zmData.h"
 #include "maker/shell/ExportGraph.h"
@@ -23,10 +24,10 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSlider;
-class QTemporaryDir;
 
 namespace zm::maker {
 
+class ExportRunFolder;
 class cZelmarin;
 
 class frmRM : public QDialog {
@@ -122,7 +123,7 @@ private:
 
     // The running export.
     std::unique_ptr<ExportGraph> graph_;
-    std::unique_ptr<QTemporaryDir> run_;
+    std::unique_ptr<ExportRunFolder> run_;
     bool mFinished = false;
     QString programFolder_;
     ExportGraphFactory graphFactory_;

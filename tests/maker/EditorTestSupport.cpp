@@ -5,6 +5,7 @@
 #include "tools/mediagen/FrameCode.h"
 
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QTest>
 
@@ -84,6 +85,22 @@ void EditorFixture::drawRectangle(FrameWindow& frame, EditingWindow& w, QPoint f
         QCoreApplication::sendEvent(c, &move);
     }
     QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, widgetPoint(w, to));
+}
+
+QString EditorFixture::drawLinkedHotspot(FrameWindow& frame, EditingWindow& w, const QRect& box)
+{
+    drawRectangle(frame, w, box.topLeft(), box.bottomRight());
+    press(w, box.center(), Qt::RightButton);
+    QAction* newObject = nullptr;
+    for (QAction* a : w.hotspotMenu()->actions())
+        if (a->menu())
+            for (QAction* item : a->menu()->actions())
+                if (item->text() == "New Object ...") newObject = item;
+    if (!newObject) return {};
+    newObject->trigger();
+    const QString name = w.selectedObjectName();
+    press(w, box.center());
+    return name;
 }
 
 }  // namespace zmtest

@@ -37,6 +37,9 @@ public:
     // Chooses the frame's rectangle tool and draws with real pointer events (video pixels).
     static void drawRectangle(zm::maker::FrameWindow& frame, zm::maker::EditingWindow& w, QPoint from, QPoint to);
     static void press(zm::maker::EditingWindow& w, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+    // Draws `box` (video pixels) with the pointer, links it to a new object through the hotspot
+    // menu and selects it; the object's name, empty when the menu has no "New Object ...".
+    static QString drawLinkedHotspot(zm::maker::FrameWindow& frame, zm::maker::EditingWindow& w, const QRect& box);
     static QPoint widgetPoint(zm::maker::EditingWindow& w, QPoint video);
 };
 

@@ -210,7 +210,7 @@ TEST_P(ExportOfAClip, BecomesAFileOtherPlayersReadWithItsMapAndTexts)
     ASSERT_TRUE(found.ok) << found.error.toStdString();
     EXPECT_EQ(found.video, 1);
     EXPECT_EQ(found.audio, sound ? 1 : 0);
-    EXPECT_EQ(found.subtitles, 1);
+    EXPECT_EQ(found.subtitles, 0);  // the map is no text for players
     EXPECT_NEAR(found.seconds, 2.0, 0.3);
 
     // Our own reading of the map track: the packets of the map the run wrote. The plug-in numbers
@@ -227,10 +227,10 @@ TEST_P(ExportOfAClip, BecomesAFileOtherPlayersReadWithItsMapAndTexts)
         EXPECT_EQ((*cues)[i].bytes.mid(2), packets->packets[i].bytes.mid(2)) << i;
     }
 
-    // ffprobe's and ffmpeg's: the streams, the texts as typed, the map's cues.
+    // ffprobe's: the streams (no type named for the map's), the texts as typed, the map's packets.
     const zmtest::ProbedFile probed = zmtest::ffprobe(output);
     ASSERT_TRUE(probed.ok) << probed.error.toStdString();
-    EXPECT_EQ(probed.types(), sound ? QStringList({"video", "audio", "subtitle"}) : QStringList({"video", "subtitle"}));
+    EXPECT_EQ(probed.types(), sound ? QStringList({"video", "audio", ""}) : QStringList({"video", ""}));
     EXPECT_EQ(probed.tags.value("title"), texts[0]);
     EXPECT_EQ(probed.tags.value("artist"), texts[1]);
     EXPECT_EQ(probed.tags.value("copyright"), texts[2]);
@@ -245,16 +245,22 @@ TEST_P(ExportOfAClip, BecomesAFileOtherPlayersReadWithItsMapAndTexts)
             EXPECT_FALSE(value.startsWith('"') && value.endsWith('"')) << value.toStdString();
         }
     }
-    const auto textCues = zmtest::ffmpegTextCues(output, error);
-    ASSERT_TRUE(textCues) << error.toStdString();
-    ASSERT_EQ(textCues->size(), packets->packets.size());
-    for (std::size_t i = 0; i < textCues->size(); ++i) {
-        EXPECT_EQ((*textCues)[i].startMs, packets->packets[i].time) << i;
-        EXPECT_EQ(QByteArray::fromBase64((*textCues)[i].text), (*cues)[i].bytes) << i;
+    const int mapStream = int(probed.streams.size()) - 1;
+    const auto probedPackets = zmtest::ffprobePackets(output, mapStream, error);
+    ASSERT_TRUE(probedPackets) << error.toStdString();
+    ASSERT_EQ(probedPackets->size(), packets->packets.size());
+    for (std::size_t i = 0; i < probedPackets->size(); ++i) {
+        EXPECT_EQ((*probedPackets)[i].startMs, packets->packets[i].time) << i;
+        EXPECT_EQ((*probedPackets)[i].size, (*cues)[i].bytes.size()) << i;
     }
 
+    // A desktop player on GStreamer's playbin, subtitles on, draws no text and ends with the clip.
+    const zmtest::PlaybinRun played = zmtest::playbinWithText(output, 30);
+    EXPECT_TRUE(played.ended) << played.errors.join('\n').toStdString();
+    EXPECT_EQ(played.textStreams, 0);
+
     // Read through without a warning.
-    EXPECT_EQ(zmtest::ffmpegWarnings(output), QStringList());
+    EXPECT_EQ(zmtest::ffmpegWarnings(output, mapStream), QStringList());
     if (zmtest::mpvInstalled()) {
         EXPECT_EQ(zmtest::mpvWarnings(output), QStringList());
     }

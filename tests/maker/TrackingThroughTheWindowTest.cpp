@@ -82,17 +82,8 @@ TEST_F(TrackingThroughTheWindow, TheOutlineStaysOnAFastSquareForAHundredFramesAn
 
         // Drawn with the pointer, linked to a new object through the hotspot menu, selected.
         const QRect start = clip.at(1);
-        drawRectangle(*frame, *w, start.topLeft(), start.bottomRight());
-        press(*w, start.center(), Qt::RightButton);
-        QAction* newObject = nullptr;
-        for (QAction* a : w->hotspotMenu()->actions())
-            if (a->menu())
-                for (QAction* item : a->menu()->actions())
-                    if (item->text() == "New Object ...") newObject = item;
-        ASSERT_TRUE(newObject);
-        newObject->trigger();
-        const QString name = w->selectedObjectName();
-        press(*w, start.center());
+        const QString name = drawLinkedHotspot(*frame, *w, start);
+        ASSERT_FALSE(name.isEmpty());
         ASSERT_TRUE(w->ZelEdit()->SelectedHotspot() && w->ZelEdit()->SelectedHotspot()->LinkedToObject());
 
         // While the run goes on, each outline found is shown over the frame after it.

@@ -1,6 +1,7 @@
 #include "tests/support/OutsidePlayers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gst/gst.h>
+
+#include <cmath>
+#include <utility>
 
 namespace zmtest {
 
@@ -57,14 +61,6 @@ QStringList lines(const QByteArray& text)
     return out;
 }
 
-qint64 srtTime(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d+):(\\d+):(\\d+),(\\d+)$"));
-    const auto m = form.match(text.trimmed());
-    if (!m.hasMatch()) return -1;
-    return ((m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong()) * 60 + m.captured(3).toLongLong()) * 1000 + m.captured(4).toLongLong();
-}
-
 }  // namespace
 
 QStringList ProbedFile::types() const
@@ -93,31 +89,73 @@ ProbedFile ffprobe(const QString& path)
     return file;
 }
 
-std::optional<std::vector<TextCue>> ffmpegTextCues(const QString& path, QString& error)
+std::optional<std::vector<ProbedPacket>> ffprobePackets(const QString& path, int stream, QString& error)
 {
-    const Run run = runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-copyts", "-i", path, "-map", "0:s:0", "-c:s", "copy", "-f", "srt", "-"});
+    const Run run = runTool(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", QString::number(stream), "-show_packets",
+                                                         "-show_entries", "packet=pts_time,duration_time,size", "-of", "json", path});
     if (!run.started || run.status != 0) {
-        error = run.started ? QString::fromUtf8(run.err) : QStringLiteral("ffmpeg cannot be run");
+        error = run.started ? QString::fromUtf8(run.err) : QStringLiteral("ffprobe cannot be run");
         return std::nullopt;
     }
-    std::vector<TextCue> cues;
-    const QString text = QString::fromUtf8(run.out).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (const QString& block : text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
-        const QStringList parts = block.trimmed().split('\n');
-        if (parts.size() < 3) continue;
-        const QStringList times = parts[1].split(QStringLiteral(" --> "));
-        if (times.size() != 2) continue;
-        cues.push_back({srtTime(times[0]), srtTime(times[1]), parts.mid(2).join('\n').toUtf8()});
+    std::vector<ProbedPacket> packets;
+    const auto ms = [](const QJsonValue& v) { return qint64(std::llround(v.toString().toDouble() * 1000)); };
+    for (const QJsonValue& v : QJsonDocument::fromJson(run.out).object().value("packets").toArray()) {
+        const QJsonObject p = v.toObject();
+        packets.push_back({ms(p.value("pts_time")), ms(p.value("duration_time")), p.value("size").toString().toInt()});
     }
-    return cues;
+    return packets;
 }
 
-QStringList ffmpegWarnings(const QString& path)
+std::optional<ExtractedTrack> mkvextract(const QString& path, int track, QString& error)
 {
-    // Every stream is read, sound and picture decoded, the text copied.
-    const Run run = runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "warning", "-i", path, "-map", "0", "-c:s", "copy", "-f", "null", "-"});
+    QTemporaryDir dir;
+    const QString raw = dir.filePath(QStringLiteral("track.raw")), times = dir.filePath(QStringLiteral("times.txt"));
+    const Run info = runTool(QStringLiteral("mkvinfo"), {path});
+    const Run extract = runTool(QStringLiteral("mkvextract"), {path, "tracks", "--raw", QStringLiteral("%1:%2").arg(track).arg(raw)});
+    const Run stamps = runTool(QStringLiteral("mkvextract"), {path, "timestamps_v2", QStringLiteral("%1:%2").arg(track).arg(times)});
+    for (const Run* r : {&info, &extract, &stamps})
+        if (!r->started || r->status != 0) {
+            error = r->started ? QString::fromUtf8(r->out + r->err) : QStringLiteral("mkvtoolnix cannot be run");
+            return std::nullopt;
+        }
+    ExtractedTrack out;
+    // mkvinfo names each track "Track number: N (track ID for mkvmerge & mkvextract: ID)".
+    const QString marker = QStringLiteral("track ID for mkvmerge & mkvextract: %1)").arg(track);
+    bool inTrack = false;
+    for (const QString& line : lines(info.out)) {
+        if (line.contains(QLatin1String("Track number:"))) inTrack = line.contains(marker);
+        if (inTrack && line.contains(QLatin1String("+ Name: "))) out.name = line.mid(line.indexOf(QLatin1String("+ Name: ")) + 8);
+    }
+    QFile rawFile(raw), timesFile(times);
+    if (!rawFile.open(QIODevice::ReadOnly) || !timesFile.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("mkvextract wrote nothing");
+        return std::nullopt;
+    }
+    out.bytes = rawFile.readAll();
+    for (const QString& line : lines(timesFile.readAll()))
+        if (!line.startsWith('#')) out.timesMs.push_back(line.toLongLong());
+    return out;
+}
+
+QStringList ffmpegWarnings(const QString& path, int unknownStream)
+{
+    // Picture and sound decoded, any text copied; a stream of a codec ffmpeg does not know it can
+    // neither decode nor copy.
+    const Run run = runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "warning", "-i", path, "-map", "0:v?", "-map", "0:a?", "-map", "0:s?",
+                                                       "-c:s", "copy", "-f", "null", "-"});
     if (!run.started) return {QStringLiteral("ffmpeg cannot be run")};
-    QStringList out = lines(run.err);
+    QStringList out;
+    const QString unknown = QStringLiteral("Could not find codec parameters for stream %1 (Unknown: none): unknown codec").arg(unknownStream);
+    bool advice = false;
+    for (const QString& line : lines(run.err)) {
+        // The note comes with advice on the next line.
+        if (std::exchange(advice, false) && line.startsWith(QLatin1String("Consider increasing"))) continue;
+        if (unknownStream >= 0 && line.endsWith(unknown)) {
+            advice = true;
+            continue;
+        }
+        out << line;
+    }
     if (run.status != 0) out << QStringLiteral("ffmpeg ended with status %1").arg(run.status);
     return out;
 }
@@ -131,10 +169,9 @@ QStringList mpvWarnings(const QString& path)
 {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("mpv.log"));
-    // Played through in real time (faster would tell of sound and picture out of step), the text
-    // track shown, nothing of the user's set-up read.
-    const Run run = runTool(QStringLiteral("mpv"), {"--no-config", "--vo=null", "--ao=null", "--sid=1",
-                                                    "--log-file=" + log, path});
+    // Played through in real time (faster would tell of sound and picture out of step), the
+    // tracks it chooses itself, nothing of the user's set-up read.
+    const Run run = runTool(QStringLiteral("mpv"), {"--no-config", "--vo=null", "--ao=null", "--log-file=" + log, path});
     if (!run.started) return {QStringLiteral("mpv cannot be run")};
     QFile file(log);
     if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("mpv wrote no log")};
@@ -203,6 +240,77 @@ QStringList gstreamerWarnings(const QString& path)
     gst_object_unref(bus);
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
+    return out;
+}
+
+}  // namespace zmtest
+
+namespace zmtest {
+
+namespace {
+
+struct PlaybinPictures {
+    GMutex lock;
+    std::map<quint64, QByteArray>* pictures;
+};
+
+void notePicture(GstElement*, GstBuffer* buffer, GstPad*, gpointer data)
+{
+    auto* seen = static_cast<PlaybinPictures*>(data);
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
+    gchar* sum = g_compute_checksum_for_data(G_CHECKSUM_MD5, map.data, map.size);
+    gst_buffer_unmap(buffer, &map);
+    g_mutex_lock(&seen->lock);
+    (*seen->pictures)[GST_BUFFER_PTS(buffer)] = QByteArray(sum);
+    g_mutex_unlock(&seen->lock);
+    g_free(sum);
+}
+
+}  // namespace
+
+PlaybinRun playbinWithText(const QString& path, int timeoutSeconds)
+{
+    if (!gst_is_initialized()) gst_init(nullptr, nullptr);
+    PlaybinRun out;
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    GError* error = nullptr;
+    GstElement* video = gst_parse_bin_from_description("videoconvert ! video/x-raw,format=RGBx ! fakesink name=pictures signal-handoffs=true sync=true",
+                                                       TRUE, &error);
+    if (!playbin || !video) {
+        out.errors << QStringLiteral("playbin cannot be built: %1").arg(error ? QString::fromUtf8(error->message) : QString());
+        g_clear_error(&error);
+        if (playbin) gst_object_unref(playbin);
+        return out;
+    }
+    PlaybinPictures seen{{}, &out.pictures};
+    g_mutex_init(&seen.lock);
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(video), "pictures");
+    g_signal_connect(sink, "handoff", G_CALLBACK(notePicture), &seen);
+    gst_object_unref(sink);
+    g_object_set(playbin, "uri", QUrl::fromLocalFile(path).toEncoded().constData(), "video-sink", video, "audio-sink",
+                 gst_element_factory_make("fakesink", nullptr), nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    gst_element_set_state(playbin, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(playbin);
+    while (clock.elapsed() < timeoutSeconds * 1000LL) {
+        GstMessage* m = gst_bus_timed_pop_filtered(bus, 100 * GST_MSECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_WARNING));
+        if (!m) continue;
+        const GstMessageType type = GST_MESSAGE_TYPE(m);
+        if (type == GST_MESSAGE_EOS) out.ended = true;
+        else out.errors << messageText(m);
+        gst_message_unref(m);
+        if (type != GST_MESSAGE_WARNING) break;
+    }
+    out.seconds = clock.elapsed() / 1000.0;
+    gint texts = -1;
+    g_object_get(playbin, "n-text", &texts, nullptr);
+    out.textStreams = texts;
+    gst_object_unref(bus);
+    gst_element_set_state(playbin, GST_STATE_NULL);
+    gst_object_unref(playbin);
+    g_mutex_clear(&seen.lock);
     return out;
 }
 

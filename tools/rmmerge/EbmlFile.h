@@ -23,8 +23,10 @@ inline constexpr std::uint32_t kSegment = 0x18538067, kSeekHead = 0x114D9B74, kS
                                kTracks = 0x1654AE6B, kTrackEntry = 0xAE, kTrackNumber = 0xD7, kTrackType = 0x83,
                                kName = 0x536E, kCluster = 0x1F43B675, kSimpleBlock = 0xA3, kCues = 0x1C53BB6B,
                                kCuePoint = 0xBB, kTags = 0x1254C367, kTag = 0x7373, kSimpleTag = 0x67C8,
-                               kTagString = 0x4487, kVoid = 0xEC;
-inline constexpr std::uint64_t kAudioTrack = 0x02, kSubtitleTrack = 0x11;
+                               kTagString = 0x4487, kVoid = 0xEC, kCodecId = 0x86, kFlagDefault = 0x88,
+                               kInfo = 0x1549A966, kTimecodeScale = 0x2AD7B1, kTimecode = 0xE7, kBlockGroup = 0xA0,
+                               kBlock = 0xA1, kBlockDuration = 0x9B;
+inline constexpr std::uint64_t kAudioTrack = 0x02, kSubtitleTrack = 0x11, kMetadataTrack = 0x21;
 }  // namespace ebml
 
 // Reads the header of the element whose ID is the first of `available` bytes, found at `offset`

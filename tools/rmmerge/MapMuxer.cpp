@@ -2,6 +2,7 @@
 
 #include "tools/rmmerge/PipelineRun.h"
 #include "tools/rmmerge/MatroskaFinish.h"
+#include "tools/rmmerge/MapTrackEntry.h"
 
 #include <gst/app/gstappsrc.h>
 
@@ -18,9 +19,9 @@ namespace zm::rmmerge {
 
 namespace {
 
-// The track name carries three blanks that the file's last step turns into the flag that makes
-// the track not a default one (matroskamux writes none and the format's default is "default").
-const std::string kPaddedTrackName = std::string(kMapTrackName) + "   ";
+// The track name carries spare blanks that give the file's last step the room to make the track
+// the map's own (MapTrackEntry).
+const std::string kPaddedTrackName = std::string(kMapTrackName) + std::string(kMapNameSpare, ' ');
 
 bool readableFile(const std::string& path, const char* what, std::string& error)
 {
@@ -112,10 +113,10 @@ bool queueCues(GstElement* appsrc, const std::vector<MapPacket>& packets)
     GstTagList* tags = gst_tag_list_new(GST_TAG_TITLE, kPaddedTrackName.c_str(), nullptr);
     gst_tag_list_set_scope(tags, GST_TAG_SCOPE_STREAM);
     if (!gst_element_send_event(appsrc, gst_event_new_tag(tags))) return false;
+    // The packets as they are: the muxer's text pad takes any bytes, and the track stops being
+    // text when the file is finished.
     for (const MapPacket& packet : packets) {
-        gchar* text = g_base64_encode(packet.bytes.data(), packet.bytes.size());
-        const gsize length = std::strlen(text);
-        GstBuffer* buffer = gst_buffer_new_wrapped(text, length);
+        GstBuffer* buffer = gst_buffer_new_memdup(packet.bytes.data(), packet.bytes.size());
         GST_BUFFER_PTS(buffer) = GstClockTime(packet.timeMs) * GST_MSECOND;
         GST_BUFFER_DURATION(buffer) = GstClockTime(packet.durationMs) * GST_MSECOND;
         if (gst_app_src_push_buffer(GST_APP_SRC(appsrc), buffer) != GST_FLOW_OK) return false;

@@ -1,8 +1,8 @@
 #pragma once
 // Joins the encoded sound (Ogg Opus), the encoded picture (Matroska, VP8) and the image map into
-// one Matroska file without re-encoding. The image map is a subtitle track (UTF-8 text, not a
-// default track) with one cue per packet: the packet's bytes in base64, at the packet's time and
-// for its block's duration. A missing or empty sound file stands for a clip without sound: the
+// one Matroska file without re-encoding. The image map is a track of its own (MapTrackEntry: no
+// player shows it) with one block per packet: the packet's bytes, at the packet's time and for
+// its block's duration. A missing or empty sound file stands for a clip without sound: the
 // output then holds the picture and the map only. The output appears whole or not at all: it is
 // written under a temporary name in the output's folder, mended (MatroskaFinish) and renamed into
 // place after the end of the stream.

@@ -1,6 +1,6 @@
 #include "tools/rmmerge/MatroskaFinish.h"
 
-#include "tools/rmmerge/TrackDefaultFlag.h"
+#include "tools/rmmerge/MapTrackEntry.h"
 
 #include <gst/gst.h>
 
@@ -25,7 +25,7 @@ std::set<std::uint64_t> independentTracks(const EbmlFile& file, const EbmlElemen
             const auto number = file.children(entry, ebml::kTrackNumber);
             if (types.empty() || number.empty()) continue;
             const std::uint64_t type = file.unsignedValue(types.front());
-            if (type == ebml::kAudioTrack || type == ebml::kSubtitleTrack) numbers.insert(file.unsignedValue(number.front()));
+            if (type == ebml::kAudioTrack || type == ebml::kSubtitleTrack || type == ebml::kMetadataTrack) numbers.insert(file.unsignedValue(number.front()));
         }
     return numbers;
 }
@@ -133,7 +133,7 @@ bool MatroskaFinish::run(int fd, const std::string& paddedMapName, const std::st
         return false;
     }
     return restoreTagTexts(file, segment, paddedMapName, mapName, error) && markKeyBlocks(file, segment, error)
-           && dropSparseIndex(file, segment, error) && clearDefaultFlag(fd, paddedMapName, error);
+           && dropSparseIndex(file, segment, error) && writeMapTrackEntry(fd, paddedMapName, error);
 }
 
 }  // namespace zm::rmmerge

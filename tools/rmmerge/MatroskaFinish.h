@@ -8,7 +8,7 @@
 //   and of the map track can be decoded on its own: those blocks get the flag.
 // - A sparse index: players take an index of fewer than four points as broken and ignore it, so
 //   such an index becomes void, with its entry in the seek head.
-// - The map track is not a default track (TrackDefaultFlag).
+// - The map track becomes the map's own track, which no player shows (MapTrackEntry).
 
 #include "tools/rmmerge/EbmlFile.h"
 

@@ -9,6 +9,7 @@
 #include "tools/rmmerge/PipelineRun.h"
 
 #include <QCoreApplication>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <QDir>
@@ -181,7 +182,9 @@ TEST_F(RmMerge, MergesVideoAudioAndTheMapCues)
     };
     EXPECT_EQ(capsOf(gst_discoverer_info_get_video_streams(info)), "video/x-vp8");
     EXPECT_EQ(capsOf(gst_discoverer_info_get_audio_streams(info)), "audio/x-opus");
-    EXPECT_EQ(capsOf(gst_discoverer_info_get_subtitle_streams(info)), "text/x-raw");
+    // The map is no stream for GStreamer: its demuxer drops a track of that kind.
+    EXPECT_EQ(capsOf(gst_discoverer_info_get_subtitle_streams(info)), "");
+    EXPECT_EQ(capsOf(gst_discoverer_info_get_stream_list(info)), "video/x-vp8audio/x-opus");
     EXPECT_GE(gst_discoverer_info_get_duration(info), 900 * GST_MSECOND);
     gst_discoverer_info_unref(info);
     g_object_unref(discoverer);
@@ -286,10 +289,12 @@ TEST_F(RmMerge, UsageAndDumpOfAFileWithoutAMap)
     EXPECT_TRUE(dump.errors.contains("no image-map track")) << dump.errors.toStdString();
 }
 
-// Players we did not write read the merged file as it was meant, without a warning: the texts as
-// typed, the map track by its name and not chosen by default, the map's cues, and a clean read
-// through by ffmpeg, mpv (where installed) and GStreamer. A clip without sound leaves no sound
-// file, or an empty one: the output then has the picture and the map.
+// Players we did not write read the merged file as it was meant: the texts as typed, the map
+// track by its name, a track none of them chooses to show (GStreamer's and mpv's demuxers drop
+// it, ffmpeg knows no codec for it), whose packets ffprobe and mkvextract still find at their
+// times; a clean read through by ffmpeg (but for its note on the map's unknown codec), mpv and
+// GStreamer. A clip without sound leaves no sound file, or an empty one: the output then has
+// the picture and the map.
 TEST_F(RmMerge, OtherPlayersReadTheFileAsMeantWithoutAWarning)
 {
     const QString empty = write("empty.ogg", "");
@@ -328,10 +333,11 @@ TEST_F(RmMerge, OtherPlayersReadTheFileAsMeantWithoutAWarning)
 
         const zmtest::ProbedFile probed = zmtest::ffprobe(m_output);
         ASSERT_TRUE(probed.ok) << probed.error.toStdString();
-        const QStringList types = c.sound ? QStringList{"video", "audio", "subtitle"} : QStringList{"video", "subtitle"};
+        // ffprobe names no type and no codec for the map's track.
+        const QStringList types = c.sound ? QStringList{"video", "audio", ""} : QStringList{"video", ""};
         EXPECT_EQ(probed.types(), types);
         const zmtest::ProbedStream& map = probed.streams.back();
-        EXPECT_EQ(map.codec, "subrip");
+        EXPECT_EQ(map.codec, "");
         EXPECT_EQ(map.tags.value("title"), "Image map");
         EXPECT_FALSE(map.isDefault);
         EXPECT_EQ(probed.streams.front().codec, "vp8");
@@ -352,24 +358,101 @@ TEST_F(RmMerge, OtherPlayersReadTheFileAsMeantWithoutAWarning)
             }
         }
 
+        // The packets as they are, at their times, for ffprobe and mkvtoolnix alike.
+        const int mapStream = int(probed.streams.size()) - 1;
         QString error;
-        const auto cues = zmtest::ffmpegTextCues(m_output, error);
-        ASSERT_TRUE(cues) << error.toStdString();
-        ASSERT_EQ(cues->size(), packets.packets.size());
-        for (std::size_t i = 0; i < cues->size(); ++i) {
-            EXPECT_EQ((*cues)[i].startMs, packets.packets[i].timeMs) << i;
-            const QByteArray bytes = QByteArray::fromBase64((*cues)[i].text);
-            ASSERT_EQ(std::size_t(bytes.size()), packets.packets[i].bytes.size()) << i;
-            EXPECT_TRUE(std::equal(bytes.begin() + 2, bytes.end(), packets.packets[i].bytes.begin() + 2,
+        const auto probedPackets = zmtest::ffprobePackets(m_output, mapStream, error);
+        ASSERT_TRUE(probedPackets) << error.toStdString();
+        const auto extracted = zmtest::mkvextract(m_output, mapStream, error);
+        ASSERT_TRUE(extracted) << error.toStdString();
+        EXPECT_EQ(extracted->name, "Image map");
+        ASSERT_EQ(probedPackets->size(), packets.packets.size());
+        // mkvextract's times end with the end of the last packet.
+        ASSERT_EQ(extracted->timesMs.size(), packets.packets.size() + 1);
+        EXPECT_EQ(extracted->timesMs.back(), packets.packets.back().timeMs + packets.packets.back().durationMs);
+        qsizetype at = 0;
+        for (std::size_t i = 0; i < packets.packets.size(); ++i) {
+            const std::vector<std::uint8_t>& packet = packets.packets[i].bytes;
+            EXPECT_EQ((*probedPackets)[i].startMs, packets.packets[i].timeMs) << i;
+            EXPECT_EQ(std::size_t((*probedPackets)[i].size), packet.size()) << i;
+            EXPECT_EQ(extracted->timesMs[i], packets.packets[i].timeMs) << i;
+            const QByteArray bytes = extracted->bytes.mid(at, qsizetype(packet.size()));
+            at += qsizetype(packet.size());
+            ASSERT_EQ(std::size_t(bytes.size()), packet.size()) << i;
+            EXPECT_TRUE(std::equal(bytes.begin() + 2, bytes.end(), packet.begin() + 2,
                                    [](char a, std::uint8_t b) { return std::uint8_t(a) == b; }))
                 << i;
         }
+        EXPECT_EQ(at, extracted->bytes.size());
 
-        EXPECT_EQ(zmtest::ffmpegWarnings(m_output), QStringList());
+        EXPECT_EQ(zmtest::ffmpegWarnings(m_output, mapStream), QStringList());
         if (zmtest::mpvInstalled()) {
             EXPECT_EQ(zmtest::mpvWarnings(m_output), QStringList());
         }
         EXPECT_EQ(zmtest::gstreamerWarnings(m_output), QStringList());
+    }
+}
+
+// GStreamer's playbin, as a desktop player uses it with subtitles on, draws nothing of the map
+// and ends with the clip; the map as the merge wrote it before, a UTF-8 subtitle track, was drawn
+// as text over every picture. Our reader reads both kinds.
+TEST_F(RmMerge, PlaybinDrawsNothingOfTheMapAndEndsWithTheClip)
+{
+    ASSERT_EQ(merge("rmscan.so", m_map, s_audio, s_video).status, 0);
+    const zmtest::PlaybinRun plain = zmtest::playbinWithText(s_video, 20);
+    const zmtest::PlaybinRun merged = zmtest::playbinWithText(m_output, 20);
+    ASSERT_TRUE(plain.ended) << plain.errors.join('\n').toStdString();
+    EXPECT_TRUE(merged.ended) << merged.errors.join('\n').toStdString();
+    EXPECT_EQ(merged.errors, QStringList());
+    EXPECT_LT(merged.seconds, 1.0 + 4.0);  // the clip's second, give or take a loaded machine
+    EXPECT_EQ(merged.textStreams, 0);
+    ASSERT_EQ(merged.pictures.size(), 15u);
+    EXPECT_EQ(merged.pictures, plain.pictures);
+
+    // The earlier kind, made as the merge made it: the packets in base64 as UTF-8 text cues.
+    MapPlugin plugin;
+    ASSERT_TRUE(plugin.load(QCoreApplication::applicationDirPath().toStdString() + "/plugins/merge", "rmscan.so"));
+    MapStream packets;
+    ASSERT_TRUE(plugin.read(m_map.toStdString(), packets));
+    const QString older = m_dir.path() + "/older.mkv";
+    std::string error;
+    GError* parseError = nullptr;
+    const ElementPtr pipeline(gst_parse_launch(("matroskamux name=mux ! filesink location=\"" + older.toStdString() + "\" filesrc location=\""
+                                                + s_video.toStdString() + "\" ! matroskademux ! queue ! mux.video_0 appsrc name=cues format=time"
+                                                  " caps=text/x-raw,format=utf8 ! queue ! mux.subtitle_0").c_str(),
+                                               &parseError));
+    ASSERT_TRUE(pipeline) << (parseError ? parseError->message : "");
+    GstElement* cues = gst_bin_get_by_name(GST_BIN(pipeline.get()), "cues");
+    gst_element_send_event(cues, gst_event_new_tag(gst_tag_list_new(GST_TAG_TITLE, "Image map", nullptr)));
+    for (const MapPacket& packet : packets.packets) {
+        gchar* text = g_base64_encode(packet.bytes.data(), packet.bytes.size());
+        GstBuffer* buffer = gst_buffer_new_wrapped(text, std::strlen(text));
+        GST_BUFFER_PTS(buffer) = packet.timeMs * GST_MSECOND;
+        GST_BUFFER_DURATION(buffer) = packet.durationMs * GST_MSECOND;
+        GstFlowReturn flow = GST_FLOW_OK;
+        g_signal_emit_by_name(cues, "push-buffer", buffer, &flow);
+        gst_buffer_unref(buffer);
+    }
+    GstFlowReturn flow = GST_FLOW_OK;
+    g_signal_emit_by_name(cues, "end-of-stream", &flow);
+    gst_object_unref(cues);
+    std::atomic<unsigned long> progress{0};
+    ASSERT_TRUE(playToEnd(pipeline.get(), progress, error)) << error;
+    const zmtest::PlaybinRun olderRun = zmtest::playbinWithText(older, 20);
+    EXPECT_EQ(olderRun.textStreams, 1);
+    EXPECT_NE(olderRun.pictures, plain.pictures);
+
+    for (const QString& path : {m_output, older}) {
+        MapCues read;
+        ASSERT_TRUE(MapCueReader::read(path.toStdString(), read, error)) << error;
+        EXPECT_TRUE(read.found);
+        ASSERT_EQ(read.cues.size(), packets.packets.size()) << path.toStdString();
+        for (std::size_t i = 0; i < read.cues.size(); ++i) {
+            EXPECT_EQ(read.cues[i].timeMs, packets.packets[i].timeMs) << i;
+            EXPECT_EQ(read.cues[i].durationMs, packets.packets[i].durationMs) << i;
+            ASSERT_EQ(read.cues[i].bytes.size(), packets.packets[i].bytes.size()) << i;
+            EXPECT_TRUE(std::equal(read.cues[i].bytes.begin() + 2, read.cues[i].bytes.end(), packets.packets[i].bytes.begin() + 2)) << i;
+        }
     }
 }
 
