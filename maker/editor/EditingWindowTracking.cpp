@@ -113,18 +113,21 @@ void EditingWindow::TrackProc(std::int32_t lastFrame)
     const std::int32_t end = lastFrame > 0 ? std::min(lastFrame, gVideoFrames) : gVideoFrames;
 
     std::vector<ComPtr<zeledit::I_cHotSpot>> found;
+    // The frame searched is the one GotoFrame drew: right after a step seek a program stream's
+    // position can still read the time of the picture the decoder started from.
     std::int32_t next = GetFrame() + 1;
+    std::int32_t current = next;
     // The run ends at the last frame too: a frame that no longer advances ends it.
     bool advanced = next <= end;
     if (advanced) {
-        GotoFrame(next);
-        advanced = GetFrame() == next;
+        GotoFrame(current);
+        advanced = current == next;
     }
     while (advanced && !trackStop_) {
         takeFrame();
         bool matched = false;
         if (failed(tracker->track(box.get(), &matched)) || !matched) break;
-        const std::int32_t at = GetFrame();
+        const std::int32_t at = current;
         const auto outline = foundOutline(*canvas, *selected, *box, s, at);
         if (!outline) break;
         found.push_back(outline);
@@ -132,9 +135,9 @@ void EditingWindow::TrackProc(std::int32_t lastFrame)
             emit trackProgress(at);
             break;
         }
-        next = at + 1;
-        GotoFrame(next);
-        if (GetFrame() != at + 1) break;
+        current = next = at + 1;
+        GotoFrame(current);
+        if (current != next) break;
         // The outline of this frame over the next one, so the author sees the run go (and can stop it).
         outline->Show();
         frame_.ShowStatus(QStringLiteral("%1 %2 %3 %4").arg(box->Left()).arg(box->Top()).arg(box->Right()).arg(box->Bottom()));

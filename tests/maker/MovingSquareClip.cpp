@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <QDebug>
@@ -24,8 +25,9 @@ QString MovingSquare::fileName() const
 {
     const QString path = QStringLiteral("square-%1x%2-%3f-%4s-%5p").arg(width).arg(height).arg(frames).arg(side).arg(step);
     // Squares that start or move elsewhere are named for it; the first clips keep their names.
-    if (stepY == 0 && left == 8 && top < 0) return path + QStringLiteral(".avi");
-    return path + QStringLiteral("-%1dy-%2x%3.avi").arg(stepY).arg(left).arg(top);
+    const QString ext = programStream ? QStringLiteral(".mpg") : QStringLiteral(".avi");
+    if (stepY == 0 && left == 8 && top < 0) return path + ext;
+    return path + QStringLiteral("-%1dy-%2x%3").arg(stepY).arg(left).arg(top) + ext;
 }
 
 namespace {
@@ -85,6 +87,21 @@ bool encode(const MovingSquare& clip, const QString& path, QString& error)
     return ok;
 }
 
+// The same pictures as MPEG-2 with B pictures in a program stream, the way authoring tools write them.
+bool toProgramStream(const QString& avi, const QString& path, QString& error)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                                            QStringLiteral("-i"), avi, QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"),
+                                            QStringLiteral("3"), QStringLiteral("-g"), QStringLiteral("12"), QStringLiteral("-bf"), QStringLiteral("2"),
+                                            QStringLiteral("-f"), QStringLiteral("vob"), path});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
+        error = QStringLiteral("ffmpeg: ") + QString::fromLocal8Bit(ffmpeg.readAllStandardError()) + ffmpeg.errorString();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString movingSquareClip(const MovingSquare& clip)
@@ -96,7 +113,16 @@ QString movingSquareClip(const MovingSquare& clip)
     // Written under a temporary name and renamed, so a parallel run never sees half a clip.
     const QString part = path + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
     QString error;
-    if (!encode(clip, part, error)) {
+    bool made = false;
+    if (clip.programStream) {
+        MovingSquare source = clip;
+        source.programStream = false;
+        const QString avi = movingSquareClip(source);
+        made = !avi.isEmpty() && toProgramStream(avi, part, error);
+    } else {
+        made = encode(clip, part, error);
+    }
+    if (!made) {
         QFile::remove(part);
         qWarning() << "moving-square clip:" << error;
         return QString();
