@@ -9,6 +9,7 @@
 #include "platform/net/DownloadFolder.h"
 #include "platform/system/Pump.h"
 #include "platform/system/ScriptedPrompts.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -48,10 +49,10 @@ protected:
     void SetUp() override
     {
         ManagerHost::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(server_.listening());
         touch_ = QStandardPaths::findExecutable(QStringLiteral("touch"));
-        if (touch_.isEmpty()) GTEST_SKIP() << "no touch program";
+        if (touch_.isEmpty()) ZM_MISSING() << "no touch program";
         // The host opens what LinkToZMF names from inside the event, as the viewing control does.
         onEvent_ = [this](const RaisedEvent& e) {
             if (e.id != ManEventId::LinkToZMF) return;

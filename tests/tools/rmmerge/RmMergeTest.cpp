@@ -3,6 +3,7 @@
 // plug-in names, missing inputs and a broken input leave no file behind.
 
 #include "tests/support/OutsidePlayers.h"
+#include "tests/support/TestNeeds.h"
 #include "tools/rmmerge/MapCueReader.h"
 #include "tools/rmmerge/MapPlugin.h"
 #include "tools/rmmerge/MatroskaFinish.h"
@@ -371,6 +372,7 @@ TEST_F(RmMerge, OtherPlayersReadTheFileAsMeantWithoutAWarning)
         }
         EXPECT_EQ(zmtest::gstreamerWarnings(m_output), QStringList());
     }
+    if (!zmtest::mpvInstalled()) ZM_MISSING() << "no mpv: its reading was not checked";
 }
 
 // Element headers: IDs of one to four bytes, sizes of one to eight, the unknown size.
