@@ -19,7 +19,9 @@ asan="$build-asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZM_SANITIZE=ON -DZM_BUILD_BENCH=OFF \
   -DZM_SUBSYSTEMS="data;pipeline;edit;track;bookmarks;widgets;manager;control;maker;player;plugin;export" >/dev/null
 cmake --build "$asan"
-export ASAN_OPTIONS=detect_leaks=0
+# Leaks are reported (what the libraries keep for the process's life is in tests/support/lsan.supp,
+# which every test's environment names).
+export ASAN_OPTIONS=detect_leaks=1
 (cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900 -L sanitize)
 (cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900 -LE sanitize -R '^test_(media|pipeline)')
 

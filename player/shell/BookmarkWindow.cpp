@@ -56,7 +56,7 @@ public:
         setDragDropMode(QAbstractItemView::DragDrop);
         // The pointer may rest near an edge: keep stepping while the drag stays over the tree.
         scrollTimer_.setInterval(50);
-        connect(&scrollTimer_, &QTimer::timeout, this, [this] { autoScroll(dragPos_); });
+        connect(&scrollTimer_, &QTimer::timeout, this, [this] { autoScroll(dragPos_, tickCount()); });
     }
 
     QString targetKey(const QPoint& pos) const
@@ -67,10 +67,10 @@ public:
         return BookmarkKeys::isBookmarkKey(key) ? key.left(key.size() - 4) : key;  // an item stands for its folder
     }
 
-    // One row up or down from the row at the pointer's height, when the tree's rules say so.
-    void autoScroll(const QPoint& pos)
+    // One row up or down from the row at the pointer's height, when the tree's rules say so at `tick`.
+    void autoScroll(const QPoint& pos, std::uint32_t tick)
     {
-        const auto step = BookmarkTree::autoScrollStep(pos.y(), viewport()->height(), tickCount(), lastScrollTick_);
+        const auto step = BookmarkTree::autoScrollStep(pos.y(), viewport()->height(), tick, lastScrollTick_);
         if (step == BookmarkTree::ScrollStep::None) return;
         QTreeWidgetItem* at = itemAt(QPoint(0, pos.y()));
         QTreeWidgetItem* next = !at ? nullptr : step == BookmarkTree::ScrollStep::Up ? itemAbove(at) : itemBelow(at);
@@ -93,7 +93,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override
     {
         dragPos_ = e->position().toPoint();
-        autoScroll(dragPos_);
+        autoScroll(dragPos_, tickCount());
         scrollTimer_.start();
         const QString source = e->mimeData()->text();
         const QString target = targetKey(e->position().toPoint());
@@ -281,7 +281,7 @@ QString BookmarkWindow::storeKey() const { return store_->CurrentFolderKey(); }
 
 QTreeWidget* BookmarkWindow::tree() const { return tree_; }
 
-void BookmarkWindow::dragOverScroll(const QPoint& viewportPos) { tree_->autoScroll(viewportPos); }
+void BookmarkWindow::dragOverScroll(const QPoint& viewportPos, std::uint32_t tick) { tree_->autoScroll(viewportPos, tick); }
 
 QPushButton* BookmarkWindow::button(const QString& caption) const
 {

@@ -54,8 +54,9 @@ public:
     void openInNewBrowser();
     // A drop of `source` onto the folder node `target` (from the tree or a test).
     bool dropOn(const QString& source, const QString& target, bool copy);
-    // The automatic scroll step of a drag over the tree at a point of its viewport.
-    void dragOverScroll(const QPoint& viewportPos);
+    // The automatic scroll step of a drag over the tree at a point of its viewport, at the tick
+    // count `tick` (ms).
+    void dragOverScroll(const QPoint& viewportPos, std::uint32_t tick);
 
     QTreeWidget* tree() const;
     FolderList* folderList() const { return folders_; }

@@ -14,6 +14,7 @@
 #include "tests/widgets/ControlTestSupport.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
@@ -1144,9 +1145,22 @@ TEST_F(ControlTest, DestructionStopsTheManagerBeforeItStopsListening)
 TEST_F(ControlTest, DestructionAfterMediaClearCallsNothing)
 {
     embed();
+    ComPtr<FakeManager> fake(FakeManager::last());
+    ASSERT_TRUE(fake);
     call("MediaClear");
-    site->close();
-    SUCCEED();
+    ASSERT_FALSE(fake->log.isEmpty());
+    EXPECT_EQ(fake->log.last(), QStringLiteral("MediaClear"));
+    EXPECT_EQ(fake->sinkCount(), 0);  // let go, its events no longer heard
+    fake->log.clear();
+    clearLog();
+    const QPointer<QWidget> shown(view());
+    ASSERT_TRUE(shown);
+    release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());  // the control has ended
+    EXPECT_TRUE(fake->log.isEmpty()) << fake->log.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(ControlTest, ConstructionDisablesTheManagersOwnMenuAndHistory)

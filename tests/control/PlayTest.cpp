@@ -12,6 +12,7 @@
 #include "platform/ui/WindowHandles.h"
 #include "tests/control/ControlMedia.h"
 #include "tests/control/HostFixture.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,9 +37,9 @@ class PlayTest : public HostFixture {
 protected:
     void SetUp() override
     {
-        if (!ClassRegistry::find(QString::fromLatin1(manager::ProgID_ZelmarinMan))) GTEST_SKIP() << "the manager library is not built";
+        if (!ClassRegistry::find(QString::fromLatin1(manager::ProgID_ZelmarinMan))) ZM_MISSING() << "the manager library is not built";
         const QString clip = controlClip(kWidth, kHeight, kFrames);
-        if (clip.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+        if (clip.isEmpty()) ZM_MISSING() << "no test clip on this machine";
         ContentSpec contentSpec;
         contentSpec.objects = {{QStringLiteral("door"), QRect(20, 20, 40, 40), actLinkToHTML, QStringLiteral("http://example.org/door.html"),
                          QStringLiteral("The front door")}};

@@ -15,6 +15,7 @@
 #include "tests/control/HostFixture.h"
 #include "tests/maker/EditorTestSupport.h"
 #include "tests/maker/MovingSquareClip.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -32,7 +33,7 @@ class AuthoringRoad : public zmtest::HostFixture {};
 TEST_F(AuthoringRoad, DrawTrackSaveAndHitInTheViewingControl)
 {
     if (!zmtest::allComponentsRegistered() || !ClassRegistry::find(QString::fromLatin1(manager::ProgID_ZelmarinMan)))
-        GTEST_SKIP() << "a library of the road is not in this build";
+        ZM_MISSING() << "a library of the road is not in this build";
     QTemporaryDir dir;
     zmtest::MovingSquare clip;
     clip.frames = 60;

@@ -6,6 +6,7 @@
 #include "platform/system/ScriptedPrompts.h"
 #include "tests/maker/EditorTestSupport.h"
 #include "tests/maker/MovingSquareClip.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -73,7 +74,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        if (!zmtest::allComponentsRegistered()) GTEST_SKIP() << "the hotspot editor or tracker is not built";
+        if (!zmtest::allComponentsRegistered()) ZM_MISSING() << "the hotspot editor or tracker is not built";
         clip.frames = 30;
         path = zmtest::movingSquareClip(clip);
         ASSERT_FALSE(path.isEmpty());
@@ -222,8 +223,10 @@ TEST_F(ClosingDuringCommands, TheWindowLivesUntilTheOutermostCommandHasReturnedT
 // window's close box, or the close button the window manager puts on the program's frame.
 TEST_F(ClosingDuringCommands, OnTheXServerThroughTheCloseBoxes)
 {
+    // The offscreen run leaves this test out (test_maker_editor's filter).
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || xdotool.isEmpty()) GTEST_SKIP() << "needs an X server and xdotool";
+    if (xdotool.isEmpty()) ZM_MISSING() << "no xdotool";
     const auto click = [&](QPoint at) {
         EXPECT_EQ(QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}), 0);
     };

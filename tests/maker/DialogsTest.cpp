@@ -11,6 +11,7 @@
 #include "platform/system/KeyStore.h"
 #include "platform/system/ScriptedPrompts.h"
 #include "tests/maker/MakerTestSupport.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -200,7 +201,7 @@ TEST(About, TheSystemInformationProgramStartsByItselfWithoutAShell)
 
 TEST(Maker, StartsChecksOpensAContentFileAndWritesItsTestPage)
 {
-    if (!zmtest::allComponentsRegistered()) GTEST_SKIP() << "a library of the program is not in this build";
+    if (!zmtest::allComponentsRegistered()) ZM_MISSING() << "a library of the program is not in this build";
     QTemporaryDir dir;
     const QString content = zmtest::writeContentFile(dir.filePath("tour.zmf"));
     SingleInstance instance(QStringLiteral("zmMakerEndToEnd"));

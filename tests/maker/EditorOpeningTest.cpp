@@ -7,6 +7,7 @@
 #include "platform/system/ScriptedPrompts.h"
 #include "tests/maker/MakerTestSupport.h"
 #include "tools/mediagen/ClipGenerator.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,7 +20,7 @@ namespace {
 
 TEST(EditorOpening, AFileOnTheCommandLineOpensInAWindowOfItsOwnSize)
 {
-    if (!zmtest::allComponentsRegistered()) GTEST_SKIP() << "a library of the program is not in this build";
+    if (!zmtest::allComponentsRegistered()) ZM_MISSING() << "a library of the program is not in this build";
     mediagen::ClipSpec clipSpec;
     clipSpec.container = mediagen::Container::AviMjpeg;
     clipSpec.frames = 40;

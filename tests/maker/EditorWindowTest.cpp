@@ -128,10 +128,10 @@ TEST_F(Editor, OpenErrorsAreToldByCodeAndKeepTheVideoAndItsFacts)
     std::vector<std::int16_t> codes;
     QObject::connect(w->ActiveMovie1(), &VideoDisplay::Error, w, [&](std::int16_t code, const QString&, const QString&, bool*) { codes.push_back(code); });
     for (const QString& path : {missing, junk}) {
+        const std::size_t told = codes.size();
         w->OpenVideoProc(path);
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return codes.size() > told; }, 10000)) << path.toStdString();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return codes.size() == 2; }, 10000));
     EXPECT_EQ(codes, (std::vector<std::int16_t>{VideoDisplay::ErrorMissingFile, VideoDisplay::ErrorUndecodable}));
     ASSERT_EQ(prompts.shown().size(), 2u);
     EXPECT_EQ(prompts.shown()[0].text, "Can't open the video \"" + missing + "\".\r\nIt's either missing or corrupt");

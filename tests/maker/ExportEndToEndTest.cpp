@@ -2,7 +2,7 @@
 // with a tone and without sound, with two objects through the real export graph, its two encoding
 // renderers, the image-map plug-in and the merge tool; the output plays with video, the audio if
 // the clip has sound, and the map track, whose cues are the packets the plug-in makes of the map
-// the run wrote. Players we did not write (ffprobe and ffmpeg, mpv where installed, GStreamer)
+// the run wrote. Players we did not write (ffprobe and ffmpeg, mpv, GStreamer)
 // read it with the texts as typed and without a warning.
 
 #include "maker/shell/MakerDialogs.h"
@@ -13,6 +13,7 @@
 #include "tests/maker/RmscanPackets.h"
 #include "tests/support/OutsidePlayers.h"
 #include "tools/mediagen/ClipGenerator.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -177,7 +178,7 @@ class ExportOfAClip : public ExportRoad, public ::testing::WithParamInterface<bo
 
 TEST_P(ExportOfAClip, BecomesAFileOtherPlayersReadWithItsMapAndTexts)
 {
-    if (!partsBuilt()) GTEST_SKIP() << "a part of the export is not in this build";
+    if (!partsBuilt()) ZM_MISSING() << "a part of the export is not in this build";
     const bool sound = GetParam();
     EditingWindow* w = windowWithClip(sound);
     ASSERT_TRUE(w);
@@ -261,10 +262,9 @@ TEST_P(ExportOfAClip, BecomesAFileOtherPlayersReadWithItsMapAndTexts)
 
     // Read through without a warning.
     EXPECT_EQ(zmtest::ffmpegWarnings(output, mapStream), QStringList());
-    if (zmtest::mpvInstalled()) {
-        EXPECT_EQ(zmtest::mpvWarnings(output), QStringList());
-    }
     EXPECT_EQ(zmtest::gstreamerWarnings(output), QStringList());
+    if (!zmtest::mpvInstalled()) ZM_MISSING() << "no mpv: its reading was not checked";
+    EXPECT_EQ(zmtest::mpvWarnings(output), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutSound, ExportOfAClip, ::testing::Bool(),
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutSound, ExportOfAClip, ::testing::Bool(),
 
 TEST_F(ExportRoad, CancelWhileTheMapIsWrittenLeavesNoFiles)
 {
-    if (!partsBuilt()) GTEST_SKIP() << "a part of the export is not in this build";
+    if (!partsBuilt()) ZM_MISSING() << "a part of the export is not in this build";
     EditingWindow* w = windowWithClip();
     ASSERT_TRUE(w);
     frmRM& dialog = frame->dialogs().exportDialog();

@@ -5,6 +5,7 @@
 #include "maker/shell/cZelmarin.h"
 #include "tests/maker/MakerTestSupport.h"
 #include "tests/maker/RmscanPackets.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QFile>
 
@@ -94,7 +95,7 @@ TEST_F(ImageMap, GoldenFileOfThreeFrames)
 
 TEST_F(ImageMap, TheImageMapPlugInReadsEveryBlockBack)
 {
-    if (!QFile::exists(zmtest::rmscanPlugin())) GTEST_SKIP() << "the image-map plug-in is not in this build";
+    if (!QFile::exists(zmtest::rmscanPlugin())) ZM_MISSING() << "the image-map plug-in is not in this build";
     // Quotes and line ends in links, corners left of the picture: all readable as written.
     auto file = documentWith(10, {
         {"Car", zmdata::shpRectangle, zmdata::actlinkToHTML, "http://example.com/a\"b\r\nc", 0, {{1, -4, 10, 50, 40}, {3, 20, 10, 70, 40}}},

@@ -7,6 +7,7 @@
 #include "platform/system/ScriptedPrompts.h"
 #include "platform/ui/Canvas.h"
 #include "tests/maker/EditorTestSupport.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        if (!zmtest::allComponentsRegistered()) GTEST_SKIP() << "the hotspot editor is not built";
+        if (!zmtest::allComponentsRegistered()) ZM_MISSING() << "the hotspot editor is not built";
         w = newWindow();
         w->popup = [this](QMenu& m) { popups << m.title(); };
         ASSERT_TRUE(openClip(*w, 40));
@@ -374,9 +375,10 @@ TEST_F(ObjectList, KeyFrameRowsShowTheKeyFrameOrTheEndFramePicture)
 // xdotool, into the shown window. Runs where the test program is on the xcb platform.
 TEST_F(ObjectList, F2RenameTypedOnTheXServerReachesTheSavedFile)
 {
+    // The offscreen run leaves this test out (test_maker_editor's filter).
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || xdotool.isEmpty())
-        GTEST_SKIP() << "needs an X server and xdotool";
+    if (xdotool.isEmpty()) ZM_MISSING() << "no xdotool";
     const auto x = [&](const QStringList& args) { EXPECT_EQ(QProcess::execute(xdotool, args), 0) << args.join(' ').toStdString(); };
     frame->activateWindow();
     // The whole window in view, whatever state the frame opened it in.

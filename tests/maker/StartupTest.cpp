@@ -7,6 +7,7 @@
 #include "maker/shell/SingleInstance.h"
 #include "platform/system/ScriptedPrompts.h"
 #include "tests/maker/MakerTestSupport.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -46,7 +47,7 @@ QString registryWithout(const QTemporaryDir& dir, const QStringList& leftOut)
 
 TEST(Startup, AMissingLibraryIsNamedAndNoLaterClassIsTried)
 {
-    if (!zmtest::allComponentsRegistered()) GTEST_SKIP() << "a library of the program is not in this build";
+    if (!zmtest::allComponentsRegistered()) ZM_MISSING() << "a library of the program is not in this build";
     struct Case {
         QStringList leftOut;
         const char* fileName;
@@ -89,7 +90,7 @@ TEST(Startup, AFailedCheckEndsTheProgramWithoutAFrame)
 
 TEST(Startup, AnEmptyCommandLineGivesAMaximisedUntitled1AndReady)
 {
-    if (!zmtest::allComponentsRegistered()) GTEST_SKIP() << "a library of the program is not in this build";
+    if (!zmtest::allComponentsRegistered()) ZM_MISSING() << "a library of the program is not in this build";
     SingleInstance instance(QStringLiteral("zmMakerEmptyTest"));
     ScriptedPrompts prompts;
     const StartResult result = startMaker(QString(), instance);

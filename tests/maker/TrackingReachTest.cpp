@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "tests/maker/EditorTestSupport.h"
 #include "tests/maker/MovingSquareClip.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        if (!zmtest::allComponentsRegistered()) GTEST_SKIP() << "the hotspot editor or tracker is not built";
+        if (!zmtest::allComponentsRegistered()) ZM_MISSING() << "the hotspot editor or tracker is not built";
     }
 
     // Tracks the square from its first frame through the real window and answers how many frames

@@ -11,6 +11,7 @@
 #include "platform/system/PathModel.h"
 #include "platform/system/Pump.h"
 #include "platform/system/ScriptedPrompts.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,10 +47,10 @@ protected:
     void SetUp() override
     {
         ManagerHost::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(server_.listening());
         touch_ = QStandardPaths::findExecutable(QStringLiteral("touch"));
-        if (touch_.isEmpty()) GTEST_SKIP() << "no touch program";
+        if (touch_.isEmpty()) ZM_MISSING() << "no touch program";
         // The host opens what LinkToZMF names from inside the event, as the viewing control does;
         // a web link's target is opened after it, as a browser does.
         onEvent_ = [this](const RaisedEvent& e) {

@@ -4,6 +4,7 @@
 #include "platform/system/Pump.h"
 #include "platform/ui/WindowHandles.h"
 #include "tools/mediagen/ClipGenerator.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
@@ -43,12 +44,12 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
 void ManagerHost::SetUp()
 {
     clip_ = managerClip();
-    if (clip_.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+    if (clip_.isEmpty()) ZM_MISSING() << "no test clip on this machine";
     QFile::copy(clip_, dir_.filePath(QStringLiteral("clip.avi")));
     host_.resize(320, 240);
     host_.show();
     hostHandle_ = WindowHandles::registerWidget(&host_);
-    if (!createManager()) GTEST_SKIP() << "the manager library is not built";
+    if (!createManager()) ZM_MISSING() << "the manager library is not built";
 }
 
 void ManagerHost::TearDown()

@@ -4,6 +4,7 @@
 
 #include "interfaces/ZmFilter.h"
 #include "platform/media/FilterGraph.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         clip_ = effectsClip();
-        if (clip_.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+        if (clip_.isEmpty()) ZM_MISSING() << "no test clip on this machine";
     }
     QString clip_;
 };

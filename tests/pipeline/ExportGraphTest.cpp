@@ -14,6 +14,7 @@
 #include "tests/pipeline/FakeContent.h"
 #include "tests/support/MediaProbe.h"
 #include "tools/mediagen/ClipGenerator.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -215,9 +216,9 @@ protected:
     void SetUp() override
     {
         if (!realAudio()) fake_.emplace();
-        else if (!ClassRegistry::find(CLSID_NetsoundRenderer.toString())) GTEST_SKIP() << "libNetsound is not registered";
+        else if (!ClassRegistry::find(CLSID_NetsoundRenderer.toString())) ZM_MISSING() << "libNetsound is not registered";
         clip_ = clipWithSound();
-        if (clip_.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+        if (clip_.isEmpty()) ZM_MISSING() << "no test clip on this machine";
         graph_ = FilterGraph::create();
         graph_.query<IMediaGraph>()->setAudioSink(QStringLiteral("fakesink"));
         server_ = make<pipeline::ZelFilGraph>(graph_);
@@ -340,7 +341,7 @@ TEST(ExportWithoutEffectsTest, NoEffectsFilterNoTee)
 {
     // Without a content route there is no effects filter to put the tee after: 13, no crash.
     const QString clip = clipWithSound();
-    if (clip.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+    if (clip.isEmpty()) ZM_MISSING() << "no test clip on this machine";
     FakeAudioClass fake;
     QTemporaryDir dir;
     auto server = newServer();

@@ -10,6 +10,7 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/ui/WindowHandles.h"
 #include "tools/mediagen/FrameCode.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -273,7 +274,7 @@ TEST(ServerDispatchTest, ScriptingPagesAndExportWithoutGraph)
 TEST_F(ServerTest, RealContentFileByBothRoutes)
 {
     auto doc = ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId));
-    if (!doc) GTEST_SKIP() << "zmData is not built";
+    if (!doc) ZM_MISSING() << "zmData is not built";
     doc->SetVideoWidth(160);
     doc->SetVideoHeight(120);
     doc->SetVideoFrameRate(25.0f);
@@ -345,7 +346,7 @@ TEST_F(ServerTest, OldFormatKeyFramesShowOnTheirOwnPictures)
 {
     // File frame 30 is the 31st picture, bar-coded 30: its white outline shows there and on no
     // other picture, in format 1.2 and in format 1.0, whose frames count in the video's rate.
-    if (!ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId))) GTEST_SKIP() << "zmData is not built";
+    if (!ClassRegistry::create<zmdata::_cZmFile>(QString::fromLatin1(zmdata::kZmFileProgId))) ZM_MISSING() << "zmData is not built";
     QTemporaryDir dir;
     for (bool format12 : {true, false}) {
         const QString path = dir.filePath(format12 ? QStringLiteral("old12.zmf") : QStringLiteral("old10.zmf"));

@@ -50,13 +50,13 @@ TEST(ProgramLauncherTest, StartsAProgramWithoutAShell)
     const QString script = dir.filePath("write marker.sh");
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$2\"\n");
+    // The marker appears only once written whole (renamed into place), so the test reads it complete.
+    f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$2.part\" && mv \"$2.part\" \"$2\"\n");
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Shell syntax in an argument arrives as it is.
     ASSERT_TRUE(ProgramLauncher::startCommandLine(QStringLiteral("\"%1\" \"$(echo x);y\" \"%2\"").arg(script, marker)));
     ASSERT_TRUE(waitForFile(marker));
-    QThread::msleep(50);
     QFile m(marker);
     ASSERT_TRUE(m.open(QIODevice::ReadOnly));
     EXPECT_EQ(m.readAll(), QByteArray("$(echo x);y"));

@@ -13,6 +13,7 @@
 #include "player/shell/WrappingCheckBox.h"
 #include "platform/system/Pump.h"
 #include "tests/support/RecordedBrowser.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QCheckBox>
 #include <QScrollBar>
@@ -54,7 +55,7 @@ protected:
     void SetUp() override
     {
         store = ClassRegistry::create<_cPlayBookmark>(QStringLiteral("Favlist.cPlayBookmark"));
-        if (!store) GTEST_SKIP() << "the bookmark library is not built";
+        if (!store) ZM_MISSING() << "the bookmark library is not built";
         root = makeFolder(QStringLiteral("Zelmarin Bookmarks"), nullptr);
         store->SetBmkFolder(root.get());
         a = makeFolder(QStringLiteral("A"), root.get());
@@ -209,16 +210,16 @@ TEST_F(BookmarkTest, WindowScrollsTheTreeWhileDraggingNearItsBottom)
     QScrollBar* bar = window.tree()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(0);
-    const auto dragAt = [&](int y) { window.dragOverScroll(QPoint(10, y)); };
-    dragAt(viewport->height() / 2);  // takes the tick: no step within the next 300 ms
-    dragAt(viewport->height() - 3);
+    const auto dragAt = [&](int y, std::uint32_t tick) { window.dragOverScroll(QPoint(10, y), tick); };
+    dragAt(viewport->height() / 2, 5000);  // takes the tick: no step within the next 300 ms
+    dragAt(viewport->height() - 3, 5299);
     EXPECT_EQ(bar->value(), 0);
-    QTest::qWait(310);
-    dragAt(viewport->height() - 3);
+    dragAt(viewport->height() - 3, 5300);
     EXPECT_GT(bar->value(), 0);
     const int scrolled = bar->value();
-    QTest::qWait(310);
-    dragAt(3);
+    dragAt(3, 5450);
+    EXPECT_EQ(bar->value(), scrolled);
+    dragAt(3, 5600);
     EXPECT_LT(bar->value(), scrolled);
 }
 

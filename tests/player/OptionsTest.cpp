@@ -9,6 +9,7 @@
 #include "player/shell/OptionsWindow.h"
 #include "player/shell/PlayerOptions.h"
 #include "player/shell/PlayerWindow.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,7 +37,7 @@ protected:
         settings()->clear();
         settings()->sync();
         control = newControl(site);
-        if (!control) GTEST_SKIP() << "the viewing control is not built";
+        if (!control) ZM_MISSING() << "the viewing control is not built";
     }
     void TearDown() override
     {
@@ -156,7 +157,7 @@ TEST_F(OptionsTest, OnlyTheViewMenuCommandTurnsAlwaysOnTopOffForTheBookmarkWindo
 {
     PlayerWindow main;
     ASSERT_TRUE(main.load());
-    if (!main.bookmarkWindow()) GTEST_SKIP() << "the bookmark library is not built";
+    if (!main.bookmarkWindow()) ZM_MISSING() << "the bookmark library is not built";
     main.show();
     QPushButton* bookmarks = nullptr;
     for (QPushButton* b : main.optionsWindow()->findChildren<QPushButton*>())

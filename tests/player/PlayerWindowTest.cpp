@@ -15,6 +15,7 @@
 #include "tests/manager/ContentWriter.h"
 #include "tests/support/RecordedBrowser.h"
 #include "tools/mediagen/ClipGenerator.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,11 +61,11 @@ class PlayerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!ClassRegistry::find(QString::fromLatin1(manager::ProgID_ZelmarinMan))) GTEST_SKIP() << "the manager library is not built";
+        if (!ClassRegistry::find(QString::fromLatin1(manager::ProgID_ZelmarinMan))) ZM_MISSING() << "the manager library is not built";
         mediagen::ClipSpec clipSpec;
         clipSpec.width = kWidth, clipSpec.height = kHeight, clipSpec.frames = kFrames;
         const QString clip = mediagen::ClipGenerator::ensure(clipSpec);
-        if (clip.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+        if (clip.isEmpty()) ZM_MISSING() << "no test clip on this machine";
         ASSERT_TRUE(QFile::copy(clip, dir.filePath(QStringLiteral("clip.avi"))));
         ContentSpec content;
         content.videoUrl = QStringLiteral("clip.avi");

@@ -1,7 +1,9 @@
 // Every test program runs with a QApplication on the offscreen platform and with scripted
-// prompts installed, so nothing modal can ever wait for a click.
+// prompts installed, so nothing modal can ever wait for a click. A program that skipped a test says
+// so by its exit status (tests/support/TestNeeds.h).
 
 #include "platform/system/ScriptedPrompts.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,5 +14,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     zm::ScriptedPrompts prompts;
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return zmtest::exitStatus(RUN_ALL_TESTS());
 }

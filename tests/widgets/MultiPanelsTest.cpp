@@ -52,6 +52,7 @@ protected:
         ASSERT_EQ(persistOf(control)->Load(bag), S_OK);
     }
     QGroupBox* frame() const { return widget->findChild<QGroupBox*>(); }
+    bool timerRunning() const { return static_cast<controls::MultiPanels*>(control.get())->timerRunning(); }
 
     QWidget form;
     ComPtr<_MultiPanels> control;
@@ -120,8 +121,8 @@ TEST_F(MultiPanelsTest, TheHostsTimerDrivesASlideWhileTheControlsIsOff)
     // With the control's own timer enabled, the host's tick does nothing.
     control->SetSelectedPanel(2);
     control->SetTimerEnabled(true);  // interval 0: enabled but never firing
+    EXPECT_FALSE(timerRunning());
     control->OuterTimerTick();
-    QTest::qWait(50);
     EXPECT_EQ(frame()->title(), "One");
     control->SetTimerEnabled(false);
     control->OuterTimerTick();
@@ -137,8 +138,8 @@ TEST_F(MultiPanelsTest, TheOwnTimerSlidesToTheEndAtItsInterval)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !one->isVisible() && two->isVisible(); }, 2000));
     EXPECT_EQ(frame()->title(), "Two");
     ASSERT_EQ(control->SetInterval(0), S_OK);  // stops it
+    EXPECT_FALSE(timerRunning());
     control->SetSelectedPanel(0);
-    QTest::qWait(50);
     EXPECT_TRUE(two->isVisible());
     EXPECT_EQ(control->SetInterval(-1), kInvalidPropertyValue);
     EXPECT_EQ(control->SetInterval(65536), kInvalidPropertyValue);

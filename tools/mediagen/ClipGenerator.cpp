@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
@@ -102,6 +103,15 @@ QString ClipGenerator::ensure(const ClipSpec& clipSpec, const QString& dir, QStr
         setError(error, QStringLiteral("Cannot create %1").arg(dir));
         return {};
     }
+    // Test programs running side by side (a program's shards) often want the same clip: one makes
+    // it while the others wait for it, instead of each making it again.
+    QLockFile making(path + QStringLiteral(".lock"));
+    making.setStaleLockTime(0);  // a clip may take long; a holder that died still frees it
+    if (!making.lock()) {
+        setError(error, QStringLiteral("Cannot lock %1").arg(path));
+        return {};
+    }
+    if (QFileInfo(path).size() > 0) return path;
     return generate(clipSpec, path, error) ? path : QString();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/WindowHandles.h"
 #include "tools/mediagen/FrameCode.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,9 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace zm::test {
 namespace {
@@ -70,7 +69,7 @@ class RenderFileAnswers : public testing::TestWithParam<ClipSpec> {};
 TEST_P(RenderFileAnswers, SizeRateAndDuration)
 {
     const ClipSpec clipSpec = GetParam();
-    if (!mediagen::ClipGenerator::available(clipSpec.container)) GTEST_SKIP() << "no encoder for this container";
+    if (!mediagen::ClipGenerator::available(clipSpec.container)) ZM_MISSING() << "no encoder for this container";
     OpenGraph g(clipPath(clipSpec));
     ASSERT_TRUE(g.ok()) << std::hex << g.result();
     std::int32_t w = 0, h = 0;
@@ -170,7 +169,7 @@ TEST(FilterGraph, AUserInterfaceThreadThatFallsBehindGetsTheNewestFrameNotABackl
     std::vector<int> numbers;
     QObject::connect(canvas, &Canvas::framePresented, [&] { numbers.push_back(g.shownNumber()); });
     ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // about 30 frames' time without events
+    ASSERT_TRUE(g.holdUntilPlayed(1.2));  // about 30 frames' time without events
     QCoreApplication::sendPostedEvents();
     g.as<IMediaControl>()->Pause();
     ASSERT_FALSE(numbers.empty());
@@ -223,7 +222,7 @@ class EndOfEveryPlay : public testing::TestWithParam<Container> {};
 
 TEST_P(EndOfEveryPlay, RunningAgainFromTheLastFrameEndsAgain)
 {
-    if (!mediagen::ClipGenerator::available(GetParam())) GTEST_SKIP() << "no encoder for this container";
+    if (!mediagen::ClipGenerator::available(GetParam())) ZM_MISSING() << "no encoder for this container";
     OpenGraph g(clipPath(clip(GetParam(), 25, 1, false, 25)));
     ASSERT_TRUE(g.ok());
     auto events = g.as<IMediaEvent>();
@@ -254,7 +253,7 @@ TEST(FilterGraph, PicturesTimedBeforeTheStreamStartAreNoFrames)
     // and the duration counts only the pictures shown.
     ClipSpec clipSpec = clip(Container::PsMuxUnparsed, 25, 1, false, 25);
     clipSpec.gop = 15;
-    if (!mediagen::ClipGenerator::available(clipSpec.container)) GTEST_SKIP() << "no encoder for this container";
+    if (!mediagen::ClipGenerator::available(clipSpec.container)) ZM_MISSING() << "no encoder for this container";
     OpenGraph g(clipPath(clipSpec));
     ASSERT_TRUE(g.ok());
     ASSERT_EQ(S_OK, g.as<IMediaControl>()->Pause());

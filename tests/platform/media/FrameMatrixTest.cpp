@@ -7,18 +7,17 @@
 #include "platform/system/Pump.h"
 #include "platform/ui/Canvas.h"
 #include "tools/mediagen/FrameCode.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numeric>
 #include <random>
 #include <string>
-#include <thread>
 
 namespace zm::test {
 namespace {
@@ -100,7 +99,7 @@ protected:
     void open()
     {
         const MatrixCase c = GetParam();
-        if (!mediagen::ClipGenerator::available(c.container)) GTEST_SKIP() << "no encoder for this container";
+        if (!mediagen::ClipGenerator::available(c.container)) ZM_MISSING() << "no encoder for this container";
         clipSpec = specOf(c);
         graph = std::make_unique<OpenGraph>(clipPath(clipSpec));
         ASSERT_TRUE(graph->ok()) << std::hex << graph->result();
@@ -203,7 +202,7 @@ TEST_P(FrameMatrix, PutWhileRunningPlaysOnFromTheFrame)
     WaitLoop playing;
     playing.setPollInterval(10);
     ASSERT_TRUE(playing.wait(10000, [&] { return shownFrame() >= 23; })) << shownFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(g.holdUntilPlayed(startOf(shownFrame() + 5)));
 
     const int put = putFrame();
     PresentedLog log(qobject_cast<Canvas*>(g.media()->videoWidget()));

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace zm::test {
 
@@ -49,6 +51,20 @@ int OpenGraph::showAt(double seconds)
 int OpenGraph::shownNumber()
 {
     return mediagen::FrameCode::read(media()->lastFrame());
+}
+
+bool OpenGraph::holdUntilPlayed(double seconds, int timeoutMs)
+{
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto played = [&] {
+        double p = -1;
+        return succeeded(as<IMediaPosition>()->get_CurrentPosition(&p)) && p >= seconds;
+    };
+    while (!played()) {
+        if (std::chrono::steady_clock::now() > bound) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 std::vector<int> OpenGraph::runAndRead(std::size_t count)

@@ -31,6 +31,9 @@ public:
     int showAt(double seconds);
     // The frame number shown now; -1 when unreadable.
     int shownNumber();
+    // Holds the user-interface thread up, handling no events, until the running graph's position
+    // reached `seconds` (or a bound passed), as a loaded machine would; false on the bound.
+    bool holdUntilPlayed(double seconds, int timeoutMs = 10000);
     // Runs the graph until `count` more frames were presented (or a generous bound passed), pauses
     // it and returns the numbers read from those frames, in the order presented.
     std::vector<int> runAndRead(std::size_t count);

@@ -13,6 +13,7 @@
 #include "platform/ui/WindowHandles.h"
 #include "platform/ui/WindowMessages.h"
 #include "tests/control/ControlMedia.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QDir>
 #include <QPointer>
@@ -70,9 +71,9 @@ class ConverterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!ClassRegistry::find(QString::fromLatin1(manager::ProgID_ZelmarinMan))) GTEST_SKIP() << "the manager library is not built";
+        if (!ClassRegistry::find(QString::fromLatin1(manager::ProgID_ZelmarinMan))) ZM_MISSING() << "the manager library is not built";
         clip = controlClip(kWidth, kHeight, 100);
-        if (clip.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+        if (clip.isEmpty()) ZM_MISSING() << "no test clip on this machine";
         prompts().clear();
         converter = ClassRegistry::create<IDispatch>(QString::fromLatin1(kZmTrojanProgId));
         ASSERT_TRUE(converter);

@@ -3,6 +3,7 @@
 // plug-in names, missing inputs and a broken input leave no file behind.
 
 #include "tests/support/OutsidePlayers.h"
+#include "tests/support/TestNeeds.h"
 #include "tools/rmmerge/MapCueReader.h"
 #include "tools/rmmerge/MapPlugin.h"
 #include "tools/rmmerge/MatroskaFinish.h"
@@ -391,6 +392,7 @@ TEST_F(RmMerge, OtherPlayersReadTheFileAsMeantWithoutAWarning)
         }
         EXPECT_EQ(zmtest::gstreamerWarnings(m_output), QStringList());
     }
+    if (!zmtest::mpvInstalled()) ZM_MISSING() << "no mpv: its reading was not checked";
 }
 
 // GStreamer's playbin, as a desktop player uses it with subtitles on, draws nothing of the map

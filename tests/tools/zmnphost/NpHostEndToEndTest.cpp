@@ -19,6 +19,7 @@
 #include "tools/mediagen/FrameCode.h"
 #include "tools/zmnphost/BrowserFunctions.h"
 #include "tools/zmnphost/PageHost.h"
+#include "tests/support/TestNeeds.h"
 
 #include <QElapsedTimer>
 #include <QDir>
@@ -47,9 +48,9 @@ class NpHostEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!ClassRegistry::find(QStringLiteral("ZmNetsPI.ZmTrojan"))) GTEST_SKIP() << "the converter is not built";
+        if (!ClassRegistry::find(QStringLiteral("ZmNetsPI.ZmTrojan"))) ZM_MISSING() << "the converter is not built";
         const QString clip = controlClip(kWidth, kHeight, kFrames);
-        if (clip.isEmpty()) GTEST_SKIP() << "no test clip on this machine";
+        if (clip.isEmpty()) ZM_MISSING() << "no test clip on this machine";
         ContentSpec content;
         content.objects = {{QStringLiteral("door"), kDoor, 1 /* link to a page */, QString::fromLatin1(kDoorLink), QStringLiteral("The front door")}};
         ASSERT_FALSE(contentBeside(dir.path(), clip, QStringLiteral("c.zmf"), content).isEmpty());
