@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 
 using namespace zm;
@@ -138,8 +139,17 @@ protected:
         call("MediaRun");
         EXPECT_EQ(get("MediaState").asLong(), zmocx_running);
         ASSERT_TRUE(log.waitFor([&] { return log.numbers.size() >= before + 3; }, 5000)) << testing::PrintToString(log.numbers);
-        const std::vector<int> seen(log.numbers.begin() + std::ptrdiff_t(before), log.numbers.begin() + std::ptrdiff_t(before) + 3);
-        EXPECT_EQ(seen, (std::vector<int>{startNumber() + 1, startNumber() + 2, startNumber() + 3}));
+        expectPlayedOn(log, before, startNumber() + 1);
+    }
+
+    // The frames presented from `from` on begin with `first` and go forward (a user-interface
+    // thread that falls behind is given the newest frame, so later ones may be passed over).
+    static void expectPlayedOn(const Presented& log, std::size_t from, int first)
+    {
+        const std::vector<int> seen(log.numbers.begin() + std::ptrdiff_t(from), log.numbers.end());
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), first) << testing::PrintToString(log.numbers);
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), std::less_equal<int>())) << testing::PrintToString(log.numbers);
     }
 
     QTemporaryDir dir;
@@ -190,9 +200,8 @@ TEST_P(Transport, StopAndTheRewindStandOnTheStartAndRunPlaysFromIt)
         EXPECT_EQ(get("MediaState").asLong(), zmocx_running);
         std::size_t back = std::max<std::size_t>(from, 1);
         while (log.numbers[back] >= log.numbers[back - 1]) ++back;
-        EXPECT_EQ(std::vector<int>(log.numbers.begin() + std::ptrdiff_t(back), log.numbers.begin() + std::ptrdiff_t(back) + 3),
-                  (std::vector<int>{startNumber(), startNumber() + 1, startNumber() + 2}))
-            << testing::PrintToString(log.numbers);
+        EXPECT_EQ(log.numbers[back], startNumber()) << testing::PrintToString(log.numbers);
+        expectPlayedOn(log, back + 1, startNumber() + 1);
         put("LoopPlay", Variant(false));
         call("MediaStop");
         ASSERT_NO_FATAL_FAILURE(expectStandingAtStart());
@@ -207,9 +216,13 @@ protected:
     void expectStandingStill()
     {
         EXPECT_EQ(get("MediaState").asLong(), zmocx_paused);
-        const std::uint64_t serial = canvas->frameSerial();
+        // Frames on their way to the window when the pause came, and the one the pause catches,
+        // may still arrive; a graph that plays on never stays still for two frame periods.
         Presented after(canvas);
-        EXPECT_FALSE(after.waitFor([&] { return canvas->frameSerial() > serial + 1; }, int(6 * frameMs)))
+        std::uint64_t serial = canvas->frameSerial();
+        for (int i = 0; i < 8 && after.waitFor([&] { return canvas->frameSerial() != serial; }, int(2 * frameMs)); ++i)
+            serial = canvas->frameSerial();
+        EXPECT_FALSE(after.waitFor([&] { return canvas->frameSerial() != serial; }, int(6 * frameMs)))
             << "presented after the pause: " << testing::PrintToString(after.numbers);
     }
 };
