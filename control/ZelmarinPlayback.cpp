@@ -57,7 +57,11 @@ void Zelmarin::MediaStop()
         v->mediaButtons[1]->setEnabled(false);
         v->timer->stop();
     }
-    // From here failures are passed over: the state becomes stopped.
+    // From here failures are passed over: the state becomes stopped. The manager stops before the
+    // rewind: put while the video plays, the position would play on from the frame put until the
+    // stop came. Put on the stopped video, it shows the frame at the start and stays there.
+    man_.call(M::MediaStop);
+    man_.call(M::MediaPause);  // so that the seek shows its frame
     SetMediaPosition(selectionStart_);
     man_.call(M::MediaStop);
     updateTracker();

@@ -41,6 +41,7 @@ constexpr int kWebWaitMs = 900;
 constexpr int kRangeProbeMs = 800;
 constexpr int kStateWaitMs = 10000;
 constexpr int kCountTimeoutMs = 60000;
+constexpr int kPlayStartWaitMs = 500;
 constexpr std::int64_t kThreadedPixels = 640 * 480;  // frames this large convert on several threads
 
 void ensureGstreamer()
@@ -219,7 +220,6 @@ struct MediaPipeline::Impl : PositionEngine {
     // queued, instead of a backlog that grows (each frame holding its buffer) while it stays behind.
     static constexpr std::size_t kMostQueued = 3;
     std::deque<std::pair<QImage, std::int64_t>> queued;
-    bool queueBehind = false;  // frames were on their way when the positioning began
     // The stop, enforced where each stream enters its branch: buffers whose stream time is at or
     // past the cut end that stream there. Demuxers cut segments by packet times, which for
     // program streams ends a frame or two early or late.
@@ -694,6 +694,8 @@ struct MediaPipeline::Impl : PositionEngine {
             ++d->flushes;
             d->countedBase = -1;
             d->stampBase = -1;
+            // A frame prerolled before the flush is no longer held.
+            if (d->prerolled) gst_buffer_unref(std::exchange(d->prerolled, nullptr));
         });
         if (type == GST_EVENT_EOS) d->signal([d] {
             d->eosFlushes = d->flushes;
@@ -804,6 +806,7 @@ struct MediaPipeline::Impl : PositionEngine {
             prerolledPts = pts;
             if (again) {
                 gst_sample_unref(sample);
+                changed.notify_all();  // the sink plays (pausePipeline)
                 return GST_FLOW_OK;
             }
             // A frame that starts before the seek target lies partly before the segment: its
@@ -862,16 +865,14 @@ struct MediaPipeline::Impl : PositionEngine {
         held = QImage();
         ++generation;
         presented -= pending;
-        queueBehind = pending > 0;
         pending = 0;
         queued.clear();
     }
 
     // The positioning is over: its last frame is shown, once. Positionings run on the
-    // user-interface thread, so the frame is handed over at once, unless frames were on their way
-    // when it began: they are dropped in the event queue, but what others queued behind them (a
-    // picture for a window still waiting for its first frame) must not overtake this frame.
-    // A positioning that stays on the frame shown gives it again.
+    // user-interface thread, so the frame is handed over at once, before the put returns: frames
+    // still on their way from before it are dropped in the event queue, and those of a graph
+    // that plays on queue behind it. A positioning that stays on the frame shown gives it again.
     void release(bool moved)
     {
         std::unique_lock lock(mutex);
@@ -882,7 +883,7 @@ struct MediaPipeline::Impl : PositionEngine {
             heldTime = shown;
         }
         if (image.isNull()) return;
-        if (std::exchange(queueBehind, false) || QThread::currentThread() != q->thread()) return present(image, heldTime);
+        if (QThread::currentThread() != q->thread()) return present(image, heldTime);
         ++presented;
         const std::int64_t time = heldTime;
         lock.unlock();
@@ -1101,7 +1102,7 @@ struct MediaPipeline::Impl : PositionEngine {
     {
         if (target != State_Running || resumeAfterPositioning) return;
         resumeAfterPositioning = true;
-        gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        pausePipeline();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         gst_element_get_state(pipeline, nullptr, nullptr, GstClockTime(std::max<std::int64_t>(left.count(), 0)) * GST_MSECOND);
     }
@@ -1182,9 +1183,29 @@ struct MediaPipeline::Impl : PositionEngine {
         return gst_element_set_state(pipeline, GST_STATE_PLAYING);
     }
 
+    // Pauses the pipeline. A sink holds its prerolled frame in a wait that playing ends; a pause
+    // that comes before the sink's streaming thread has left that wait finds the sink's preroll
+    // flag still set, takes the sink for prerolled, and the sink renders on while paused, at the
+    // clock's pace (a put while running, or a run, paused at once played on behind a paused
+    // graph). So a pause of a graph set playing waits, bounded, until that frame was rendered.
+    GstStateChangeReturn pausePipeline()
+    {
+        if (target == State_Running) {
+            std::unique_lock lock(mutex);
+            const int flushesBefore = flushes, endsBefore = ends, errorsSeen = errors;
+            changed.wait_for(lock, std::chrono::milliseconds(kPlayStartWaitMs), [&] {
+                return !prerolled || flushes != flushesBefore || ends != endsBefore || errors > errorsSeen;
+            });
+        }
+        return gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    }
+
     HRESULT setState(GstState state, OAFilterState newTarget)
     {
-        if ((state == GST_STATE_PLAYING ? play() : gst_element_set_state(pipeline, state)) == GST_STATE_CHANGE_FAILURE) {
+        const GstStateChangeReturn r = state == GST_STATE_PLAYING  ? play()
+                                       : state == GST_STATE_PAUSED ? pausePipeline()
+                                                                   : gst_element_set_state(pipeline, state);
+        if (r == GST_STATE_CHANGE_FAILURE) {
             lastError = QStringLiteral("The media cannot change its state");
             return E_FAIL;
         }

@@ -563,7 +563,8 @@ TEST_F(ControlTest, StopRewindsToTheSelectionAndHandlersSeeTheOldState)
     man().log.clear();
     call("MediaStop");
     EXPECT_EQ(seenState, zmocx_running);
-    EXPECT_EQ(man().log, QStringList({"Position=2000", "MediaStop"}));
+    // Stopped first, then rewound the way a stopped video is sought (paused for the seek).
+    EXPECT_EQ(man().log, QStringList({"MediaStop", "MediaPause", "Position=2000", "MediaStop"}));
     EXPECT_EQ(view()->sldTracker->value(), 2000);
 }
 
