@@ -12,7 +12,7 @@
 #include "platform/system/Prompts.h"
 #include "platform/system/Pump.h"
 #include "platform/ui/Canvas.h"
-#include "track/TrackReach.h"
+#include "maker/editor/TrackReach.h"
 
 #include <QPushButton>
 
@@ -106,7 +106,7 @@ void EditingWindow::TrackProc(std::int32_t lastFrame)
     box->setBottom(roundEven(selected->y2() * s.H / s.SH));
     tracker->SetHotSpot(box.get());
     // The search reaches ten pixels of the pane either way, whatever the video's own size.
-    const auto extent = tracer::paneSearchExtent(s.W, s.H, canvas->width(), canvas->height());
+    const auto extent = paneSearchExtent(s.W, s.H, canvas->width(), canvas->height());
     tracker->SetTrackScale(extent.x, extent.y, 1, 1);
     const QString objName = selected->ObjName();
     const auto shape = selected->Shape();

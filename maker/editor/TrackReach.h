@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace zm::tracer {
+namespace zm::maker {
 
 // The search extents (X, Y of the tracker's scale: twice the reach) for a picture of the given
 // size shown in a pane of the given size. At least one pixel either way; no more than the
@@ -31,4 +31,4 @@ inline SearchExtent paneSearchExtent(double pictureWidth, double pictureHeight, 
     return SearchExtent{extentFor(pictureWidth, paneWidth), extentFor(pictureHeight, paneHeight)};
 }
 
-}  // namespace zm::tracer
+}  // namespace zm::maker

@@ -1,11 +1,11 @@
 // The tracker's reach as the editing window sets it: ten pixels of the pane either way, in the
 // pixels of the picture the tracker reads.
 
-#include "track/TrackReach.h"
+#include "maker/editor/TrackReach.h"
 
 #include <gtest/gtest.h>
 
-using zm::tracer::paneSearchExtent;
+using zm::maker::paneSearchExtent;
 
 TEST(TrackReach, TenPanePixelsInThePicturesPixels)
 {
