@@ -3,6 +3,7 @@
 #include "export/audio/EncodingJob.h"
 #include "export/audio/NetsoundSettings.h"
 #include "platform/media/ElementType.h"
+#include "platform/media/GstRef.h"
 
 #include <gst/audio/audio.h>
 #include <gst/base/gstbasesink.h>
@@ -107,10 +108,9 @@ void classInit(gpointer klass, gpointer)
     gst_element_class_set_static_metadata(element, "Real Media Audio Render", "Sink/Audio", "Encodes the sound it receives into a file",
                                           "Zelmarin");
     // The engine converts and resamples: any interleaved integer PCM it takes.
-    GstCaps* caps = gst_caps_from_string("audio/x-raw, format=(string){ U8, S16LE, S24LE, S32LE }, layout=(string)interleaved, "
-                                         "rate=(int)[ 1, 2147483647 ], channels=(int)[ 1, 8 ]");
-    gst_element_class_add_pad_template(element, gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, caps));
-    gst_caps_unref(caps);
+    const GstRef<GstCaps> caps = adoptRef(gst_caps_from_string("audio/x-raw, format=(string){ U8, S16LE, S24LE, S32LE }, layout=(string)interleaved, "
+                                                               "rate=(int)[ 1, 2147483647 ], channels=(int)[ 1, 8 ]"));
+    gst_element_class_add_pad_template(element, gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, caps.get()));
     element->change_state = changeState;
     auto* sink = GST_BASE_SINK_CLASS(klass);
     sink->set_caps = setCaps;

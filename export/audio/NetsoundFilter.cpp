@@ -4,6 +4,7 @@
 #include "export/audio/NetsoundElement.h"
 #include "export/audio/NetsoundSettings.h"
 #include "platform/media/ElementPin.h"
+#include "platform/media/GstRef.h"
 
 #include <gst/gst.h>
 
@@ -41,10 +42,8 @@ HRESULT NetsoundFilter::GetPages(std::vector<Guid>* pages)
 
 ComPtr<IPin> NetsoundFilter::inputPin()
 {
-    GstPad* pad = gst_element_get_static_pad(element(), "sink");
-    ComPtr<IPin> pin(new ElementPin(this, element(), pad, PINDIR_INPUT, QString::fromLatin1(kNetsoundPinName)));
-    if (pad) gst_object_unref(pad);
-    return pin;
+    const GstRef<GstPad> pad = adoptRef(gst_element_get_static_pad(element(), "sink"));
+    return ComPtr<IPin>(new ElementPin(this, element(), pad.get(), PINDIR_INPUT, QString::fromLatin1(kNetsoundPinName)));
 }
 
 HRESULT NetsoundFilter::EnumPins(IEnumPins** pins)

@@ -1,5 +1,6 @@
 #include "pipeline/filter/EffectsElement.h"
 #include "platform/media/ElementType.h"
+#include "platform/media/GstRef.h"
 
 #include <gst/gst.h>
 #include <gst/video/gstvideofilter.h>
@@ -24,14 +25,11 @@ struct ZmEffectsClass {
     GstVideoFilterClass parentClass;
 };
 
-GstElement* topLevel(GstElement* element)
+GstRef<GstElement> topLevel(GstElement* element)
 {
-    GstObject* top = GST_OBJECT(gst_object_ref(element));
-    while (GstObject* parent = gst_object_get_parent(top)) {
-        gst_object_unref(top);
-        top = parent;
-    }
-    return GST_ELEMENT(top);
+    GstRef<GstObject> top = addRef(GST_OBJECT(element));
+    while (GstObject* parent = gst_object_get_parent(top.get())) top.reset(parent);
+    return adoptRef(GST_ELEMENT(top.release()));
 }
 
 // Where the frame itself starts. A frame that begins before the segment comes clipped to it (an
@@ -61,10 +59,9 @@ std::optional<std::int64_t> streamTimeOf(GstVideoFilter* filter, GstBuffer* buff
 
 std::optional<std::int64_t> positionOf(GstElement* element)
 {
-    GstElement* top = topLevel(element);
+    const GstRef<GstElement> top = topLevel(element);
     gint64 position = 0;
-    const bool ok = top != element && gst_element_query_position(top, GST_FORMAT_TIME, &position) && position >= 0;
-    gst_object_unref(top);
+    const bool ok = top.get() != element && gst_element_query_position(top.get(), GST_FORMAT_TIME, &position) && position >= 0;
     if (!ok) return std::nullopt;
     return position;
 }
@@ -73,19 +70,18 @@ std::optional<std::int64_t> positionOf(GstElement* element)
 // more than one holds, so its bytes stay as they went on.
 class BufferHold final : public FrameHold {
 public:
-    BufferHold(GstBuffer* buffer, std::size_t offset, std::size_t size) : buffer_(gst_buffer_ref(buffer)), offset_(offset), size_(size) {}
-    ~BufferHold() override { gst_buffer_unref(buffer_); }
+    BufferHold(GstBuffer* buffer, std::size_t offset, std::size_t size) : buffer_(addRef(buffer)), offset_(offset), size_(size) {}
     std::size_t size() const override { return size_; }
     void copyTo(std::uint8_t* out, std::size_t count) const override
     {
         GstMapInfo map;
-        if (!gst_buffer_map(buffer_, &map, GST_MAP_READ)) return;
+        if (!gst_buffer_map(buffer_.get(), &map, GST_MAP_READ)) return;
         if (map.size > offset_) std::memcpy(out, map.data + offset_, std::min(count, map.size - offset_));
-        gst_buffer_unmap(buffer_, &map);
+        gst_buffer_unmap(buffer_.get(), &map);
     }
 
 private:
-    GstBuffer* buffer_;
+    GstRef<GstBuffer> buffer_;
     std::size_t offset_;
     std::size_t size_;
 };
@@ -120,10 +116,9 @@ void classInit(gpointer klass, gpointer)
     G_OBJECT_CLASS(klass)->finalize = finalize;
     auto* element = GST_ELEMENT_CLASS(klass);
     gst_element_class_set_static_metadata(element, "Image Effects", "Filter/Effect/Video", "Paints hotspot effects onto 24-bit video", "Zelmarin");
-    GstCaps* caps = gst_caps_from_string(GST_VIDEO_CAPS_MAKE("BGR"));
-    gst_element_class_add_pad_template(element, gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, caps));
-    gst_element_class_add_pad_template(element, gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, caps));
-    gst_caps_unref(caps);
+    const GstRef<GstCaps> caps = adoptRef(gst_caps_from_string(GST_VIDEO_CAPS_MAKE("BGR")));
+    gst_element_class_add_pad_template(element, gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, caps.get()));
+    gst_element_class_add_pad_template(element, gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, caps.get()));
     GST_VIDEO_FILTER_CLASS(klass)->transform_frame_ip = transformFrame;
 }
 
@@ -155,25 +150,22 @@ GraphFacts EffectsElement::factsOf(GstElement* element)
 {
     GraphFacts facts;
     if (!element) return facts;
-    GstElement* top = topLevel(element);
-    facts.inGraph = top != element && GST_IS_PIPELINE(top);
+    const GstRef<GstElement> top = topLevel(element);
+    facts.inGraph = top.get() != element && GST_IS_PIPELINE(top.get());
     if (facts.inGraph) {
-        GstPad* pad = gst_element_get_static_pad(element, "sink");
-        GstCaps* caps = pad ? gst_pad_get_current_caps(pad) : nullptr;
+        const GstRef<GstPad> pad = adoptRef(gst_element_get_static_pad(element, "sink"));
+        const GstRef<GstCaps> caps = adoptRef(pad ? gst_pad_get_current_caps(pad.get()) : nullptr);
         GstVideoInfo info;
-        if (caps && gst_video_info_from_caps(&info, caps)) {
+        if (caps && gst_video_info_from_caps(&info, caps.get())) {
             facts.hasBasicVideo = true;
             facts.width = GST_VIDEO_INFO_WIDTH(&info);
             facts.height = GST_VIDEO_INFO_HEIGHT(&info);
             if (GST_VIDEO_INFO_FPS_N(&info) > 0) facts.avgTimePerFrame = double(GST_VIDEO_INFO_FPS_D(&info)) / GST_VIDEO_INFO_FPS_N(&info);
         }
-        if (caps) gst_caps_unref(caps);
-        if (pad) gst_object_unref(pad);
         facts.hasPosition = true;  // a pipeline always answers position queries
         gint64 duration = 0;
-        if (gst_element_query_duration(top, GST_FORMAT_TIME, &duration) && duration >= 0) facts.duration = double(duration) * 1e-9;
+        if (gst_element_query_duration(top.get(), GST_FORMAT_TIME, &duration) && duration >= 0) facts.duration = double(duration) * 1e-9;
     }
-    gst_object_unref(top);
     return facts;
 }
 

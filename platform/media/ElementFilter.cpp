@@ -21,7 +21,7 @@ ComPtr<IBaseFilter> ElementFilter::createStock(const Guid& classId)
 }
 
 ElementFilter::ElementFilter(GstElement* element, const Guid& classId)
-    : element_(GST_ELEMENT(gst_object_ref_sink(element))), classId_(classId)
+    : element_(adoptRef(GST_ELEMENT(gst_object_ref_sink(element)))), classId_(classId)
 {
 }
 
@@ -29,8 +29,7 @@ ElementFilter::~ElementFilter()
 {
     // An element still inside a bin belongs to that pipeline's state: changing it from here, while
     // the pipeline streams through it, can wait for its streaming thread forever.
-    if (!GST_OBJECT_PARENT(element_)) gst_element_set_state(element_, GST_STATE_NULL);
-    gst_object_unref(element_);
+    if (!GST_OBJECT_PARENT(element_.get())) gst_element_set_state(element_.get(), GST_STATE_NULL);
 }
 
 HRESULT ElementFilter::GetClassID(Guid* classId)
@@ -53,17 +52,16 @@ std::vector<ComPtr<IPin>> ElementFilter::pins()
     std::vector<ComPtr<IPin>> pins;
     for (const GstPadDirection dir : {GST_PAD_SINK, GST_PAD_SRC}) {
         const PIN_DIRECTION pinDir = dir == GST_PAD_SRC ? PINDIR_OUTPUT : PINDIR_INPUT;
-        for (const GList* t = gst_element_class_get_pad_template_list(GST_ELEMENT_GET_CLASS(element_)); t; t = t->next) {
+        for (const GList* t = gst_element_class_get_pad_template_list(GST_ELEMENT_GET_CLASS(element_.get())); t; t = t->next) {
             auto* templ = static_cast<GstPadTemplate*>(t->data);
             if (GST_PAD_TEMPLATE_DIRECTION(templ) != dir) continue;
             const QString name = QString::fromUtf8(GST_PAD_TEMPLATE_NAME_TEMPLATE(templ));
-            GstPad* pad = nullptr;
+            GstRef<GstPad> pad;
             if (GST_PAD_TEMPLATE_PRESENCE(templ) == GST_PAD_ALWAYS)
-                pad = gst_element_get_static_pad(element_, GST_PAD_TEMPLATE_NAME_TEMPLATE(templ));
+                pad = adoptRef(gst_element_get_static_pad(element_.get(), GST_PAD_TEMPLATE_NAME_TEMPLATE(templ)));
             else if (GST_PAD_TEMPLATE_PRESENCE(templ) != GST_PAD_REQUEST)
                 continue;
-            pins.push_back(ComPtr<IPin>(new ElementPin(this, element_, pad, pinDir, name)));
-            if (pad) gst_object_unref(pad);
+            pins.push_back(ComPtr<IPin>(new ElementPin(this, element_.get(), pad.get(), pinDir, name)));
         }
     }
     return pins;

@@ -3,6 +3,7 @@
 // renders (a transform between the 24-bit BGR stage and the video sink, a sink as a further video
 // or the audio renderer). Pins are the element's always pads and a free request output.
 
+#include "platform/media/GstRef.h"
 #include "platform/media/MediaInterfaces.h"
 
 #include <vector>
@@ -33,13 +34,13 @@ public:
     HRESULT JoinFilterGraph(IFilterGraph* graph, const QString& name) override;
     HRESULT QueryVendorInfo(QString* info) override;
     // IElementFilter
-    GstElement* element() override { return element_; }
+    GstElement* element() override { return element_.get(); }
 
 private:
     ElementFilter(GstElement* element, const Guid& classId);
     std::vector<ComPtr<IPin>> pins();
 
-    GstElement* element_;
+    GstRef<GstElement> element_;
     Guid classId_;
     IFilterGraph* graph_ = nullptr;  // not held: the graph holds its filters
     QString name_;

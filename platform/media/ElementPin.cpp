@@ -5,15 +5,9 @@
 namespace zm {
 
 ElementPin::ElementPin(IBaseFilter* filter, GstElement* element, GstPad* pad, PIN_DIRECTION direction, const QString& name)
-    : filter_(filter), element_(GST_ELEMENT(gst_object_ref(element))), pad_(pad ? GST_PAD(gst_object_ref(pad)) : nullptr),
+    : filter_(filter), element_(addRef(element)), pad_(addRef(pad)),
       direction_(direction), name_(name)
 {
-}
-
-ElementPin::~ElementPin()
-{
-    if (pad_) gst_object_unref(pad_);
-    gst_object_unref(element_);
 }
 
 HRESULT ElementPin::Connect(IPin*, const AM_MEDIA_TYPE*) { return E_NOTIMPL; }
@@ -22,22 +16,20 @@ HRESULT ElementPin::ReceiveConnection(IPin*, const AM_MEDIA_TYPE*) { return E_NO
 HRESULT ElementPin::Disconnect()
 {
     // The graph links the pipeline when it renders and keeps it so: nothing is undone here.
-    return pad_ && gst_pad_is_linked(pad_) ? S_OK : S_FALSE;
+    return pad_ && gst_pad_is_linked(pad_.get()) ? S_OK : S_FALSE;
 }
 
 HRESULT ElementPin::ConnectedTo(IPin** pin)
 {
     if (!pin) return E_POINTER;
     *pin = nullptr;
-    GstPad* peer = pad_ ? gst_pad_get_peer(pad_) : nullptr;
+    const GstRef<GstPad> peer = adoptRef(pad_ ? gst_pad_get_peer(pad_.get()) : nullptr);
     if (!peer) return VFW_E_NOT_CONNECTED;
-    GstElement* owner = gst_pad_get_parent_element(peer);
+    const GstRef<GstElement> owner = adoptRef(gst_pad_get_parent_element(peer.get()));
     if (owner) {
-        const PIN_DIRECTION dir = GST_PAD_DIRECTION(peer) == GST_PAD_SRC ? PINDIR_OUTPUT : PINDIR_INPUT;
-        *pin = ComPtr<IPin>(new ElementPin(nullptr, owner, peer, dir, QString::fromUtf8(GST_PAD_NAME(peer)))).detach();
-        gst_object_unref(owner);
+        const PIN_DIRECTION dir = GST_PAD_DIRECTION(peer.get()) == GST_PAD_SRC ? PINDIR_OUTPUT : PINDIR_INPUT;
+        *pin = ComPtr<IPin>(new ElementPin(nullptr, owner.get(), peer.get(), dir, QString::fromUtf8(GST_PAD_NAME(peer.get())))).detach();
     }
-    gst_object_unref(peer);
     return *pin ? S_OK : VFW_E_NOT_CONNECTED;
 }
 

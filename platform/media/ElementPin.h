@@ -3,12 +3,11 @@
 // that makes outputs on request (a tee always offers one). The graph links pads itself when it
 // renders, so connecting and disconnecting here only answer what the pipeline holds.
 
+#include "platform/media/GstRef.h"
 #include "platform/media/MediaInterfaces.h"
 #include "platform/media/SnapshotEnumerator.h"
 
 #include <vector>
-
-typedef struct _GstPad GstPad;
 
 namespace zm {
 
@@ -16,7 +15,6 @@ class ElementPin : public ComObject<IPin> {
 public:
     // `pad` is referenced when given; a pin without a pad is a free request output.
     ElementPin(IBaseFilter* filter, GstElement* element, GstPad* pad, PIN_DIRECTION direction, const QString& name);
-    ~ElementPin() override;
 
     HRESULT Connect(IPin* receive, const AM_MEDIA_TYPE* type) override;
     HRESULT ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) override;
@@ -36,8 +34,8 @@ public:
 
 private:
     ComPtr<IBaseFilter> filter_;  // null for the peer of a pad outside every filter
-    GstElement* element_;
-    GstPad* pad_;
+    GstRef<GstElement> element_;
+    GstRef<GstPad> pad_;
     PIN_DIRECTION direction_;
     QString name_;
 };

@@ -1,6 +1,7 @@
 #include "platform/media/FilterGraph.h"
 
 #include "platform/automation/ErrorInfo.h"
+#include "platform/media/GstRef.h"
 #include "platform/media/MediaPipeline.h"
 #include "platform/media/SnapshotEnumerator.h"
 #include "platform/media/VideoWindow.h"
@@ -59,14 +60,12 @@ GstElement* elementOf(const ComPtr<IBaseFilter>& filter)
 // Whether a sink element takes audio (else it is taken for a video renderer).
 bool takesAudio(GstElement* e)
 {
-    GstPad* pad = gst_element_get_static_pad(e, "sink");
+    const GstRef<GstPad> pad = adoptRef(gst_element_get_static_pad(e, "sink"));
     if (!pad) return false;
-    GstCaps* caps = gst_pad_query_caps(pad, nullptr);
+    const GstRef<GstCaps> caps = adoptRef(gst_pad_query_caps(pad.get(), nullptr));
     bool audio = false;
-    for (guint i = 0; caps && i < gst_caps_get_size(caps); ++i)
-        if (g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, i)), "audio/")) audio = true;
-    if (caps) gst_caps_unref(caps);
-    gst_object_unref(pad);
+    for (guint i = 0; caps && i < gst_caps_get_size(caps.get()); ++i)
+        if (g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps.get(), i)), "audio/")) audio = true;
     return audio;
 }
 

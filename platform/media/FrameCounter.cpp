@@ -1,5 +1,7 @@
 #include "platform/media/FrameCounter.h"
 
+#include "platform/media/GstRef.h"
+
 #include <gst/gst.h>
 
 #include <algorithm>
@@ -12,7 +14,7 @@ namespace zm {
 namespace {
 
 struct Run {
-    GstElement* pipeline = nullptr;
+    GstRef<GstElement> pipeline;
     std::atomic<bool> videoLinked{false};
     std::mutex mutex;
     std::vector<ParsedFrame> frames;
@@ -40,13 +42,12 @@ struct Run {
     {
         if (!GST_CLOCK_TIME_IS_VALID(pts)) return kNoTime;
         std::int64_t t = static_cast<std::int64_t>(pts);
-        if (GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0)) {
+        if (const GstRef<GstEvent> event = adoptRef(gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0))) {
             const GstSegment* segment = nullptr;
-            gst_event_parse_segment(event, &segment);
+            gst_event_parse_segment(event.get(), &segment);
             guint64 st = pts;
             const int sign = gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, pts, &st);
             if (sign != 0) t = sign > 0 ? static_cast<std::int64_t>(st) : -static_cast<std::int64_t>(st);
-            gst_event_unref(event);
         }
         return t;
     }
@@ -71,15 +72,12 @@ void onPadAdded(GstElement*, GstPad* pad, gpointer data)
     auto* run = static_cast<Run*>(data);
     GstElement* sink = gst_element_factory_make("fakesink", nullptr);
     g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
-    gst_bin_add(GST_BIN(run->pipeline), sink);
+    gst_bin_add(GST_BIN(run->pipeline.get()), sink);
     gst_element_sync_state_with_parent(sink);
-    GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_link(pad, sinkPad);
-    gst_object_unref(sinkPad);
-    GstCaps* caps = gst_pad_get_current_caps(pad);
-    if (!caps) caps = gst_pad_query_caps(pad, nullptr);
-    const bool video = g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "video/");
-    gst_caps_unref(caps);
+    gst_pad_link(pad, adoptRef(gst_element_get_static_pad(sink, "sink")).get());
+    GstRef<GstCaps> caps = adoptRef(gst_pad_get_current_caps(pad));
+    if (!caps) caps = adoptRef(gst_pad_query_caps(pad, nullptr));
+    const bool video = g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps.get(), 0)), "video/");
     if (video && !run->videoLinked.exchange(true))
         gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), &indexBuffer, run, nullptr);
 }
@@ -180,26 +178,23 @@ FrameIndex FrameIndex::presentedFrom(std::int64_t firstShown, std::int64_t frame
 FrameIndex FrameCounter::index(const QString& uri, int timeoutMs)
 {
     Run run;
-    run.pipeline = gst_pipeline_new(nullptr);
+    run.pipeline = adoptRef(gst_pipeline_new(nullptr));
     GstElement* decode = gst_element_factory_make("uridecodebin", nullptr);
     // Decoding stops at parsed video: the parser gives one buffer per frame.
-    GstCaps* stopAt = gst_caps_from_string("video/mpeg,parsed=true; video/x-h264,parsed=true; video/x-h265,parsed=true;"
-                                           " audio/x-raw; audio/mpeg");
-    g_object_set(decode, "uri", uri.toUtf8().constData(), "caps", stopAt, nullptr);
-    gst_caps_unref(stopAt);
+    const GstRef<GstCaps> stopAt = adoptRef(gst_caps_from_string("video/mpeg,parsed=true; video/x-h264,parsed=true; video/x-h265,parsed=true;"
+                                                                 " audio/x-raw; audio/mpeg"));
+    g_object_set(decode, "uri", uri.toUtf8().constData(), "caps", stopAt.get(), nullptr);
     g_signal_connect(decode, "pad-added", G_CALLBACK(&onPadAdded), &run);
-    gst_bin_add(GST_BIN(run.pipeline), decode);
+    gst_bin_add(GST_BIN(run.pipeline.get()), decode);
     bool ended = false;
-    if (gst_element_set_state(run.pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
-        GstBus* bus = gst_element_get_bus(run.pipeline);
-        GstMessage* done = gst_bus_timed_pop_filtered(bus, GstClockTime(timeoutMs) * GST_MSECOND,
-                                                      GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-        ended = done && GST_MESSAGE_TYPE(done) == GST_MESSAGE_EOS && run.videoLinked;
-        if (done) gst_message_unref(done);
-        gst_object_unref(bus);
+    if (gst_element_set_state(run.pipeline.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
+        const GstRef<GstBus> bus = adoptRef(gst_element_get_bus(run.pipeline.get()));
+        const GstRef<GstMessage> done = adoptRef(gst_bus_timed_pop_filtered(bus.get(), GstClockTime(timeoutMs) * GST_MSECOND,
+                                                                            GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
+        ended = done && GST_MESSAGE_TYPE(done.get()) == GST_MESSAGE_EOS && run.videoLinked;
     }
-    gst_element_set_state(run.pipeline, GST_STATE_NULL);
-    gst_object_unref(run.pipeline);
+    gst_element_set_state(run.pipeline.get(), GST_STATE_NULL);
+    run.pipeline.reset();
     if (!ended) return {};
     std::lock_guard lock(run.mutex);
     return build(run.frames);

@@ -1,6 +1,7 @@
 #include "platform/media/KeyFrameGate.h"
 
 #include "platform/media/FrameCounter.h"
+#include "platform/media/GstRef.h"
 
 #include <gst/gst.h>
 
@@ -45,13 +46,12 @@ std::int64_t streamTimeOf(GstPad* pad, GstBuffer* buffer)
     const GstClockTime pts = GST_BUFFER_PTS(buffer);
     if (!GST_CLOCK_TIME_IS_VALID(pts)) return kNoTime;
     std::int64_t t = std::int64_t(pts);
-    if (GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0)) {
+    if (const GstRef<GstEvent> event = adoptRef(gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0))) {
         const GstSegment* segment = nullptr;
-        gst_event_parse_segment(event, &segment);
+        gst_event_parse_segment(event.get(), &segment);
         guint64 st = pts;
         const int sign = gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, pts, &st);
         if (sign != 0) t = sign > 0 ? std::int64_t(st) : -std::int64_t(st);
-        gst_event_unref(event);
     }
     return t;
 }
@@ -88,12 +88,11 @@ void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
     GstElementFactory* factory = gst_element_get_factory(element);
     const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
     if (!klass || !std::strstr(klass, "Decoder") || !std::strstr(klass, "Video")) return;
-    GstPad* pad = gst_element_get_static_pad(element, "sink");
+    const GstRef<GstPad> pad = adoptRef(gst_element_get_static_pad(element, "sink"));
     if (!pad) return;
-    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+    gst_pad_add_probe(pad.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
                       &onData, new Gate{*static_cast<std::shared_ptr<KeyFrameGate::Landing>*>(data)},
                       [](gpointer gate) { delete static_cast<Gate*>(gate); });
-    gst_object_unref(pad);
 }
 
 }  // namespace

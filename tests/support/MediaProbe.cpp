@@ -1,10 +1,24 @@
 #include "tests/support/MediaProbe.h"
 
+#include "platform/media/GstRef.h"
+
 #include <QFileInfo>
 #include <QUrl>
 #include <gst/pbutils/pbutils.h>
 
+namespace zm {
+template <>
+struct GstRefTraits<GstDiscoverer> : GObjectTraits<GstDiscoverer> {};
+template <>
+struct GstRefTraits<GstDiscovererInfo> : GObjectTraits<GstDiscovererInfo> {};
+template <>
+struct GstRefTraits<GstDiscovererStreamInfo> : GObjectTraits<GstDiscovererStreamInfo> {};
+}  // namespace zm
+
 namespace zmtest {
+
+using zm::adoptRef;
+using zm::GstRef;
 
 namespace {
 
@@ -16,9 +30,8 @@ QString capsName(GstCaps* caps)
 
 void readTag(const GstTagList* tags, const char* tag, QString& out)
 {
-    gchar* value = nullptr;
-    if (out.isEmpty() && tags && gst_tag_list_get_string(tags, tag, &value)) out = QString::fromUtf8(value);
-    g_free(value);
+    GstRef<gchar> value;
+    if (out.isEmpty() && tags && gst_tag_list_get_string(tags, tag, value.out())) out = QString::fromUtf8(value.get());
 }
 
 void readTags(const GstTagList* tags, MediaFacts& facts)
@@ -31,9 +44,7 @@ void readTags(const GstTagList* tags, MediaFacts& facts)
 StreamFacts streamFacts(GstDiscovererStreamInfo* info)
 {
     StreamFacts s;
-    GstCaps* caps = gst_discoverer_stream_info_get_caps(info);
-    s.mediaType = capsName(caps);
-    if (caps) gst_caps_unref(caps);
+    s.mediaType = capsName(adoptRef(gst_discoverer_stream_info_get_caps(info)).get());
     if (GST_IS_DISCOVERER_VIDEO_INFO(info)) {
         auto* v = GST_DISCOVERER_VIDEO_INFO(info);
         s.width = int(gst_discoverer_video_info_get_width(v));
@@ -59,31 +70,22 @@ MediaFacts probeMedia(const QString& path, int timeoutMs)
 {
     MediaFacts facts;
     if (!gst_is_initialized()) gst_init(nullptr, nullptr);
-    GError* error = nullptr;
-    GstDiscoverer* discoverer = gst_discoverer_new(GstClockTime(timeoutMs) * GST_MSECOND, &error);
+    GstRef<GError> error;
+    const GstRef<GstDiscoverer> discoverer = adoptRef(gst_discoverer_new(GstClockTime(timeoutMs) * GST_MSECOND, error.out()));
     if (!discoverer) {
         facts.error = QString::fromUtf8(error ? error->message : "no discoverer");
-        if (error) g_error_free(error);
         return facts;
     }
     const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
-    GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri.constData(), &error);
-    if (error) {
-        facts.error = QString::fromUtf8(error->message);
-        g_error_free(error);
-    }
-    if (info && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
+    const GstRef<GstDiscovererInfo> info = adoptRef(gst_discoverer_discover_uri(discoverer.get(), uri.constData(), error.out()));
+    if (error) facts.error = QString::fromUtf8(error->message);
+    if (info && gst_discoverer_info_get_result(info.get()) == GST_DISCOVERER_OK) {
         facts.ok = true;
-        facts.duration = static_cast<std::int64_t>(gst_discoverer_info_get_duration(info));
-        readTags(gst_discoverer_info_get_tags(info), facts);
-        GstDiscovererStreamInfo* top = gst_discoverer_info_get_stream_info(info);
-        if (top) {
-            GstCaps* caps = gst_discoverer_stream_info_get_caps(top);
-            facts.container = capsName(caps);
-            if (caps) gst_caps_unref(caps);
-            gst_discoverer_stream_info_unref(top);
-        }
-        GList* streams = gst_discoverer_info_get_stream_list(info);
+        facts.duration = static_cast<std::int64_t>(gst_discoverer_info_get_duration(info.get()));
+        readTags(gst_discoverer_info_get_tags(info.get()), facts);
+        if (const GstRef<GstDiscovererStreamInfo> top = adoptRef(gst_discoverer_info_get_stream_info(info.get())))
+            facts.container = capsName(adoptRef(gst_discoverer_stream_info_get_caps(top.get())).get());
+        GList* streams = gst_discoverer_info_get_stream_list(info.get());
         for (GList* l = streams; l; l = l->next) {
             auto* s = static_cast<GstDiscovererStreamInfo*>(l->data);
             if (GST_IS_DISCOVERER_CONTAINER_INFO(s)) continue;
@@ -92,8 +94,6 @@ MediaFacts probeMedia(const QString& path, int timeoutMs)
         }
         gst_discoverer_stream_info_list_free(streams);
     }
-    if (info) gst_discoverer_info_unref(info);
-    g_object_unref(discoverer);
     return facts;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/OutsidePlayers.h"
 
+#include "platform/media/GstRef.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +19,9 @@
 #include <utility>
 
 namespace zmtest {
+
+using zm::adoptRef;
+using zm::GstRef;
 
 namespace {
 
@@ -190,23 +195,18 @@ void linkToFakeSink(GstElement*, GstPad* pad, gpointer pipeline)
     GstElement* sink = gst_element_factory_make("fakesink", nullptr);
     g_object_set(sink, "sync", FALSE, nullptr);
     gst_bin_add(GST_BIN(pipeline), sink);
-    GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_link(pad, sinkPad);
-    gst_object_unref(sinkPad);
+    gst_pad_link(pad, adoptRef(gst_element_get_static_pad(sink, "sink")).get());
     gst_element_sync_state_with_parent(sink);
 }
 
 QString messageText(GstMessage* message)
 {
-    GError* error = nullptr;
-    gchar* debug = nullptr;
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_WARNING) gst_message_parse_warning(message, &error, &debug);
-    else gst_message_parse_error(message, &error, &debug);
-    const QString text = QStringLiteral("%1: %2 (%3)").arg(QString::fromUtf8(GST_OBJECT_NAME(GST_MESSAGE_SRC(message))),
-                                                        QString::fromUtf8(error ? error->message : ""), QString::fromUtf8(debug ? debug : ""));
-    g_clear_error(&error);
-    g_free(debug);
-    return text;
+    GstRef<GError> error;
+    GstRef<gchar> debug;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_WARNING) gst_message_parse_warning(message, error.out(), debug.out());
+    else gst_message_parse_error(message, error.out(), debug.out());
+    return QStringLiteral("%1: %2 (%3)").arg(QString::fromUtf8(GST_OBJECT_NAME(GST_MESSAGE_SRC(message))),
+                                             QString::fromUtf8(error ? error->message : ""), QString::fromUtf8(debug ? debug.get() : ""));
 }
 
 }  // namespace
@@ -214,32 +214,29 @@ QString messageText(GstMessage* message)
 QStringList gstreamerWarnings(const QString& path)
 {
     if (!gst_is_initialized()) gst_init(nullptr, nullptr);
-    GstElement* pipeline = gst_pipeline_new(nullptr);
+    const GstRef<GstElement> pipeline = adoptRef(gst_pipeline_new(nullptr));
     GstElement* decode = gst_element_factory_make("uridecodebin", nullptr);
-    if (!decode) {
-        gst_object_unref(pipeline);
-        return {QStringLiteral("uridecodebin is missing")};
-    }
+    if (!decode) return {QStringLiteral("uridecodebin is missing")};
     g_object_set(decode, "uri", QUrl::fromLocalFile(path).toEncoded().constData(), nullptr);
-    gst_bin_add(GST_BIN(pipeline), decode);
-    g_signal_connect(decode, "pad-added", G_CALLBACK(linkToFakeSink), pipeline);
+    gst_bin_add(GST_BIN(pipeline.get()), decode);
+    g_signal_connect(decode, "pad-added", G_CALLBACK(linkToFakeSink), pipeline.get());
     QStringList out;
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    for (bool ended = false; !ended;) {
-        GstMessage* m = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_WARNING));
-        if (!m) {
-            out << QStringLiteral("GStreamer did not reach the end within 60 s");
-            break;
+    gst_element_set_state(pipeline.get(), GST_STATE_PLAYING);
+    {
+        const GstRef<GstBus> bus = adoptRef(gst_element_get_bus(pipeline.get()));
+        for (bool ended = false; !ended;) {
+            const GstRef<GstMessage> m =
+                adoptRef(gst_bus_timed_pop_filtered(bus.get(), 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_WARNING)));
+            if (!m) {
+                out << QStringLiteral("GStreamer did not reach the end within 60 s");
+                break;
+            }
+            if (GST_MESSAGE_TYPE(m.get()) == GST_MESSAGE_EOS) ended = true;
+            else out << messageText(m.get());
+            if (GST_MESSAGE_TYPE(m.get()) == GST_MESSAGE_ERROR) ended = true;
         }
-        if (GST_MESSAGE_TYPE(m) == GST_MESSAGE_EOS) ended = true;
-        else out << messageText(m);
-        if (GST_MESSAGE_TYPE(m) == GST_MESSAGE_ERROR) ended = true;
-        gst_message_unref(m);
     }
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
+    gst_element_set_state(pipeline.get(), GST_STATE_NULL);
     return out;
 }
 
@@ -259,12 +256,11 @@ void notePicture(GstElement*, GstBuffer* buffer, GstPad*, gpointer data)
     auto* seen = static_cast<PlaybinPictures*>(data);
     GstMapInfo map;
     if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
-    gchar* sum = g_compute_checksum_for_data(G_CHECKSUM_MD5, map.data, map.size);
+    const GstRef<gchar> sum = adoptRef(g_compute_checksum_for_data(G_CHECKSUM_MD5, map.data, map.size));
     gst_buffer_unmap(buffer, &map);
     g_mutex_lock(&seen->lock);
-    (*seen->pictures)[GST_BUFFER_PTS(buffer)] = QByteArray(sum);
+    (*seen->pictures)[GST_BUFFER_PTS(buffer)] = QByteArray(sum.get());
     g_mutex_unlock(&seen->lock);
-    g_free(sum);
 }
 
 }  // namespace
@@ -273,43 +269,37 @@ PlaybinRun playbinWithText(const QString& path, int timeoutSeconds)
 {
     if (!gst_is_initialized()) gst_init(nullptr, nullptr);
     PlaybinRun out;
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    GError* error = nullptr;
+    const GstRef<GstElement> playbin = adoptRef(gst_element_factory_make("playbin", nullptr));
+    GstRef<GError> error;
     GstElement* video = gst_parse_bin_from_description("videoconvert ! video/x-raw,format=RGBx ! fakesink name=pictures signal-handoffs=true sync=true",
-                                                       TRUE, &error);
+                                                       TRUE, error.out());
     if (!playbin || !video) {
         out.errors << QStringLiteral("playbin cannot be built: %1").arg(error ? QString::fromUtf8(error->message) : QString());
-        g_clear_error(&error);
-        if (playbin) gst_object_unref(playbin);
         return out;
     }
     PlaybinPictures seen{{}, &out.pictures};
     g_mutex_init(&seen.lock);
-    GstElement* sink = gst_bin_get_by_name(GST_BIN(video), "pictures");
-    g_signal_connect(sink, "handoff", G_CALLBACK(notePicture), &seen);
-    gst_object_unref(sink);
-    g_object_set(playbin, "uri", QUrl::fromLocalFile(path).toEncoded().constData(), "video-sink", video, "audio-sink",
+    g_signal_connect(adoptRef(gst_bin_get_by_name(GST_BIN(video), "pictures")).get(), "handoff", G_CALLBACK(notePicture), &seen);
+    g_object_set(playbin.get(), "uri", QUrl::fromLocalFile(path).toEncoded().constData(), "video-sink", video, "audio-sink",
                  gst_element_factory_make("fakesink", nullptr), nullptr);
     QElapsedTimer clock;
     clock.start();
-    gst_element_set_state(playbin, GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(playbin);
+    gst_element_set_state(playbin.get(), GST_STATE_PLAYING);
+    const GstRef<GstBus> bus = adoptRef(gst_element_get_bus(playbin.get()));
     while (clock.elapsed() < timeoutSeconds * 1000LL) {
-        GstMessage* m = gst_bus_timed_pop_filtered(bus, 100 * GST_MSECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_WARNING));
+        const GstRef<GstMessage> m =
+            adoptRef(gst_bus_timed_pop_filtered(bus.get(), 100 * GST_MSECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_WARNING)));
         if (!m) continue;
-        const GstMessageType type = GST_MESSAGE_TYPE(m);
+        const GstMessageType type = GST_MESSAGE_TYPE(m.get());
         if (type == GST_MESSAGE_EOS) out.ended = true;
-        else out.errors << messageText(m);
-        gst_message_unref(m);
+        else out.errors << messageText(m.get());
         if (type != GST_MESSAGE_WARNING) break;
     }
     out.seconds = clock.elapsed() / 1000.0;
     gint texts = -1;
-    g_object_get(playbin, "n-text", &texts, nullptr);
+    g_object_get(playbin.get(), "n-text", &texts, nullptr);
     out.textStreams = texts;
-    gst_object_unref(bus);
-    gst_element_set_state(playbin, GST_STATE_NULL);
-    gst_object_unref(playbin);
+    gst_element_set_state(playbin.get(), GST_STATE_NULL);
     g_mutex_clear(&seen.lock);
     return out;
 }

@@ -1,5 +1,6 @@
 #include "tools/mediagen/ClipGenerator.h"
 
+#include "platform/media/GstRef.h"
 #include "tools/mediagen/CdxaWrapper.h"
 #include "tools/mediagen/FrameCode.h"
 
@@ -34,9 +35,7 @@ void ensureGstreamer()
 
 bool has(const char* factory)
 {
-    GstElementFactory* f = gst_element_factory_find(factory);
-    if (f) gst_object_unref(f);
-    return f != nullptr;
+    return bool(adoptRef(gst_element_factory_find(factory)));
 }
 
 void setError(QString* error, const QString& text)
@@ -256,18 +255,17 @@ bool ClipGenerator::encode(const ClipSpec& clipSpec, const QString& path, QStrin
 {
     GstElement* pipeline = launch(pipelineText(clipSpec), path, error);
     if (!pipeline) return false;
-    GstElement* src = gst_bin_get_by_name(GST_BIN(pipeline), "src");
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, clipSpec.width,
-                                        "height", G_TYPE_INT, clipSpec.height, "framerate", GST_TYPE_FRACTION, clipSpec.rateNum,
-                                        clipSpec.rateDen, nullptr);
-    g_object_set(src, "caps", caps, "block", TRUE, "max-bytes", guint64(clipSpec.width) * clipSpec.height * 16, nullptr);
-    gst_caps_unref(caps);
+    GstRef<GstElement> src = adoptRef(gst_bin_get_by_name(GST_BIN(pipeline), "src"));
+    const GstRef<GstCaps> caps = adoptRef(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, clipSpec.width,
+                                                              "height", G_TYPE_INT, clipSpec.height, "framerate", GST_TYPE_FRACTION,
+                                                              clipSpec.rateNum, clipSpec.rateDen, nullptr));
+    g_object_set(src.get(), "caps", caps.get(), "block", TRUE, "max-bytes", guint64(clipSpec.width) * clipSpec.height * 16, nullptr);
 
     bool ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
     for (int i = 0; ok && i < clipSpec.frames; ++i)
-        ok = gst_app_src_push_buffer(GST_APP_SRC(src), frameBuffer(clipSpec, i)) == GST_FLOW_OK;
-    gst_app_src_end_of_stream(GST_APP_SRC(src));
-    gst_object_unref(src);
+        ok = gst_app_src_push_buffer(GST_APP_SRC(src.get()), frameBuffer(clipSpec, i)) == GST_FLOW_OK;
+    gst_app_src_end_of_stream(GST_APP_SRC(src.get()));
+    src.reset();
     if (!ok) setError(error, QStringLiteral("The encoder refused a frame"));
     return finish(pipeline, error) && ok;
 }
@@ -290,9 +288,8 @@ bool ClipGenerator::encodeViaElementaryStream(const ClipSpec& clipSpec, const QS
     }
     GstElement* pipeline = ok ? launch(text, path, error) : nullptr;
     if (pipeline) {
-        GstElement* in = gst_bin_get_by_name(GST_BIN(pipeline), "in");
-        g_object_set(in, "location", QFile::encodeName(elementary).constData(), nullptr);
-        gst_object_unref(in);
+        g_object_set(adoptRef(gst_bin_get_by_name(GST_BIN(pipeline), "in")).get(), "location", QFile::encodeName(elementary).constData(),
+                     nullptr);
         ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
         ok = finish(pipeline, error) && ok;
     }
@@ -302,39 +299,34 @@ bool ClipGenerator::encodeViaElementaryStream(const ClipSpec& clipSpec, const QS
 
 GstElement* ClipGenerator::launch(const QString& text, const QString& path, QString* error)
 {
-    GError* parseError = nullptr;
-    GstElement* pipeline = gst_parse_launch(text.toUtf8().constData(), &parseError);
+    GstRef<GError> parseError;
+    GstRef<GstElement> pipeline = adoptRef(gst_parse_launch(text.toUtf8().constData(), parseError.out()));
     if (parseError) {
         setError(error, QString::fromUtf8(parseError->message));
-        g_error_free(parseError);
-        if (pipeline) gst_object_unref(pipeline);
         return nullptr;
     }
-    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-    g_object_set(sink, "location", QFile::encodeName(path).constData(), nullptr);
-    gst_object_unref(sink);
-    return pipeline;
+    g_object_set(adoptRef(gst_bin_get_by_name(GST_BIN(pipeline.get()), "sink")).get(), "location", QFile::encodeName(path).constData(), nullptr);
+    return pipeline.release();
 }
 
 bool ClipGenerator::finish(GstElement* pipeline, QString* error)
 {
+    const GstRef<GstElement> owned = adoptRef(pipeline);
     bool ok = true;
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* done = gst_bus_timed_pop_filtered(bus, kEncodeTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    if (!done) {
-        ok = false;
-        setError(error, QStringLiteral("Encoding timed out"));
-    } else if (GST_MESSAGE_TYPE(done) == GST_MESSAGE_ERROR) {
-        GError* e = nullptr;
-        gst_message_parse_error(done, &e, nullptr);
-        setError(error, QString::fromUtf8(e ? e->message : "encoding failed"));
-        if (e) g_error_free(e);
-        ok = false;
+    {
+        const GstRef<GstBus> bus = adoptRef(gst_element_get_bus(pipeline));
+        const GstRef<GstMessage> done = adoptRef(gst_bus_timed_pop_filtered(bus.get(), kEncodeTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
+        if (!done) {
+            ok = false;
+            setError(error, QStringLiteral("Encoding timed out"));
+        } else if (GST_MESSAGE_TYPE(done.get()) == GST_MESSAGE_ERROR) {
+            GstRef<GError> e;
+            gst_message_parse_error(done.get(), e.out(), nullptr);
+            setError(error, QString::fromUtf8(e ? e->message : "encoding failed"));
+            ok = false;
+        }
     }
-    if (done) gst_message_unref(done);
-    gst_object_unref(bus);
     gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
     return ok;
 }
 

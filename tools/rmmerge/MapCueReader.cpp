@@ -1,5 +1,6 @@
 #include "tools/rmmerge/MapCueReader.h"
 
+#include "platform/media/GstRef.h"
 #include "tools/rmmerge/EbmlFile.h"
 #include "tools/rmmerge/MapMuxer.h"
 #include "tools/rmmerge/MapTrackEntry.h"
@@ -100,9 +101,8 @@ void addCue(MapCues& out, const MapTrack& track, std::vector<std::uint8_t>&& fra
     if (track.base64) {
         const std::string text(frame.begin(), frame.end());
         gsize size = 0;
-        guchar* bytes = g_base64_decode(text.c_str(), &size);
-        cue.bytes.assign(bytes, bytes + size);
-        g_free(bytes);
+        const GstRef<guchar> bytes = adoptRef(g_base64_decode(text.c_str(), &size));
+        cue.bytes.assign(bytes.get(), bytes.get() + size);
     } else {
         cue.bytes = std::move(frame);
     }

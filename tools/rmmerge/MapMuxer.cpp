@@ -74,11 +74,10 @@ GstPadProbeReturn countBuffer(GstPad*, GstPadProbeInfo*, gpointer counter)
 void onPadAdded(GstElement*, GstPad* pad, gpointer data)
 {
     auto* route = static_cast<DemuxRoute*>(data);
-    GstCaps* caps = gst_pad_get_current_caps(pad);
-    const bool wanted = caps && gst_structure_has_name(gst_caps_get_structure(caps, 0), route->wanted);
-    if (caps) gst_caps_unref(caps);
+    const GstRef<GstCaps> caps = adoptRef(gst_pad_get_current_caps(pad));
+    const bool wanted = caps && gst_structure_has_name(gst_caps_get_structure(caps.get(), 0), route->wanted);
     if (wanted && !route->linked) {
-        const std::unique_ptr<GstPad, GstObjectUnref> sink(gst_element_get_static_pad(route->target, "sink"));
+        const GstRef<GstPad> sink = adoptRef(gst_element_get_static_pad(route->target, "sink"));
         if (gst_pad_link(pad, sink.get()) == GST_PAD_LINK_OK) {
             route->linked = true;
             gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, countBuffer, route->progress, nullptr);
@@ -96,20 +95,17 @@ void onNoMorePads(GstElement* demuxer, gpointer data)
 
 bool linkToMuxer(GstElement* upstream, GstElement* muxer, const char* padTemplate)
 {
-    GstPad* muxPad = gst_element_request_pad_simple(muxer, padTemplate);
+    const GstRef<GstPad> muxPad = adoptRef(gst_element_request_pad_simple(muxer, padTemplate));
     if (!muxPad) return false;
-    const std::unique_ptr<GstPad, GstObjectUnref> source(gst_element_get_static_pad(upstream, "src"));
-    const bool linked = gst_pad_link(source.get(), muxPad) == GST_PAD_LINK_OK;
-    gst_object_unref(muxPad);
-    return linked;
+    const GstRef<GstPad> source = adoptRef(gst_element_get_static_pad(upstream, "src"));
+    return gst_pad_link(source.get(), muxPad.get()) == GST_PAD_LINK_OK;
 }
 
 // The cues, queued whole before the pipeline starts; the track's name goes with them as a tag.
 bool queueCues(GstElement* appsrc, const std::vector<MapPacket>& packets)
 {
-    GstCaps* caps = gst_caps_new_simple("text/x-raw", "format", G_TYPE_STRING, "utf8", nullptr);
-    g_object_set(appsrc, "caps", caps, "format", GST_FORMAT_TIME, "max-bytes", guint64(0), "block", FALSE, nullptr);
-    gst_caps_unref(caps);
+    const GstRef<GstCaps> caps = adoptRef(gst_caps_new_simple("text/x-raw", "format", G_TYPE_STRING, "utf8", nullptr));
+    g_object_set(appsrc, "caps", caps.get(), "format", GST_FORMAT_TIME, "max-bytes", guint64(0), "block", FALSE, nullptr);
     GstTagList* tags = gst_tag_list_new(GST_TAG_TITLE, kPaddedTrackName.c_str(), nullptr);
     gst_tag_list_set_scope(tags, GST_TAG_SCOPE_STREAM);
     if (!gst_element_send_event(appsrc, gst_event_new_tag(tags))) return false;
@@ -185,7 +181,7 @@ bool MapMuxer::run(const MuxJob& job, std::string& error, const std::atomic<bool
         return false;
     }
 
-    const ElementPtr pipeline(gst_pipeline_new("rmmerge"));
+    const GstRef<GstElement> pipeline = adoptRef(gst_pipeline_new("rmmerge"));
     GstBin* bin = GST_BIN(pipeline.get());
     GstElement *videoFile = addElement(bin, "filesrc", error), *mkvDemux = addElement(bin, "matroskademux", error),
                *videoQueue = addElement(bin, "queue", error), *cues = addElement(bin, "appsrc", error),

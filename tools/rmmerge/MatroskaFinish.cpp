@@ -1,5 +1,6 @@
 #include "tools/rmmerge/MatroskaFinish.h"
 
+#include "platform/media/GstRef.h"
 #include "tools/rmmerge/MapTrackEntry.h"
 
 #include <gst/gst.h>
@@ -56,9 +57,8 @@ std::string MatroskaFinish::tagValue(const std::string& stored)
     std::string result = stored;
     if (gst_value_deserialize(&value, stored.c_str()) && g_value_get_string(&value)) {
         // Only a text that is exactly what the muxer would have made of its value is taken back.
-        gchar* again = gst_value_serialize(&value);
-        if (again && stored == again) result = g_value_get_string(&value);
-        g_free(again);
+        const GstRef<gchar> again = adoptRef(gst_value_serialize(&value));
+        if (again && stored == again.get()) result = g_value_get_string(&value);
     }
     g_value_unset(&value);
     return result;

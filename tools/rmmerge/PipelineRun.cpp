@@ -23,7 +23,7 @@ void attachSink(GstBin* bin, GstPad* pad, GstElement* sink)
     if (!sink) return;
     g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
     gst_bin_add(bin, sink);
-    const std::unique_ptr<GstPad, GstObjectUnref> sinkPad(gst_element_get_static_pad(sink, "sink"));
+    const GstRef<GstPad> sinkPad = adoptRef(gst_element_get_static_pad(sink, "sink"));
     gst_pad_link(pad, sinkPad.get());
     gst_element_sync_state_with_parent(sink);
 }
@@ -37,7 +37,7 @@ void postFailure(GstElement* element, const std::string& text)
 bool playToEnd(GstElement* pipeline, const std::atomic<unsigned long>& progress, std::string& error,
                const std::atomic<bool>* cancelled, int stallSeconds)
 {
-    const std::unique_ptr<GstBus, GstObjectUnref> bus(gst_element_get_bus(pipeline));
+    const GstRef<GstBus> bus = adoptRef(gst_element_get_bus(pipeline));
     bool ended = false;
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         error = "the pipeline does not start";
@@ -50,8 +50,8 @@ bool playToEnd(GstElement* pipeline, const std::atomic<unsigned long>& progress,
                 error = "cancelled";
                 break;
             }
-            GstMessage* message = gst_bus_timed_pop_filtered(bus.get(), tick * 1000,
-                GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_APPLICATION));
+            const GstRef<GstMessage> message = adoptRef(gst_bus_timed_pop_filtered(bus.get(), tick * 1000,
+                GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_APPLICATION)));
             if (!message) {
                 const unsigned long now = progress.load();
                 still = now == seen ? still + tick : 0;
@@ -59,22 +59,20 @@ bool playToEnd(GstElement* pipeline, const std::atomic<unsigned long>& progress,
                 if (still >= gint64(stallSeconds) * 1000 * 1000) error = "no progress for " + std::to_string(stallSeconds) + " s";
                 continue;
             }
-            switch (GST_MESSAGE_TYPE(message)) {
+            switch (GST_MESSAGE_TYPE(message.get())) {
             case GST_MESSAGE_EOS: ended = true; break;
             case GST_MESSAGE_ERROR: {
-                GError* gerror = nullptr;
-                gst_message_parse_error(message, &gerror, nullptr);
+                GstRef<GError> gerror;
+                gst_message_parse_error(message.get(), gerror.out(), nullptr);
                 error = gerror ? gerror->message : "a GStreamer error";
-                g_clear_error(&gerror);
                 break;
             }
             default: {
-                const GstStructure* s = gst_message_get_structure(message);
+                const GstStructure* s = gst_message_get_structure(message.get());
                 if (s && gst_structure_has_name(s, kFailure)) error = gst_structure_get_string(s, "text");
                 break;
             }
             }
-            gst_message_unref(message);
         }
     }
     gst_element_set_state(pipeline, GST_STATE_NULL);

@@ -2,21 +2,14 @@
 // What the merge and the cue reader share of GStreamer: owned references, element creation with a
 // message, and playing a pipeline to its end with bounded waits.
 
+#include "platform/media/GstRef.h"
+
 #include <gst/gst.h>
 
 #include <atomic>
-#include <memory>
 #include <string>
 
 namespace zm::rmmerge {
-
-struct GstObjectUnref {
-    void operator()(gpointer object) const
-    {
-        if (object) gst_object_unref(object);
-    }
-};
-using ElementPtr = std::unique_ptr<GstElement, GstObjectUnref>;
 
 // A new element added to `bin`, or nullptr with `error` set when the factory is missing.
 GstElement* addElement(GstBin* bin, const char* factory, std::string& error);

@@ -2,6 +2,7 @@
 
 #include "tools/rmvideo/Vp8Tuning.h"
 #include "platform/media/ElementType.h"
+#include "platform/media/GstRef.h"
 
 #include <gst/app/gstappsrc.h>
 #include <gst/base/gstbasesink.h>
@@ -23,7 +24,7 @@ constexpr guint64 kQueuedBytes = 16 << 20;  // frames waiting for the encoder bl
 
 // The encoder pipeline: appsrc ! videorate ! capsfilter ! vp8enc ! matroskamux ! filesink.
 struct Encoder {
-    GstElement* pipeline = nullptr;
+    GstRef<GstElement> pipeline;
     GstElement* source = nullptr;  // borrowed from the pipeline
     bool finished = false;
 
@@ -32,7 +33,7 @@ struct Encoder {
     // Builds and starts it; the error text on failure (nothing left open then).
     QByteArray open(const EncoderSettings& s, GstCaps* caps)
     {
-        pipeline = gst_pipeline_new("zmrmvideo-encoder");
+        pipeline = adoptRef(gst_pipeline_new("zmrmvideo-encoder"));
         source = gst_element_factory_make("appsrc", nullptr);
         GstElement* rate = gst_element_factory_make("videorate", nullptr);
         GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
@@ -41,18 +42,17 @@ struct Encoder {
         GstElement* file = gst_element_factory_make("filesink", nullptr);
         if (!source || !rate || !filter || !vp8 || !mux || !file) {
             for (GstElement* e : {source, rate, filter, vp8, mux, file})
-                if (e) gst_object_unref(gst_object_ref_sink(e));
+                if (e) adoptRef(GST_ELEMENT(gst_object_ref_sink(e)));
             source = nullptr;
             close();
             return "The VP8 encoder or the Matroska writer is missing";
         }
-        gst_bin_add_many(GST_BIN(pipeline), source, rate, filter, vp8, mux, file, nullptr);
+        gst_bin_add_many(GST_BIN(pipeline.get()), source, rate, filter, vp8, mux, file, nullptr);
         g_object_set(source, "format", GST_FORMAT_TIME, "block", TRUE, "max-bytes", kQueuedBytes, nullptr);
         if (caps) g_object_set(source, "caps", caps, nullptr);
         const Fraction fps = frameRateFraction(s.frameRate);
-        GstCaps* out = gst_caps_new_simple("video/x-raw", "framerate", GST_TYPE_FRACTION, fps.num, fps.den, nullptr);
-        g_object_set(filter, "caps", out, nullptr);
-        gst_caps_unref(out);
+        const GstRef<GstCaps> out = adoptRef(gst_caps_new_simple("video/x-raw", "framerate", GST_TYPE_FRACTION, fps.num, fps.den, nullptr));
+        g_object_set(filter, "caps", out.get(), nullptr);
         const Vp8Tuning tuning = vp8TuningFor(s.speedVsQuality);
         // The graph plays in real time: the encoder keeps up with it.
         g_object_set(vp8, "deadline", gint64(1), "cpu-used", tuning.cpuUsed, "max-quantizer", tuning.maxQuantizer, nullptr);
@@ -62,7 +62,7 @@ struct Encoder {
             close();
             return "The encoder pipeline cannot be linked";
         }
-        if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        if (gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
             QByteArray text = takeError();
             close();
             return text.isEmpty() ? QByteArray("The output file cannot be written") : text;
@@ -72,35 +72,29 @@ struct Encoder {
 
     static void setTags(GstElement* mux, const EncoderSettings& s)
     {
-        GstTagList* tags = gst_tag_list_new_empty();
-        if (!s.title.isEmpty()) gst_tag_list_add(tags, GST_TAG_MERGE_REPLACE, GST_TAG_TITLE, s.title.constData(), nullptr);
-        if (!s.author.isEmpty()) gst_tag_list_add(tags, GST_TAG_MERGE_REPLACE, GST_TAG_ARTIST, s.author.constData(), nullptr);
-        if (!s.copyright.isEmpty()) gst_tag_list_add(tags, GST_TAG_MERGE_REPLACE, GST_TAG_COPYRIGHT, s.copyright.constData(), nullptr);
-        if (!gst_tag_list_is_empty(tags)) gst_tag_setter_merge_tags(GST_TAG_SETTER(mux), tags, GST_TAG_MERGE_REPLACE);
-        gst_tag_list_unref(tags);
+        const GstRef<GstTagList> tags = adoptRef(gst_tag_list_new_empty());
+        if (!s.title.isEmpty()) gst_tag_list_add(tags.get(), GST_TAG_MERGE_REPLACE, GST_TAG_TITLE, s.title.constData(), nullptr);
+        if (!s.author.isEmpty()) gst_tag_list_add(tags.get(), GST_TAG_MERGE_REPLACE, GST_TAG_ARTIST, s.author.constData(), nullptr);
+        if (!s.copyright.isEmpty()) gst_tag_list_add(tags.get(), GST_TAG_MERGE_REPLACE, GST_TAG_COPYRIGHT, s.copyright.constData(), nullptr);
+        if (!gst_tag_list_is_empty(tags.get())) gst_tag_setter_merge_tags(GST_TAG_SETTER(mux), tags.get(), GST_TAG_MERGE_REPLACE);
     }
 
     // The first error the encoder pipeline reported, taken off its bus; empty when none.
     QByteArray takeError()
     {
         if (!pipeline) return {};
-        GstBus* bus = gst_element_get_bus(pipeline);
-        GstMessage* m = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-        gst_object_unref(bus);
-        return errorText(m);
+        return errorText(adoptRef(gst_bus_pop_filtered(adoptRef(gst_element_get_bus(pipeline.get())).get(), GST_MESSAGE_ERROR)));
     }
 
-    static QByteArray errorText(GstMessage* m)
+    static QByteArray errorText(const GstRef<GstMessage>& m)
     {
         if (!m) return {};
         QByteArray text("Encoding failed");
-        if (GST_MESSAGE_TYPE(m) == GST_MESSAGE_ERROR) {
-            GError* error = nullptr;
-            gst_message_parse_error(m, &error, nullptr);
+        if (GST_MESSAGE_TYPE(m.get()) == GST_MESSAGE_ERROR) {
+            GstRef<GError> error;
+            gst_message_parse_error(m.get(), error.out(), nullptr);
             if (error) text = error->message;
-            if (error) g_error_free(error);
         }
-        gst_message_unref(m);
         return text;
     }
 
@@ -110,23 +104,18 @@ struct Encoder {
         if (!pipeline || finished) return {};
         finished = true;
         gst_app_src_end_of_stream(GST_APP_SRC(source));
-        GstBus* bus = gst_element_get_bus(pipeline);
-        GstMessage* m = gst_bus_timed_pop_filtered(bus, kFinishWait, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-        gst_object_unref(bus);
+        const GstRef<GstMessage> m =
+            adoptRef(gst_bus_timed_pop_filtered(adoptRef(gst_element_get_bus(pipeline.get())).get(), kFinishWait, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
         if (!m) return "The output file was not finished in time";
-        if (GST_MESSAGE_TYPE(m) == GST_MESSAGE_EOS) {
-            gst_message_unref(m);
-            return {};
-        }
+        if (GST_MESSAGE_TYPE(m.get()) == GST_MESSAGE_EOS) return {};
         return errorText(m);
     }
 
     void close()
     {
         if (!pipeline) return;
-        gst_element_set_state(pipeline, GST_STATE_NULL);
-        gst_object_unref(pipeline);
-        pipeline = nullptr;
+        gst_element_set_state(pipeline.get(), GST_STATE_NULL);
+        pipeline.reset();
         source = nullptr;
     }
 };
@@ -134,7 +123,7 @@ struct Encoder {
 struct Shared {
     std::mutex lock;  // settings, caps, encoding; the encoder itself runs on the streaming thread
     EncoderSettings settings;
-    GstCaps* caps = nullptr;
+    GstRef<GstCaps> caps;
     bool encoding = false;
     Encoder encoder;
     GstClockTime lastTime = GST_CLOCK_TIME_NONE;
@@ -159,7 +148,6 @@ Shared& sharedOf(gpointer element) { return *reinterpret_cast<ZmRmVideoSink*>(el
 void finalize(GObject* object)
 {
     Shared* s = reinterpret_cast<ZmRmVideoSink*>(object)->shared.load(std::memory_order_acquire);
-    if (s->caps) gst_caps_unref(s->caps);
     delete s;
     G_OBJECT_CLASS(parentClass)->finalize(object);
 }
@@ -175,7 +163,7 @@ gboolean start(GstBaseSink* sink)
         GST_ELEMENT_ERROR(sink, RESOURCE, NOT_FOUND, ("No output file is set"), (nullptr));
         return FALSE;
     }
-    const QByteArray error = s.encoder.open(s.settings, s.caps);
+    const QByteArray error = s.encoder.open(s.settings, s.caps.get());
     if (!error.isEmpty()) {
         GST_ELEMENT_ERROR(sink, RESOURCE, OPEN_WRITE, ("%s: %s", s.settings.file.constData(), error.constData()), (nullptr));
         return FALSE;
@@ -210,7 +198,7 @@ gboolean setCaps(GstBaseSink* sink, GstCaps* caps)
     Shared& s = sharedOf(sink);
     std::lock_guard lock(s.lock);
     GST_DEBUG_OBJECT(sink, "caps %" GST_PTR_FORMAT, caps);
-    gst_caps_replace(&s.caps, caps);
+    s.caps = addRef(caps);
     if (s.encoder.source) g_object_set(s.encoder.source, "caps", caps, nullptr);
     return TRUE;
 }
@@ -261,9 +249,8 @@ void classInit(gpointer klass, gpointer)
     auto* element = GST_ELEMENT_CLASS(klass);
     gst_element_class_set_static_metadata(element, "Real Media Video Renderer", "Sink/Video",
                                           "Encodes the video it renders into a VP8 Matroska file", "Zelmarin");
-    GstCaps* caps = gst_caps_from_string(GST_VIDEO_CAPS_MAKE("I420"));
-    gst_element_class_add_pad_template(element, gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, caps));
-    gst_caps_unref(caps);
+    const GstRef<GstCaps> caps = adoptRef(gst_caps_from_string(GST_VIDEO_CAPS_MAKE("I420")));
+    gst_element_class_add_pad_template(element, gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, caps.get()));
     auto* base = GST_BASE_SINK_CLASS(klass);
     base->start = start;
     base->stop = stop;

@@ -1,26 +1,17 @@
 #include "tools/zmdemo/DemoClip.h"
 
 #include "platform/demo/DemoScene.h"
+#include "platform/media/GstRef.h"
 
 #include <QFile>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace zm::demo {
 
 namespace {
-
-struct PipelineDeleter {
-    void operator()(GstElement* e) const
-    {
-        gst_element_set_state(e, GST_STATE_NULL);
-        gst_object_unref(e);
-    }
-};
-using Pipeline = std::unique_ptr<GstElement, PipelineDeleter>;
 
 GstBuffer* frameBuffer(int frame)
 {
@@ -44,10 +35,9 @@ bool DemoClip::write(const QString& path, QString* error)
     GstElement* encoder = gst_element_factory_make("jpegenc", nullptr);
     GstElement* mux = gst_element_factory_make("avimux", nullptr);
     GstElement* sink = gst_element_factory_make("filesink", nullptr);
-    Pipeline pipeline(gst_pipeline_new("demo-clip"));
+    GstRef<GstElement> pipeline = adoptRef(gst_pipeline_new("demo-clip"));
     if (!src || !convert || !encoder || !mux || !sink) {
-        for (GstElement* e : {src, convert, encoder, mux, sink})
-            if (e) gst_object_unref(e);
+        for (GstElement* e : {src, convert, encoder, mux, sink}) adoptRef(e);  // drops the floating ones made
         *error = QStringLiteral("GStreamer lacks appsrc, videoconvert, jpegenc, avimux or filesink");
         return false;
     }
@@ -56,21 +46,23 @@ bool DemoClip::write(const QString& path, QString* error)
         *error = QStringLiteral("Cannot link the encoding pipeline");
         return false;
     }
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, DemoScene::kWidth, "height",
-                                        G_TYPE_INT, DemoScene::kHeight, "framerate", GST_TYPE_FRACTION, DemoScene::kRate, 1, nullptr);
-    g_object_set(src, "caps", caps, "format", GST_FORMAT_TIME, "block", TRUE, nullptr);
-    gst_caps_unref(caps);
+    const GstRef<GstCaps> caps = adoptRef(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, DemoScene::kWidth,
+                                                               "height", G_TYPE_INT, DemoScene::kHeight, "framerate", GST_TYPE_FRACTION,
+                                                               DemoScene::kRate, 1, nullptr));
+    g_object_set(src, "caps", caps.get(), "format", GST_FORMAT_TIME, "block", TRUE, nullptr);
     g_object_set(encoder, "quality", 90, nullptr);
     g_object_set(sink, "location", QFile::encodeName(temp).constData(), nullptr);
 
     bool ok = gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
     for (int f = 1; ok && f <= DemoScene::kFrames; ++f) ok = gst_app_src_push_buffer(GST_APP_SRC(src), frameBuffer(f)) == GST_FLOW_OK;
     gst_app_src_end_of_stream(GST_APP_SRC(src));
-    GstBus* bus = gst_element_get_bus(pipeline.get());
-    GstMessage* msg = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    ok = ok && msg && GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS;
-    if (msg) gst_message_unref(msg);
-    gst_object_unref(bus);
+    {
+        const GstRef<GstBus> bus = adoptRef(gst_element_get_bus(pipeline.get()));
+        const GstRef<GstMessage> msg = adoptRef(gst_bus_timed_pop_filtered(bus.get(), 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
+        ok = ok && msg && GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_EOS;
+    }
+    // The file is complete only once the pipeline has stopped.
+    gst_element_set_state(pipeline.get(), GST_STATE_NULL);
     pipeline.reset();
     if (ok) ok = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
     if (!ok) {

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 using namespace zm::rmmerge;
+using zm::adoptRef;
+using zm::GstRef;
 
 namespace {
 
@@ -35,7 +37,7 @@ bool encode(const std::vector<std::string>& factories, GstCaps* caps, const QStr
             bool tags = false)
 {
     std::string error;
-    const ElementPtr pipeline(gst_pipeline_new(nullptr));
+    const GstRef<GstElement> pipeline = adoptRef(gst_pipeline_new(nullptr));
     GstElement* previous = nullptr;
     for (const std::string& factory : factories) {
         GstElement* element = addElement(GST_BIN(pipeline.get()), factory.c_str(), error);
@@ -419,10 +421,10 @@ TEST_F(RmMerge, PlaybinDrawsNothingOfTheMapAndEndsWithTheClip)
     const QString older = m_dir.path() + "/older.mkv";
     std::string error;
     GError* parseError = nullptr;
-    const ElementPtr pipeline(gst_parse_launch(("matroskamux name=mux ! filesink location=\"" + older.toStdString() + "\" filesrc location=\""
-                                                + s_video.toStdString() + "\" ! matroskademux ! queue ! mux.video_0 appsrc name=cues format=time"
-                                                  " caps=text/x-raw,format=utf8 ! queue ! mux.subtitle_0").c_str(),
-                                               &parseError));
+    const GstRef<GstElement> pipeline = adoptRef(gst_parse_launch(("matroskamux name=mux ! filesink location=\"" + older.toStdString() + "\" filesrc location=\""
+                                                                   + s_video.toStdString() + "\" ! matroskademux ! queue ! mux.video_0 appsrc name=cues format=time"
+                                                                     " caps=text/x-raw,format=utf8 ! queue ! mux.subtitle_0").c_str(),
+                                                                  &parseError));
     ASSERT_TRUE(pipeline) << (parseError ? parseError->message : "");
     GstElement* cues = gst_bin_get_by_name(GST_BIN(pipeline.get()), "cues");
     gst_element_send_event(cues, gst_event_new_tag(gst_tag_list_new(GST_TAG_TITLE, "Image map", nullptr)));
