@@ -193,7 +193,8 @@ TEST(HttpSource, EveryServerReplaysFromTheStartAndNoneHoldsTheThread)
         const std::int32_t end = nextEnd(g, 10000);
         if (m.cutAt < 0) {
             EXPECT_EQ(EC_COMPLETE, end);
-            EXPECT_EQ(29, g.shownNumber());
+            // The last frame reaches the canvas by a queued signal, possibly after the event.
+            EXPECT_TRUE(waitShown(g, 29)) << "shown " << g.shownNumber();
         } else {
             EXPECT_NE(0, end) << "a cut stream ends, in an end or an error";
         }
