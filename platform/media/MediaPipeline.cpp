@@ -440,9 +440,10 @@ struct MediaPipeline::Impl : PositionEngine {
             WaitResult r = waitAsync(seen, errorsSeen, timeoutMs);
             // A web source reads ahead: its error at a later byte (a server that cut the stream
             // short) comes before the preroll of what it read, and is met when the stream plays
-            // there. A source that gave no stream at all failed.
+            // there. A source that gave no stream at all failed. What it read prerolls at once or
+            // never (the source has stopped), so the wait is a web wait, not the open's.
             if (r == WaitResult::Error && web && (linked(&Impl::videoLinked) || linked(&Impl::audioLinked)))
-                r = waitFor(std::numeric_limits<int>::max(), timeoutMs, [&] { return asyncDone > seen; });
+                r = waitFor(std::numeric_limits<int>::max(), std::min(timeoutMs, kWebWaitMs), [&] { return asyncDone > seen; });
             switch (r) {
             case WaitResult::Done: break;
             case WaitResult::Error: result = VFW_E_CANNOT_RENDER; break;

@@ -60,6 +60,34 @@ bool waitShown(OpenGraph& g, int atLeast)
     return loop.wait(10000, [&] { return g.shownNumber() >= atLeast; });
 }
 
+// Events queued so far are dropped (a cut stream's source reports its error as it reads ahead).
+void dropEvents(OpenGraph& g)
+{
+    std::int32_t code = 0;
+    LONG_PTR p1 = 0, p2 = 0;
+    while (g.as<IMediaEvent>()->GetEvent(&code, &p1, &p2, 0) == S_OK) {
+    }
+}
+
+// A stream cut mid-stream is promised to play from its start or to end in an error event: which
+// of the two comes first decides the race between its source's error and the calls. True when
+// frames up to atLeast were shown; otherwise an error event must have come.
+bool playsOrErrs(OpenGraph& g, int atLeast)
+{
+    bool erred = false;
+    WaitLoop loop;
+    loop.setPollInterval(20);
+    loop.wait(10000, [&] {
+        std::int32_t code = 0;
+        LONG_PTR p1 = 0, p2 = 0;
+        while (!erred && g.as<IMediaEvent>()->GetEvent(&code, &p1, &p2, 0) == S_OK) erred = code == EC_ERRORABORT;
+        return erred || g.shownNumber() >= atLeast;
+    });
+    if (g.shownNumber() >= atLeast) return true;
+    EXPECT_TRUE(erred) << "neither frames nor an error: shown " << g.shownNumber();
+    return false;
+}
+
 TEST(HttpSource, RangeAnswers)
 {
     const struct {
@@ -103,6 +131,8 @@ TEST(HttpSource, EveryServerReplaysFromTheStartAndNoneHoldsTheThread)
         const auto opened = std::chrono::steady_clock::now();
         OpenGraph g(server.url("/clip.avi"));
         EXPECT_LT(std::chrono::steady_clock::now() - opened, kMostHeld) << "the open held the thread";
+        // A cut stream whose source failed before any stream was found fails to open: an error too.
+        if (m.cutAt >= 0 && !g.ok()) continue;
         ASSERT_TRUE(g.ok()) << std::hex << g.result();
         auto control = g.as<IMediaControl>();
         auto position = g.as<IMediaPosition>();
@@ -111,8 +141,19 @@ TEST(HttpSource, EveryServerReplaysFromTheStartAndNoneHoldsTheThread)
         EXPECT_EQ(m.seekable ? -1 : 0, canSeek);
         ASSERT_TRUE(g.waitPresented());
         EXPECT_EQ(0, g.shownNumber()) << "the first frame";
+        // A put to the start; false where a cut stream, opened again for it, ended in an error.
+        const auto toStart = [&](const char* what) {
+            dropEvents(g);
+            const HRESULT r = held(what, [&] { return position->put_CurrentPosition(0); });
+            if (m.cutAt >= 0 && failed(r)) {
+                EXPECT_EQ(EC_ERRORABORT, nextEnd(g, 0)) << what << ": " << std::hex << r;
+                return false;
+            }
+            EXPECT_EQ(S_OK, r) << what;
+            return true;
+        };
         // The cue after an open: a put to the start stays on the first frame.
-        EXPECT_EQ(S_OK, held("cue", [&] { return position->put_CurrentPosition(0); }));
+        if (!toStart("cue")) continue;
         ASSERT_TRUE(g.waitPresented());
         EXPECT_EQ(0, g.shownNumber());
         // Other positions only where the server serves ranges (a cut stream may fail there).
@@ -122,13 +163,18 @@ TEST(HttpSource, EveryServerReplaysFromTheStartAndNoneHoldsTheThread)
         }
 
         // Run, then stop as the manager does (pause, wait, stop) and rewind as the control does.
+        dropEvents(g);
         ASSERT_EQ(S_OK, held("run", [&] { return control->Run(); }));
-        EXPECT_TRUE(waitShown(g, 8)) << "shown " << g.shownNumber();
+        if (m.cutAt >= 0) {
+            if (!playsOrErrs(g, 8)) continue;
+        } else {
+            EXPECT_TRUE(waitShown(g, 8)) << "shown " << g.shownNumber();
+        }
         EXPECT_TRUE(succeeded(held("pause", [&] { return control->Pause(); })));
         OAFilterState state = State_Stopped;
         held("state", [&] { return control->GetState(-1, &state); });
         EXPECT_TRUE(succeeded(held("stop", [&] { return control->Stop(); })));
-        EXPECT_EQ(S_OK, held("rewind", [&] { return position->put_CurrentPosition(0); }));
+        if (!toStart("rewind")) continue;
         ASSERT_TRUE(g.waitPresented());
         EXPECT_EQ(0, g.shownNumber()) << "after the stop";
         double at = -1;
@@ -137,19 +183,29 @@ TEST(HttpSource, EveryServerReplaysFromTheStartAndNoneHoldsTheThread)
 
         // A Run after it plays, to the end or to where the server cut it; the loop's rewind
         // comes while running, and playing goes on from the start.
+        dropEvents(g);
         ASSERT_EQ(S_OK, held("run again", [&] { return control->Run(); }));
-        EXPECT_TRUE(waitShown(g, 3)) << "shown " << g.shownNumber();
+        if (m.cutAt >= 0) {
+            if (!playsOrErrs(g, 3)) continue;
+        } else {
+            EXPECT_TRUE(waitShown(g, 3)) << "shown " << g.shownNumber();
+        }
         const std::int32_t end = nextEnd(g, 10000);
         if (m.cutAt < 0) {
             EXPECT_EQ(EC_COMPLETE, end);
-            EXPECT_EQ(29, g.shownNumber());
+            // The last frame reaches the canvas by a queued signal, possibly after the event.
+            EXPECT_TRUE(waitShown(g, 29)) << "shown " << g.shownNumber();
         } else {
             EXPECT_NE(0, end) << "a cut stream ends, in an end or an error";
         }
-        EXPECT_EQ(S_OK, held("loop", [&] { return position->put_CurrentPosition(0); }));
+        if (!toStart("loop")) continue;
         ASSERT_TRUE(g.waitPresented());
         EXPECT_LE(g.shownNumber(), 2) << "after the loop";
-        EXPECT_TRUE(waitShown(g, 5)) << "plays on after the loop: shown " << g.shownNumber();
+        if (m.cutAt >= 0) {
+            if (!playsOrErrs(g, 5)) continue;
+        } else {
+            EXPECT_TRUE(waitShown(g, 5)) << "plays on after the loop: shown " << g.shownNumber();
+        }
         held("last stop", [&] { return control->Stop(); });
     }
 }
