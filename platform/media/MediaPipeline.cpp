@@ -1,6 +1,7 @@
 #include "platform/media/MediaPipeline.h"
 
 #include "platform/media/BranchBuilder.h"
+#include "platform/media/BusWatch.h"
 #include "platform/media/FrameCounter.h"
 #include "platform/media/FrameHandover.h"
 #include "platform/media/GroupPositioning.h"
@@ -9,7 +10,7 @@
 #include "platform/media/PositionEngine.h"
 #include "platform/media/SeekPositioning.h"
 #include "platform/media/SegmentTime.h"
-#include "platform/net/RangeProbe.h"
+#include "platform/media/WebStream.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -20,7 +21,6 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <future>
 #include <limits>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -34,9 +34,6 @@ namespace zm {
 namespace {
 
 constexpr int kSeekWaitMs = 10000;
-// A web stream's waits are short: a server that stalls must not hold the user-interface thread.
-constexpr int kWebWaitMs = 900;
-constexpr int kRangeProbeMs = 800;
 constexpr int kStateWaitMs = 10000;
 constexpr int kCountTimeoutMs = 60000;
 constexpr int kPlayStartWaitMs = 500;
@@ -55,11 +52,6 @@ void ensureGstreamer()
 #endif
         gst_init(nullptr, nullptr);
     });
-}
-
-bool isWebAddress(const QString& uri)
-{
-    return uri.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) || uri.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 // Wraps a BGRx frame in an image without copying it: the image keeps the buffer mapped and
@@ -89,18 +81,27 @@ QImage wrapFrame(GstSample* sample)
 
 }  // namespace
 
-struct MediaPipeline::Impl : PositionEngine {
+// The coordinator: opens, drives and positions the pipeline through its parts (FrameHandover,
+// BranchBuilder, BusWatch, WebStream; each states its own threads and lock).
+//
+// Threads: the public calls, positionings and everything not marked below run on the
+// user-interface thread. GStreamer's threads only report: the bus (BusWatch::Listener), the video
+// sink's frame callback and pad probes (onFrame, onVideoEvent, onVideoArrival). What they report
+// is under `mutex` and signalled on `changed`: one lock for bus and sink alike, as a wait joins an
+// error with a frame condition. `mutex` is taken after BranchBuilder's link lock, never before it;
+// onFrame hands a frame to FrameHandover under it, so a frame is counted and held as one step.
+// Fields above `mutex` belong to the user-interface thread (`firstFrame` and `info` are read by
+// the sink's probes, set only while nothing plays).
+struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     enum class WaitResult { Done, Error, Timeout };
 
-    explicit Impl(MediaPipeline& owner) : q(&owner), frames(owner), branches(sinkHooks(this)) {}
+    explicit Impl(MediaPipeline& owner) : q(&owner), frames(owner), branches(sinkHooks(this)), bus(*this, events) {}
 
     MediaPipeline* q = nullptr;
     FrameHandover frames;
     BranchBuilder branches;
     GstElement* pipeline = nullptr;
-    // A stream from a web server, and whether the server answered a range request as asked.
-    bool web = false;
-    bool rangesServed = false;
+    WebStream web;
     int errorsAtBuild = 0;  // errors before the pipeline was built
     QString uri;
     StreamInfo info;
@@ -110,6 +111,7 @@ struct MediaPipeline::Impl : PositionEngine {
     std::int64_t firstFrame = 0;  // stream time of the first frame
     QString lastError;
     MediaEventQueue events;
+    BusWatch bus;
 
     // Shared with GStreamer's threads.
     std::mutex mutex;
@@ -153,9 +155,7 @@ struct MediaPipeline::Impl : PositionEngine {
     {
         if (!pipeline) return;
         gst_element_set_state(pipeline, GST_STATE_NULL);
-        GstBus* bus = gst_element_get_bus(pipeline);
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_object_unref(bus);
+        bus.stop();
         // Borrowed elements leave the bin before it goes, so their owners can keep them.
         branches.detach();
         gst_object_unref(pipeline);
@@ -165,39 +165,16 @@ struct MediaPipeline::Impl : PositionEngine {
         prerolled = nullptr;
     }
 
-    // --- Bus, on any thread --------------------------------------------------------------------
+    // --- BusWatch::Listener, on the thread that posts the message ------------------------------
 
-    static GstBusSyncReply onBus(GstBus*, GstMessage* message, gpointer data)
+    void onPrerolled() override { signal([this] { ++asyncDone; }); }
+    void onStepped() override { signal([this] { ++steps; }); }
+    void onError(const QString& text) override
     {
-        auto* d = static_cast<Impl*>(data);
-        switch (GST_MESSAGE_TYPE(message)) {
-        case GST_MESSAGE_ASYNC_DONE:
-            if (GST_MESSAGE_SRC(message) == GST_OBJECT(d->pipeline)) d->signal([d] { ++d->asyncDone; });
-            break;
-        case GST_MESSAGE_STEP_DONE:
-            d->signal([d] { ++d->steps; });
-            break;
-        case GST_MESSAGE_EOS:
-            d->events.complete({EC_COMPLETE, S_OK, 0});
-            break;
-        case GST_MESSAGE_ERROR: {
-            GError* error = nullptr;
-            gst_message_parse_error(message, &error, nullptr);
-            const QString text = QString::fromUtf8(error ? error->message : "media error");
-            if (error) g_error_free(error);
-            d->signal([d, &text] {
-                ++d->errors;
-                if (d->errorText.isEmpty()) d->errorText = text;
-            });
-            d->events.complete({EC_ERRORABORT, E_FAIL, 0});
-            break;
-        }
-        default: break;
-        }
-        // A sync handler that drops a message owns it. A message kept alive keeps its source, and
-        // so the pipeline with its bus (a socket pair) and every element in it.
-        gst_message_unref(message);
-        return GST_BUS_DROP;
+        signal([this, &text] {
+            ++errors;
+            if (errorText.isEmpty()) errorText = text;
+        });
     }
 
     template <class F>
@@ -250,9 +227,7 @@ struct MediaPipeline::Impl : PositionEngine {
         g_object_set(decode, "uri", uri.toUtf8().constData(), nullptr);
         branches.attach(pipeline, decode);
         gst_bin_add(GST_BIN(pipeline), decode);
-        GstBus* bus = gst_element_get_bus(pipeline);
-        gst_bus_set_sync_handler(bus, &Impl::onBus, this, nullptr);
-        gst_object_unref(bus);
+        bus.watch(pipeline);
 
         const auto [seen, errorsSeen] = counters();
         errorsAtBuild = errorsSeen;
@@ -266,7 +241,7 @@ struct MediaPipeline::Impl : PositionEngine {
             // A web source reads ahead: its error at a later byte (a server that cut the stream
             // short) comes before the preroll of what it read, and is met when the stream plays
             // there. A source that gave no stream at all failed.
-            if (r == WaitResult::Error && web && (branches.videoLinked() || branches.audioLinked()))
+            if (r == WaitResult::Error && web.isWeb() && (branches.videoLinked() || branches.audioLinked()))
                 r = waitFor(std::numeric_limits<int>::max(), timeoutMs, [&] { return asyncDone > seen; });
             switch (r) {
             case WaitResult::Done: break;
@@ -288,7 +263,7 @@ struct MediaPipeline::Impl : PositionEngine {
     HRESULT restart(std::chrono::steady_clock::time_point from = std::chrono::steady_clock::now())
     {
         events.resetCompletion();
-        deadline = from + std::chrono::milliseconds(web ? kWebWaitMs : kSeekWaitMs);
+        deadline = from + std::chrono::milliseconds(web.waitBound(kSeekWaitMs));
         frames.hold();
         lastError.clear();
         teardown();
@@ -328,7 +303,7 @@ struct MediaPipeline::Impl : PositionEngine {
     // After a failed positioning: a seek to the start where the stream can seek, else opened again.
     HRESULT backToStart()
     {
-        if (!info.seekable || web) return restart();
+        if (!info.seekable || web.isWeb()) return restart();
         return positioning([this] { return seekOnce(0, false); });
     }
 
@@ -477,7 +452,7 @@ struct MediaPipeline::Impl : PositionEngine {
         if (gst_element_query(pipeline, query)) {
             gboolean seekable = FALSE;
             gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
-            info.seekable = seekable && (!web || rangesServed);
+            info.seekable = web.seekable(seekable);
         }
         gst_query_unref(query);
         int num = 0, den = 1;
@@ -680,7 +655,7 @@ struct MediaPipeline::Impl : PositionEngine {
     HRESULT positioning(F body)
     {
         events.resetCompletion();
-        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(web ? kWebWaitMs : kSeekWaitMs);
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(web.waitBound(kSeekWaitMs));
         frames.hold();
         pauseForSteps();
         HRESULT r = body();
@@ -798,13 +773,10 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
     d_->stopTime = -1;
     d_->applyStop();
     d_->branches.resetLevels();
-    d_->web = isWebAddress(uri);
-    d_->rangesServed = false;
     // The server is asked for a range while the stream prerolls.
-    std::future<bool> ranges;
-    if (d_->web) ranges = std::async(std::launch::async, [uri] { return net::RangeProbe::servesRanges(uri, kRangeProbeMs); });
+    d_->web.open(uri);
     HRESULT result = d_->build(setup.prerollTimeoutMs);
-    if (ranges.valid()) d_->rangesServed = ranges.get();
+    d_->web.awaitProbe();
     if (failed(result)) {
         if (d_->events.waitForCompletion(0) != EC_ERRORABORT) d_->events.complete({EC_ERRORABORT, result, 0});
         d_->teardown();
@@ -850,7 +822,7 @@ OAFilterState MediaPipeline::state() const { return d_->target; }
 bool MediaPipeline::waitSettled(int timeoutMs)
 {
     if (!d_->pipeline) return true;
-    if (d_->web) timeoutMs = std::min(timeoutMs, kWebWaitMs);
+    timeoutMs = d_->web.waitBound(timeoutMs);
     const GstStateChangeReturn r =
         gst_element_get_state(d_->pipeline, nullptr, nullptr, GstClockTime(std::max(timeoutMs, 0)) * GST_MSECOND);
     return r != GST_STATE_CHANGE_ASYNC;
@@ -860,7 +832,7 @@ HRESULT MediaPipeline::setPosition(std::int64_t t)
 {
     qCDebug(positionLog) << "put" << t << "ns";
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
-    if (d_->isStart(t) && (!d_->info.seekable || (d_->web && d_->broken()))) return d_->reopenAtStart();
+    if (d_->isStart(t) && (!d_->info.seekable || (d_->web.isWeb() && d_->broken()))) return d_->reopenAtStart();
     if (!d_->info.seekable) return E_FAIL;
     const auto started = std::chrono::steady_clock::now();
     HRESULT r = S_OK;
@@ -872,7 +844,7 @@ HRESULT MediaPipeline::setPosition(std::int64_t t)
     }
     // A web stream that went wrong on its way back to the start is opened again, within the
     // bound of the one call.
-    if (failed(r) && d_->web && d_->isStart(t)) r = d_->restart(started);
+    if (failed(r) && d_->web.isWeb() && d_->isStart(t)) r = d_->restart(started);
     qCDebug(positionLog) << "landed at" << position() << "ns, frame" << d_->shownFrame() << "result" << Qt::hex << r;
     return r;
 }
