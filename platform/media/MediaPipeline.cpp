@@ -17,9 +17,7 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <limits>
 #ifdef __GLIBC__
@@ -34,7 +32,6 @@ namespace zm {
 namespace {
 
 constexpr int kSeekWaitMs = 10000;
-constexpr int kStateWaitMs = 10000;
 constexpr int kCountTimeoutMs = 60000;
 constexpr int kPlayStartWaitMs = 500;
 
