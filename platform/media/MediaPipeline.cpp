@@ -1,28 +1,24 @@
 #include "platform/media/MediaPipeline.h"
 
-#include "platform/media/BgrFrame.h"
+#include "platform/media/BranchBuilder.h"
+#include "platform/media/BusWatch.h"
 #include "platform/media/FrameCounter.h"
+#include "platform/media/FrameHandover.h"
 #include "platform/media/GroupPositioning.h"
 #include "platform/media/KeyFrameGate.h"
 #include "platform/media/MediaLog.h"
 #include "platform/media/PositionEngine.h"
 #include "platform/media/SeekPositioning.h"
-#include "platform/net/RangeProbe.h"
+#include "platform/media/SegmentTime.h"
+#include "platform/media/WebStream.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
-#include <QMetaObject>
-#include <QThread>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
-#include <deque>
-#include <future>
 #include <limits>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -36,13 +32,8 @@ namespace zm {
 namespace {
 
 constexpr int kSeekWaitMs = 10000;
-// A web stream's waits are short: a server that stalls must not hold the user-interface thread.
-constexpr int kWebWaitMs = 900;
-constexpr int kRangeProbeMs = 800;
-constexpr int kStateWaitMs = 10000;
 constexpr int kCountTimeoutMs = 60000;
 constexpr int kPlayStartWaitMs = 500;
-constexpr std::int64_t kThreadedPixels = 640 * 480;  // frames this large convert on several threads
 
 void ensureGstreamer()
 {
@@ -60,20 +51,10 @@ void ensureGstreamer()
     });
 }
 
-bool isWebAddress(const QString& uri)
-{
-    return uri.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) || uri.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
-GstElement* make(const char* factory)
-{
-    return gst_element_factory_make(factory, nullptr);
-}
-
 // Wraps a BGRx frame in an image without copying it: the image keeps the buffer mapped and
 // referenced until its last copy goes. The image is read-only; writing to it detaches a copy.
 // A BGR frame (the filters' own, taken as it leaves them) is wrapped as Format_BGR888 and
-// padded to 32 bits on the user-interface thread (see shownImage).
+// padded to 32 bits on the user-interface thread (see FrameHandover).
 QImage wrapFrame(GstSample* sample)
 {
     GstVideoInfo vinfo;
@@ -95,78 +76,30 @@ QImage wrapFrame(GstSample* sample)
     return QImage(pixels, width, height, stride, bgr ? QImage::Format_BGR888 : QImage::Format_RGB32, unmap, frame);
 }
 
-// The frame as the video window takes it (BGRx as QImage::Format_RGB32). A padded copy is made
-// here, on the user-interface thread: its block comes from that thread's heap, which the frames
-// of earlier pipelines went back to, while a streaming thread's heap would fault it in afresh,
-// page by page, at every open.
-QImage shownImage(const QImage& frame)
-{
-    if (frame.format() != QImage::Format_BGR888) return frame;
-    return rgb32FromBgr(frame.constBits(), frame.width(), frame.height(), frame.bytesPerLine());
-}
-
-// The element's first always pad of a direction (referenced), or null.
-GstPad* alwaysPad(GstElement* e, GstPadDirection direction)
-{
-    for (const GList* t = gst_element_class_get_pad_template_list(GST_ELEMENT_GET_CLASS(e)); t; t = t->next) {
-        auto* templ = static_cast<GstPadTemplate*>(t->data);
-        if (GST_PAD_TEMPLATE_DIRECTION(templ) == direction && GST_PAD_TEMPLATE_PRESENCE(templ) == GST_PAD_ALWAYS)
-            return gst_element_get_static_pad(e, GST_PAD_TEMPLATE_NAME_TEMPLATE(templ));
-    }
-    return nullptr;
-}
-
-// Links a's always output to b's always input; elements without such pads link as GStreamer
-// finds. gst_element_link asks each pad of both elements for its caps twice, and each ask runs
-// through the converters of the branch linked so far: that cost about a millisecond of every open.
-// `check` says what the link itself compares.
-bool linkPads(GstElement* a, GstElement* b, GstPadLinkCheck check)
-{
-    GstPad* src = alwaysPad(a, GST_PAD_SRC);
-    GstPad* sink = alwaysPad(b, GST_PAD_SINK);
-    const bool ok = src && sink ? gst_pad_link_full(src, sink, check) == GST_PAD_LINK_OK : gst_element_link(a, b);
-    if (src) gst_object_unref(src);
-    if (sink) gst_object_unref(sink);
-    return ok;
-}
-
-// The stream time of a timestamp in its segment; a time before the segment's start counts as
-// its start (a frame that begins before a seek target).
-std::optional<std::int64_t> streamTime(const GstSegment* segment, GstClockTime pts)
-{
-    if (!GST_CLOCK_TIME_IS_VALID(pts)) return std::nullopt;
-    if (!segment) return static_cast<std::int64_t>(pts);
-    guint64 st = pts;
-    const int sign = gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, pts, &st);
-    return sign > 0 ? static_cast<std::int64_t>(st) : 0;
-}
-
-// The running time of a timestamp in its segment; 0 before the segment's start.
-std::int64_t runningTime(const GstSegment* segment, GstClockTime pts)
-{
-    if (!segment || !GST_CLOCK_TIME_IS_VALID(pts)) return 0;
-    guint64 rt = 0;
-    return gst_segment_to_running_time_full(segment, GST_FORMAT_TIME, pts, &rt) > 0 ? static_cast<std::int64_t>(rt) : 0;
-}
-
 }  // namespace
 
-struct MediaPipeline::Impl : PositionEngine {
+// The coordinator: opens, drives and positions the pipeline through its parts (FrameHandover,
+// BranchBuilder, BusWatch, WebStream; each states its own threads and lock).
+//
+// Threads: the public calls, positionings and everything not marked below run on the
+// user-interface thread. GStreamer's threads only report: the bus (BusWatch::Listener), the video
+// sink's frame callback and pad probes (onFrame, onVideoEvent, onVideoArrival). What they report
+// is under `mutex` and signalled on `changed`: one lock for bus and sink alike, as a wait joins an
+// error with a frame condition. `mutex` is taken after BranchBuilder's link lock, never before it;
+// onFrame hands a frame to FrameHandover under it, so a frame is counted and held as one step.
+// Fields above `mutex` belong to the user-interface thread (`firstFrame` and `info` are read by
+// the sink's probes, set only while nothing plays).
+struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     enum class WaitResult { Done, Error, Timeout };
 
+    explicit Impl(MediaPipeline& owner) : q(&owner), frames(owner), branches(sinkHooks(this)), bus(*this, events) {}
+
     MediaPipeline* q = nullptr;
+    FrameHandover frames;
+    BranchBuilder branches;
     GstElement* pipeline = nullptr;
-    GstElement* videoSink = nullptr;
-    GstElement* volume = nullptr;
-    GstElement* panorama = nullptr;
-    Setup setup;
-    // A stream from a web server, and whether the server answered a range request as asked.
-    bool web = false;
-    bool rangesServed = false;
+    WebStream web;
     int errorsAtBuild = 0;  // errors before the pipeline was built
-    // The audio levels put, kept for a pipeline built again.
-    double volumeLevel = 1.0;
-    float pan = 0;
     QString uri;
     StreamInfo info;
     OAFilterState target = State_Stopped;
@@ -175,6 +108,7 @@ struct MediaPipeline::Impl : PositionEngine {
     std::int64_t firstFrame = 0;  // stream time of the first frame
     QString lastError;
     MediaEventQueue events;
+    BusWatch bus;
 
     // Shared with GStreamer's threads.
     std::mutex mutex;
@@ -182,11 +116,6 @@ struct MediaPipeline::Impl : PositionEngine {
     int asyncDone = 0;
     int errors = 0;
     QString errorText;
-    bool videoLinked = false;
-    bool audioLinked = false;
-    std::mutex linkMutex;  // serialises pad-added handlers; taken before `mutex`, never after it
-    std::vector<GstElement*> prebuilt;  // a video branch built ahead that no stream feeds yet (under linkMutex)
-    bool allPads = false;               // the source has given all its streams (under linkMutex)
     GstBuffer* prerolled = nullptr;  // the buffer last shown at preroll, until it is rendered
     GstClockTime prerolledPts = GST_CLOCK_TIME_NONE;
     std::int64_t shown = -1;          // stream time of the frame shown
@@ -206,26 +135,6 @@ struct MediaPipeline::Impl : PositionEngine {
     std::int64_t stampBase = -1;      // the frame landed on, -1: timestamps left as they come
     std::uint64_t stampFrom = 0;      // frames arrived when it was shown
     std::uint64_t arrived = 0;        // frames that reached the video sink
-    bool holding = false;             // a positioning is under way: keep its frames back
-    QImage held;
-    std::int64_t heldTime = -1;
-    QImage lastImage;                 // the frame shown now, given again when a positioning stays on it
-    std::atomic<std::uint64_t> presented{0};
-    // Each positioning starts a new generation: frames of an older one still waiting in the event
-    // queue are dropped there, as nothing from before a positioning may be shown after it.
-    std::uint64_t generation = 0;
-    int pending = 0;  // frames of this generation handed to the event queue, not yet delivered
-    // The frames those hand-overs deliver, oldest first. A user-interface thread that falls
-    // behind by more than kMostQueued frames gets the newest frame in place of the last one
-    // queued, instead of a backlog that grows (each frame holding its buffer) while it stays behind.
-    static constexpr std::size_t kMostQueued = 3;
-    std::deque<std::pair<QImage, std::int64_t>> queued;
-    // The stop, enforced where each stream enters its branch: buffers whose stream time is at or
-    // past the cut end that stream there. Demuxers cut segments by packet times, which for
-    // program streams ends a frame or two early or late.
-    static constexpr std::int64_t kNoCut = std::numeric_limits<std::int64_t>::max();
-    std::atomic<std::int64_t> videoCut{kNoCut};
-    std::atomic<std::int64_t> audioCut{kNoCut};
     std::unique_ptr<KeyFrameGate> keyFrameGate;
     // How this stream is positioned (chosen at open from the kind of stream).
     std::unique_ptr<PositioningStrategy> strategy;
@@ -243,68 +152,26 @@ struct MediaPipeline::Impl : PositionEngine {
     {
         if (!pipeline) return;
         gst_element_set_state(pipeline, GST_STATE_NULL);
-        GstBus* bus = gst_element_get_bus(pipeline);
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_object_unref(bus);
+        bus.stop();
         // Borrowed elements leave the bin before it goes, so their owners can keep them.
-        for (GstElement* e : setup.videoFilters) removeBorrowed(e);
-        for (GstElement* e : setup.videoRenderers) removeBorrowed(e);
-        if (setup.audioRenderer) removeBorrowed(setup.audioRenderer);
-        if (setup.tee) removeBorrowed(setup.tee);
+        branches.detach();
         gst_object_unref(pipeline);
         pipeline = nullptr;
-        videoSink = volume = panorama = nullptr;
-        {
-            std::lock_guard linking(linkMutex);
-            prebuilt.clear();
-            allPads = false;
-        }
         std::lock_guard lock(mutex);
         if (prerolled) gst_buffer_unref(prerolled);
         prerolled = nullptr;
-        videoLinked = audioLinked = false;
     }
 
-    void removeBorrowed(GstElement* e)
-    {
-        if (GST_ELEMENT_PARENT(e) != GST_ELEMENT(pipeline)) return;
-        gst_element_set_state(e, GST_STATE_NULL);
-        gst_bin_remove(GST_BIN(pipeline), e);
-    }
+    // --- BusWatch::Listener, on the thread that posts the message ------------------------------
 
-    // --- Bus, on any thread --------------------------------------------------------------------
-
-    static GstBusSyncReply onBus(GstBus*, GstMessage* message, gpointer data)
+    void onPrerolled() override { signal([this] { ++asyncDone; }); }
+    void onStepped() override { signal([this] { ++steps; }); }
+    void onError(const QString& text) override
     {
-        auto* d = static_cast<Impl*>(data);
-        switch (GST_MESSAGE_TYPE(message)) {
-        case GST_MESSAGE_ASYNC_DONE:
-            if (GST_MESSAGE_SRC(message) == GST_OBJECT(d->pipeline)) d->signal([d] { ++d->asyncDone; });
-            break;
-        case GST_MESSAGE_STEP_DONE:
-            d->signal([d] { ++d->steps; });
-            break;
-        case GST_MESSAGE_EOS:
-            d->events.complete({EC_COMPLETE, S_OK, 0});
-            break;
-        case GST_MESSAGE_ERROR: {
-            GError* error = nullptr;
-            gst_message_parse_error(message, &error, nullptr);
-            const QString text = QString::fromUtf8(error ? error->message : "media error");
-            if (error) g_error_free(error);
-            d->signal([d, &text] {
-                ++d->errors;
-                if (d->errorText.isEmpty()) d->errorText = text;
-            });
-            d->events.complete({EC_ERRORABORT, E_FAIL, 0});
-            break;
-        }
-        default: break;
-        }
-        // A sync handler that drops a message owns it. A message kept alive keeps its source, and
-        // so the pipeline with its bus (a socket pair) and every element in it.
-        gst_message_unref(message);
-        return GST_BUS_DROP;
+        signal([this, &text] {
+            ++errors;
+            if (errorText.isEmpty()) errorText = text;
+        });
     }
 
     template <class F>
@@ -348,86 +215,16 @@ struct MediaPipeline::Impl : PositionEngine {
         return done() ? WaitResult::Done : WaitResult::Timeout;
     }
 
-    // --- Building, on a streaming thread --------------------------------------------------------
-
-    static void onPadAdded(GstElement*, GstPad* pad, gpointer data)
-    {
-        auto* d = static_cast<Impl*>(data);
-        GstCaps* caps = gst_pad_get_current_caps(pad);
-        if (!caps) caps = gst_pad_query_caps(pad, nullptr);
-        const GstStructure* structure = gst_caps_get_structure(caps, 0);
-        const char* name = gst_structure_get_name(structure);
-        const bool video = g_str_has_prefix(name, "video/");
-        const bool audio = g_str_has_prefix(name, "audio/");
-        int width = 0, height = 0;
-        if (video) {
-            gst_structure_get_int(structure, "width", &width);
-            gst_structure_get_int(structure, "height", &height);
-        }
-        gst_caps_unref(caps);
-        // Linking takes element locks that the sink thread may hold while it waits for `mutex` in
-        // onFrame, so it runs under its own lock and only the result is published under `mutex`.
-        std::lock_guard linking(d->linkMutex);
-        if (video && !d->linked(&Impl::videoLinked)) {
-            const std::int64_t pixels = std::int64_t(width) * height;
-            bool ok = false;
-            if (d->prebuilt.empty()) {
-                ok = d->linkBranch(pad, d->videoBranch(pixels), &Impl::onVideoBuffer);
-            } else {
-                threadConverter(d->prebuilt.front(), pixels);
-                ok = d->linkHead(pad, d->prebuilt.front(), &Impl::onVideoBuffer);
-                d->prebuilt.clear();
-            }
-            d->signal([d, ok] { d->videoLinked = ok; });
-        }
-        if (audio && !d->linked(&Impl::audioLinked)) {
-            const bool ok = d->linkBranch(pad, d->audioBranch(), &Impl::onAudioBuffer);
-            d->signal([d, ok] { d->audioLinked = ok; });
-        }
-    }
-
-    // All streams are known: a video branch built ahead that no stream took leaves the pipeline,
-    // so its sink does not hold back the preroll.
-    static void onNoMorePads(GstElement*, gpointer data)
-    {
-        auto* d = static_cast<Impl*>(data);
-        std::lock_guard linking(d->linkMutex);
-        d->allPads = true;
-        if (d->prebuilt.empty()) return;
-        d->dropBranch(d->prebuilt);
-        d->prebuilt.clear();
-        d->videoSink = nullptr;
-    }
-
-    // Builds the video branch while the source is still being typed and demuxed, so the first
-    // video stream only links to its head (building it cost half a millisecond of every open).
-    // Only the plain shapes: a tee's branches would have to leave with it.
-    void prebuildVideo()
-    {
-        std::lock_guard linking(linkMutex);
-        if (allPads || setup.tee || !setup.videoRenderers.empty() || linked(&Impl::videoLinked)) return;
-        std::vector<GstElement*> chain = videoBranch(0);
-        if (addBranch(chain, nullptr, nullptr)) {
-            prebuilt = std::move(chain);
-            return;
-        }
-        dropBranch(chain);
-        videoSink = nullptr;
-    }
-
     // The pipeline for the URI, prerolled within timeoutMs; on failure lastError says why.
     HRESULT build(int timeoutMs)
     {
         pipeline = gst_pipeline_new(nullptr);
         keyFrameGate = std::make_unique<KeyFrameGate>(pipeline);
-        GstElement* decode = make("uridecodebin");
+        GstElement* decode = gst_element_factory_make("uridecodebin", nullptr);
         g_object_set(decode, "uri", uri.toUtf8().constData(), nullptr);
-        g_signal_connect(decode, "pad-added", G_CALLBACK(&Impl::onPadAdded), this);
-        g_signal_connect(decode, "no-more-pads", G_CALLBACK(&Impl::onNoMorePads), this);
+        branches.attach(pipeline, decode);
         gst_bin_add(GST_BIN(pipeline), decode);
-        GstBus* bus = gst_element_get_bus(pipeline);
-        gst_bus_set_sync_handler(bus, &Impl::onBus, this, nullptr);
-        gst_object_unref(bus);
+        bus.watch(pipeline);
 
         const auto [seen, errorsSeen] = counters();
         errorsAtBuild = errorsSeen;
@@ -436,14 +233,14 @@ struct MediaPipeline::Impl : PositionEngine {
         if (change == GST_STATE_CHANGE_FAILURE) {
             result = VFW_E_CANNOT_RENDER;
         } else if (change == GST_STATE_CHANGE_ASYNC) {
-            prebuildVideo();
+            branches.prebuildVideo();
             WaitResult r = waitAsync(seen, errorsSeen, timeoutMs);
             // A web source reads ahead: its error at a later byte (a server that cut the stream
             // short) comes before the preroll of what it read, and is met when the stream plays
             // there. A source that gave no stream at all failed. What it read prerolls at once or
             // never (the source has stopped), so the wait is a web wait, not the open's.
-            if (r == WaitResult::Error && web && (linked(&Impl::videoLinked) || linked(&Impl::audioLinked)))
-                r = waitFor(std::numeric_limits<int>::max(), std::min(timeoutMs, kWebWaitMs), [&] { return asyncDone > seen; });
+            if (r == WaitResult::Error && web.isWeb() && (branches.videoLinked() || branches.audioLinked()))
+                r = waitFor(std::numeric_limits<int>::max(), web.waitBound(timeoutMs), [&] { return asyncDone > seen; });
             switch (r) {
             case WaitResult::Done: break;
             case WaitResult::Error: result = VFW_E_CANNOT_RENDER; break;
@@ -452,7 +249,7 @@ struct MediaPipeline::Impl : PositionEngine {
         }
         {
             std::lock_guard lock(mutex);
-            if (succeeded(result) && !videoLinked && !audioLinked) result = VFW_E_CANNOT_RENDER;
+            if (succeeded(result) && !branches.videoLinked() && !branches.audioLinked()) result = VFW_E_CANNOT_RENDER;
             if (failed(result)) lastError = errorText.isEmpty() ? QStringLiteral("The file cannot be rendered") : errorText;
         }
         return result;
@@ -464,8 +261,8 @@ struct MediaPipeline::Impl : PositionEngine {
     HRESULT restart(std::chrono::steady_clock::time_point from = std::chrono::steady_clock::now())
     {
         events.resetCompletion();
-        deadline = from + std::chrono::milliseconds(web ? kWebWaitMs : kSeekWaitMs);
-        hold();
+        deadline = from + std::chrono::milliseconds(web.waitBound(kSeekWaitMs));
+        frames.hold();
         lastError.clear();
         teardown();
         {
@@ -482,7 +279,7 @@ struct MediaPipeline::Impl : PositionEngine {
         failedPositioning = r;
         ranSincePositioning = false;
         resumeAfterPositioning = false;
-        release(succeeded(r));
+        frames.release(succeeded(r), shownTime());
         if (failed(r)) events.complete({EC_ERRORABORT, r, 0});
         return r;
     }
@@ -504,7 +301,7 @@ struct MediaPipeline::Impl : PositionEngine {
     // After a failed positioning: a seek to the start where the stream can seek, else opened again.
     HRESULT backToStart()
     {
-        if (!info.seekable || web) return restart();
+        if (!info.seekable || web.isWeb()) return restart();
         return positioning([this] { return seekOnce(0, false); });
     }
 
@@ -516,132 +313,20 @@ struct MediaPipeline::Impl : PositionEngine {
         return failed(failedPositioning) || errors > errorsAtBuild;
     }
 
-    bool linked(bool Impl::*branch)
+    // Our video sink calls back here, on its streaming thread.
+    static BranchBuilder::SinkHooks sinkHooks(Impl* d)
     {
-        std::lock_guard lock(mutex);
-        return this->*branch;
-    }
-
-    static GstPadProbeReturn onVideoBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer data)
-    {
-        return cutAt(pad, info, static_cast<Impl*>(data)->videoCut);
-    }
-
-    static GstPadProbeReturn onAudioBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer data)
-    {
-        return cutAt(pad, info, static_cast<Impl*>(data)->audioCut);
-    }
-
-    // Lets buffers before the cut into the branch; the first one at or past it is dropped and
-    // ends the stream there, as its natural end would (later buffers meet an ended pad).
-    static GstPadProbeReturn cutAt(GstPad* pad, GstPadProbeInfo* info, const std::atomic<std::int64_t>& cut)
-    {
-        const std::int64_t limit = cut.load();
-        if (limit == kNoCut) return GST_PAD_PROBE_OK;
-        GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
-        const GstSegment* segment = nullptr;
-        if (event) gst_event_parse_segment(event, &segment);
-        const std::optional<std::int64_t> t = streamTime(segment, GST_BUFFER_PTS(GST_PAD_PROBE_INFO_BUFFER(info)));
-        if (event) gst_event_unref(event);
-        if (!t || *t < limit) return GST_PAD_PROBE_OK;
-        gst_pad_send_event(pad, gst_event_new_eos());
-        return GST_PAD_PROBE_DROP;
-    }
-
-    std::vector<GstElement*> videoBranch(std::int64_t pixels)
-    {
-        std::vector<GstElement*> chain;
-        chain.push_back(makeDecodedConverter(pixels));
-        videoSink = makeVideoSink();
-        // BGR is the format the added filters work on. Without them the frames go to BGRx in one
-        // conversion: the pixels are the same (BGR to BGRx only pads) and the second conversion
-        // would double the cost of every frame, most visibly of each positioning.
-        if (setup.videoFilters.empty() && setup.videoRenderers.empty() && !setup.tee) {
-            chain.push_back(videoSink);
-            return chain;
-        }
-        GstElement* bgr = make("capsfilter");
-        GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGR");
-        g_object_set(bgr, "caps", caps, nullptr);
-        gst_caps_unref(caps);
-        chain.push_back(bgr);
-        for (GstElement* f : setup.videoFilters) chain.push_back(GST_ELEMENT(gst_object_ref(f)));
-        if (setup.tee) {
-            // A tee of the graph's own follows the filters directly; each branch converts.
-            gst_bin_add(GST_BIN(pipeline), setup.tee);  // the bin takes a reference of its own
-            chain.push_back(GST_ELEMENT(gst_object_ref(setup.tee)));
-            addBranchOfTee(setup.tee, {make("queue"), make("videoconvert"), videoSink});
-            for (GstElement* r : setup.videoRenderers)
-                addBranchOfTee(setup.tee, {make("queue"), make("videoconvert"), GST_ELEMENT(gst_object_ref(r))});
-            return chain;
-        }
-        chain.push_back(make("videoconvert"));
-        if (setup.videoRenderers.empty()) {
-            // The sink takes the filters' BGR as it comes (the converter passes it through) and
-            // pads it itself, several times faster than a second conversion.
-            setSinkFormats(videoSink, "video/x-raw,format={BGR,BGRx}");
-            chain.push_back(videoSink);
-            return chain;
-        }
-        // Further renderers take the same frames through a tee with a queue on each branch.
-        GstElement* tee = make("tee");
-        gst_bin_add(GST_BIN(pipeline), tee);
-        chain.push_back(GST_ELEMENT(gst_object_ref(tee)));
-        addBranchOfTee(tee, {make("queue"), videoSink});
-        for (GstElement* r : setup.videoRenderers)
-            addBranchOfTee(tee, {make("queue"), make("videoconvert"), GST_ELEMENT(gst_object_ref(r))});
-        return chain;
-    }
-
-    // The converter of the decoded frames. A large frame converts on several threads: at 720p the
-    // conversion to BGR took about twice as long as decoding the frame, most of it in the one
-    // thread that also faulted in the converter's new frame pool.
-    static GstElement* makeDecodedConverter(std::int64_t pixels)
-    {
-        GstElement* convert = make("videoconvert");
-        threadConverter(convert, pixels);
-        return convert;
-    }
-
-    static void threadConverter(GstElement* convert, std::int64_t pixels)
-    {
-        if (convert && pixels >= kThreadedPixels) g_object_set(convert, "n-threads", std::min(4u, g_get_num_processors()), nullptr);
-    }
-
-    void addBranchOfTee(GstElement* tee, std::vector<GstElement*> branch)
-    {
-        for (GstElement* e : branch) gst_bin_add(GST_BIN(pipeline), e);
-        for (std::size_t i = 0; i + 1 < branch.size(); ++i) gst_element_link(branch[i], branch[i + 1]);
-        gst_element_link(tee, branch.front());
-        for (auto it = branch.rbegin(); it != branch.rend(); ++it) gst_element_sync_state_with_parent(*it);
-    }
-
-    static void setSinkFormats(GstElement* sink, const char* formats)
-    {
-        GstCaps* caps = gst_caps_from_string(formats);
-        g_object_set(sink, "caps", caps, nullptr);
-        gst_caps_unref(caps);
-    }
-
-    GstElement* makeVideoSink()
-    {
-        GstElement* sink = make("appsink");
-        setSinkFormats(sink, "video/x-raw,format=BGRx");
-        g_object_set(sink, "sync", TRUE, "max-buffers", 2, "enable-last-sample", FALSE, nullptr);
-        GstAppSinkCallbacks callbacks{};
-        callbacks.new_preroll = [](GstAppSink* s, gpointer data) {
+        BranchBuilder::SinkHooks hooks;
+        hooks.callbacks.new_preroll = [](GstAppSink* s, gpointer data) {
             return static_cast<Impl*>(data)->onFrame(gst_app_sink_pull_preroll(s), true);
         };
-        callbacks.new_sample = [](GstAppSink* s, gpointer data) {
+        hooks.callbacks.new_sample = [](GstAppSink* s, gpointer data) {
             return static_cast<Impl*>(data)->onFrame(gst_app_sink_pull_sample(s), false);
         };
-        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
-        GstPad* pad = gst_element_get_static_pad(sink, "sink");
-        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_FLUSH | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-                          &Impl::onVideoEvent, this, nullptr);
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onVideoArrival, this, nullptr);
-        gst_object_unref(pad);
-        return sink;
+        hooks.onEvent = &Impl::onVideoEvent;
+        hooks.onArrival = &Impl::onVideoArrival;
+        hooks.data = d;
+        return hooks;
     }
 
     // After a seek into a program stream decoders time the pictures of the first group wrongly
@@ -708,89 +393,6 @@ struct MediaPipeline::Impl : PositionEngine {
         return GST_PAD_PROBE_OK;
     }
 
-    std::vector<GstElement*> audioBranch()
-    {
-        std::vector<GstElement*> chain{make("audioconvert"), make("audioresample")};
-        panorama = make("audiopanorama");
-        if (panorama) {
-            g_object_set(panorama, "panorama", pan, nullptr);
-            chain.push_back(panorama);
-        }
-        chain.push_back(make("audioconvert"));
-        volume = make("volume");
-        if (volume) g_object_set(volume, "volume", volumeLevel, nullptr);
-        chain.push_back(volume);
-        GstElement* sink = setup.audioRenderer ? GST_ELEMENT(gst_object_ref(setup.audioRenderer))
-                                               : make(setup.audioSink.toUtf8().constData());
-        if (!sink) sink = make("fakesink");
-        if (!setup.audioRenderer && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "sync"))
-            g_object_set(sink, "sync", TRUE, nullptr);
-        chain.push_back(sink);
-        return chain;
-    }
-
-    bool isBorrowed(GstElement* e) const
-    {
-        const auto in = [e](const std::vector<GstElement*>& v) { return std::find(v.begin(), v.end(), e) != v.end(); };
-        return e == setup.audioRenderer || e == setup.tee || in(setup.videoFilters) || in(setup.videoRenderers);
-    }
-
-    // Adds the chain to the pipeline, links it and the pad to its head. Elements of a chain that
-    // cannot be built or linked are taken out again.
-    bool linkBranch(GstPad* pad, const std::vector<GstElement*>& chain, GstPadProbeCallback cut)
-    {
-        return addBranch(chain, pad, cut);
-    }
-
-    // Adds the chain to the pipeline and links it; with a pad, links the pad to its head too.
-    bool addBranch(const std::vector<GstElement*>& chain, GstPad* pad, GstPadProbeCallback cut)
-    {
-        const bool complete = std::all_of(chain.begin(), chain.end(), [](GstElement* e) { return e != nullptr; });
-        if (!complete) {
-            for (GstElement* e : chain)
-                if (e) gst_object_unref(e);
-            return false;
-        }
-        for (GstElement* e : chain) {
-            // The chain holds one reference of each element: the floating one of an element made
-            // here, which the bin sinks, or a full one (a borrowed element, a tee in the bin
-            // already), which the bin never takes over: kept, it would keep the element, and all
-            // it holds, after the graph's end.
-            const bool full = !g_object_is_floating(e);
-            if (GST_ELEMENT_PARENT(e) != GST_ELEMENT(pipeline)) gst_bin_add(GST_BIN(pipeline), e);
-            if (full) gst_object_unref(e);
-        }
-        bool ok = true;
-        for (std::size_t i = 0; ok && i + 1 < chain.size(); ++i) {
-            // Our own elements fit by construction; an added filter or renderer must show that
-            // its caps meet its neighbour's here (a failure at negotiation can go unreported).
-            const bool added = isBorrowed(chain[i]) || isBorrowed(chain[i + 1]);
-            ok = linkPads(chain[i], chain[i + 1], added ? GST_PAD_LINK_CHECK_DEFAULT : GST_PAD_LINK_CHECK_TEMPLATE_CAPS);
-        }
-        if (pad) ok = ok && linkHead(pad, chain.front(), cut);
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) gst_element_sync_state_with_parent(*it);
-        return ok;
-    }
-
-    bool linkHead(GstPad* pad, GstElement* front, GstPadProbeCallback cut)
-    {
-        GstPad* head = gst_element_get_static_pad(front, "sink");
-        const bool ok = gst_pad_link(pad, head) == GST_PAD_LINK_OK;
-        if (ok) gst_pad_add_probe(head, GST_PAD_PROBE_TYPE_BUFFER, cut, this, nullptr);
-        gst_object_unref(head);
-        return ok;
-    }
-
-    // Takes a branch that no stream feeds out of the pipeline again.
-    void dropBranch(const std::vector<GstElement*>& chain)
-    {
-        for (GstElement* e : chain) {
-            if (!e || GST_ELEMENT_PARENT(e) != GST_ELEMENT(pipeline)) continue;
-            gst_element_set_state(e, GST_STATE_NULL);
-            gst_bin_remove(GST_BIN(pipeline), e);
-        }
-    }
-
     // --- Frames, on the video sink's thread ----------------------------------------------------
 
     GstFlowReturn onFrame(GstSample* sample, bool preroll)
@@ -822,73 +424,11 @@ struct MediaPipeline::Impl : PositionEngine {
             ++received;
             if (frameFlushes != flushes) landedRunning = running;
             frameFlushes = flushes;
-            lastImage = image;
-            if (holding) {
-                held = image;
-                heldTime = shown;
-            } else {
-                present(image, shown);
-            }
+            // Counted and handed in as one step: a positioning sees both or neither.
+            frames.take(image, shown);
         }
         changed.notify_all();
         return GST_FLOW_OK;
-    }
-
-    // Hands a frame to the user-interface thread (under the lock, so frames keep their order).
-    void present(const QImage& image, std::int64_t time)
-    {
-        if (queued.size() >= kMostQueued) {
-            queued.back() = {image, time};  // the last hand-over on its way takes this frame instead
-            return;
-        }
-        queued.emplace_back(image, time);
-        ++presented;
-        ++pending;
-        QMetaObject::invokeMethod(q, [this, queuedIn = generation] {
-            std::pair<QImage, std::int64_t> frame;
-            {
-                std::lock_guard lock(mutex);
-                if (queuedIn != generation || queued.empty()) return;
-                --pending;
-                frame = std::move(queued.front());
-                queued.pop_front();
-            }
-            emit q->framePresented(shownImage(frame.first), frame.second);
-        }, Qt::QueuedConnection);
-    }
-
-    // A positioning starts: its intermediate frames are not shown, nor are those still on their
-    // way to the user-interface thread from before it (they no longer count as presented).
-    void hold()
-    {
-        std::lock_guard lock(mutex);
-        holding = true;
-        held = QImage();
-        ++generation;
-        presented -= pending;
-        pending = 0;
-        queued.clear();
-    }
-
-    // The positioning is over: its last frame is shown, once. Positionings run on the
-    // user-interface thread, so the frame is handed over at once, before the put returns: frames
-    // still on their way from before it are dropped in the event queue, and those of a graph
-    // that plays on queue behind it. A positioning that stays on the frame shown gives it again.
-    void release(bool moved)
-    {
-        std::unique_lock lock(mutex);
-        holding = false;
-        QImage image = std::exchange(held, QImage());
-        if (image.isNull() && moved && !lastImage.isNull()) {
-            image = lastImage;
-            heldTime = shown;
-        }
-        if (image.isNull()) return;
-        if (QThread::currentThread() != q->thread()) return present(image, heldTime);
-        ++presented;
-        const std::int64_t time = heldTime;
-        lock.unlock();
-        emit q->framePresented(shownImage(image), time);
     }
 
     std::int64_t shownTime()
@@ -902,23 +442,20 @@ struct MediaPipeline::Impl : PositionEngine {
     void readInfo()
     {
         info = StreamInfo{};
-        {
-            std::lock_guard lock(mutex);
-            info.hasVideo = videoLinked;
-            info.hasAudio = audioLinked;
-        }
+        info.hasVideo = branches.videoLinked();
+        info.hasAudio = branches.audioLinked();
         gint64 duration = -1;
         if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration)) info.duration = duration;
         GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
         if (gst_element_query(pipeline, query)) {
             gboolean seekable = FALSE;
             gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
-            info.seekable = seekable && (!web || rangesServed);
+            info.seekable = web.seekable(seekable);
         }
         gst_query_unref(query);
         int num = 0, den = 1;
-        if (info.hasVideo && videoSink) {
-            GstPad* pad = gst_element_get_static_pad(videoSink, "sink");
+        if (info.hasVideo && branches.videoSink()) {
+            GstPad* pad = gst_element_get_static_pad(branches.videoSink(), "sink");
             if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
                 const GstStructure* s = gst_caps_get_structure(caps, 0);
                 gst_structure_get_int(s, "width", &info.width);
@@ -984,8 +521,8 @@ struct MediaPipeline::Impl : PositionEngine {
     // The cuts of the stop in force: video after the last frame that starts before it.
     void applyStop()
     {
-        videoCut = stopTime < 0 ? kNoCut : firstFrame + info.timing.stopCut(stopTime - firstFrame);
-        audioCut = stopTime < 0 ? kNoCut : stopTime;
+        constexpr std::int64_t none = BranchBuilder::kNoCut;
+        branches.setCuts(stopTime < 0 ? none : firstFrame + info.timing.stopCut(stopTime - firstFrame), stopTime < 0 ? none : stopTime);
     }
 
     // One flushing seek to `start` (ns, stream time) with the rate in force, waited for until the
@@ -1004,7 +541,7 @@ struct MediaPipeline::Impl : PositionEngine {
         // (avidemux) act on each copy and flush twice.
         GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, std::max<std::int64_t>(start, 0),
                                              GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
-        if (!gst_element_send_event(info.hasVideo ? videoSink : pipeline, event)) {
+        if (!gst_element_send_event(info.hasVideo ? branches.videoSink() : pipeline, event)) {
             lastError = QStringLiteral("The media cannot be positioned");
             return E_FAIL;
         }
@@ -1049,7 +586,7 @@ struct MediaPipeline::Impl : PositionEngine {
         }
         // A sink steps from where it paused: the frame it prerolls after the step runs at the
         // sink's start time, whatever the frame before it ran at.
-        const GstClockTime stepStart = gst_element_get_start_time(videoSink ? videoSink : pipeline);
+        const GstClockTime stepStart = gst_element_get_start_time(branches.videoSink() ? branches.videoSink() : pipeline);
         if (!gst_element_send_event(pipeline, gst_event_new_step(GST_FORMAT_BUFFERS, guint64(count), 1.0, TRUE, FALSE))) {
             lastError = QStringLiteral("The media cannot step");
             return E_FAIL;
@@ -1085,7 +622,7 @@ struct MediaPipeline::Impl : PositionEngine {
     {
         // Played on from here, the frame runs at its own time, as the frames after it are timed.
         std::optional<FrameTimes> times;
-        if (GstPad* pad = videoSink ? gst_element_get_static_pad(videoSink, "sink") : nullptr) {
+        if (GstPad* pad = branches.videoSink() ? gst_element_get_static_pad(branches.videoSink(), "sink") : nullptr) {
             times = timesOf(pad, frame);
             gst_object_unref(pad);
         }
@@ -1116,8 +653,8 @@ struct MediaPipeline::Impl : PositionEngine {
     HRESULT positioning(F body)
     {
         events.resetCompletion();
-        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(web ? kWebWaitMs : kSeekWaitMs);
-        hold();
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(web.waitBound(kSeekWaitMs));
+        frames.hold();
         pauseForSteps();
         HRESULT r = body();
         if (failed(r) && lastError.isEmpty()) lastError = QStringLiteral("The media cannot be positioned");
@@ -1126,7 +663,7 @@ struct MediaPipeline::Impl : PositionEngine {
         deadline = std::chrono::steady_clock::time_point::max();
         failedPositioning = r;
         ranSincePositioning = false;
-        release(succeeded(r));
+        frames.release(succeeded(r), shownTime());
         return r;
     }
 
@@ -1141,20 +678,13 @@ struct MediaPipeline::Impl : PositionEngine {
     {
         // A frame at or past the stop never reaches the video sink: refused at once, as demuxers
         // refuse a seek past their segment's stop, rather than waited for in vain.
-        if (firstFrame + info.timing.frameStart(frame) >= videoCut) {
+        if (firstFrame + info.timing.frameStart(frame) >= branches.videoCut()) {
             lastError = QStringLiteral("The media cannot be positioned");
             return E_FAIL;
         }
         lastError.clear();
         const bool seekAgain = resegment || ranSincePositioning;
         return positioning([&] { return strategy->moveTo(*this, frame, seekAgain); });
-    }
-
-    // Whether the last seek brought a frame (else it ran into the end of the stream).
-    bool landedOnFrame()
-    {
-        std::lock_guard lock(mutex);
-        return frameFlushes == flushes;
     }
 
     // The frame shown now, by its stream time. Timestamps may be rounded a little below a
@@ -1215,10 +745,9 @@ struct MediaPipeline::Impl : PositionEngine {
     }
 };
 
-MediaPipeline::MediaPipeline(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>())
+MediaPipeline::MediaPipeline(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>(*this))
 {
     ensureGstreamer();
-    d_->q = this;
 }
 
 MediaPipeline::~MediaPipeline() = default;
@@ -1228,29 +757,24 @@ void MediaPipeline::initialise() { ensureGstreamer(); }
 HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
 {
     d_->teardown();
-    d_->setup = setup;
+    d_->branches.use(setup);
     d_->uri = uri;
     d_->lastError.clear();
     {
         std::lock_guard lock(d_->mutex);
         d_->errorText.clear();
         d_->shown = -1;
-        d_->holding = false;
-        d_->held = QImage();
     }
+    d_->frames.reset();
     d_->strategy.reset();
     d_->failedPositioning = S_OK;
     d_->stopTime = -1;
     d_->applyStop();
-    d_->volumeLevel = 1.0;
-    d_->pan = 0;
-    d_->web = isWebAddress(uri);
-    d_->rangesServed = false;
+    d_->branches.resetLevels();
     // The server is asked for a range while the stream prerolls.
-    std::future<bool> ranges;
-    if (d_->web) ranges = std::async(std::launch::async, [uri] { return net::RangeProbe::servesRanges(uri, kRangeProbeMs); });
+    d_->web.open(uri);
     HRESULT result = d_->build(setup.prerollTimeoutMs);
-    if (ranges.valid()) d_->rangesServed = ranges.get();
+    d_->web.awaitProbe();
     if (failed(result)) {
         if (d_->events.waitForCompletion(0) != EC_ERRORABORT) d_->events.complete({EC_ERRORABORT, result, 0});
         d_->teardown();
@@ -1296,7 +820,7 @@ OAFilterState MediaPipeline::state() const { return d_->target; }
 bool MediaPipeline::waitSettled(int timeoutMs)
 {
     if (!d_->pipeline) return true;
-    if (d_->web) timeoutMs = std::min(timeoutMs, kWebWaitMs);
+    timeoutMs = d_->web.waitBound(timeoutMs);
     const GstStateChangeReturn r =
         gst_element_get_state(d_->pipeline, nullptr, nullptr, GstClockTime(std::max(timeoutMs, 0)) * GST_MSECOND);
     return r != GST_STATE_CHANGE_ASYNC;
@@ -1306,7 +830,7 @@ HRESULT MediaPipeline::setPosition(std::int64_t t)
 {
     qCDebug(positionLog) << "put" << t << "ns";
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
-    if (d_->isStart(t) && (!d_->info.seekable || (d_->web && d_->broken()))) return d_->reopenAtStart();
+    if (d_->isStart(t) && (!d_->info.seekable || (d_->web.isWeb() && d_->broken()))) return d_->reopenAtStart();
     if (!d_->info.seekable) return E_FAIL;
     const auto started = std::chrono::steady_clock::now();
     HRESULT r = S_OK;
@@ -1318,7 +842,7 @@ HRESULT MediaPipeline::setPosition(std::int64_t t)
     }
     // A web stream that went wrong on its way back to the start is opened again, within the
     // bound of the one call.
-    if (failed(r) && d_->web && d_->isStart(t)) r = d_->restart(started);
+    if (failed(r) && d_->web.isWeb() && d_->isStart(t)) r = d_->restart(started);
     qCDebug(positionLog) << "landed at" << position() << "ns, frame" << d_->shownFrame() << "result" << Qt::hex << r;
     return r;
 }
@@ -1365,24 +889,11 @@ HRESULT MediaPipeline::setRate(double rate)
 
 double MediaPipeline::rate() const { return d_->rate; }
 
-HRESULT MediaPipeline::setVolume(double linear)
-{
-    if (!d_->volume) return E_NOTIMPL;
-    d_->volumeLevel = std::clamp(linear, 0.0, 1.0);
-    g_object_set(d_->volume, "volume", d_->volumeLevel, nullptr);
-    return S_OK;
-}
-
-HRESULT MediaPipeline::setBalance(double pan)
-{
-    if (!d_->panorama) return E_NOTIMPL;
-    d_->pan = static_cast<float>(std::clamp(pan, -1.0, 1.0));
-    g_object_set(d_->panorama, "panorama", d_->pan, nullptr);
-    return S_OK;
-}
+HRESULT MediaPipeline::setVolume(double linear) { return d_->branches.setVolume(linear); }
+HRESULT MediaPipeline::setBalance(double pan) { return d_->branches.setBalance(pan); }
 
 MediaEventQueue& MediaPipeline::events() { return d_->events; }
 GstElement* MediaPipeline::pipeline() const { return d_->pipeline; }
-std::uint64_t MediaPipeline::framesPresented() const { return d_->presented; }
+std::uint64_t MediaPipeline::framesPresented() const { return d_->frames.presented(); }
 
 }  // namespace zm
