@@ -1,5 +1,7 @@
 #include "platform/encoder/OggOpusStream.h"
 
+#include "platform/media/GstRef.h"
+
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
@@ -45,9 +47,7 @@ bool OggOpusStream::available()
 {
     if (!ensureGstreamer()) return false;
     for (const char* factory : {"appsrc", "audiorate", "audioconvert", "audioresample", "opusenc", "oggmux", "filesink"}) {
-        GstElementFactory* f = gst_element_factory_find(factory);
-        if (!f) return false;
-        gst_object_unref(f);
+        if (!adoptRef(gst_element_factory_find(factory))) return false;
     }
     return true;
 }
@@ -62,37 +62,36 @@ std::unique_ptr<OggOpusStream> OggOpusStream::start(const std::string& file, con
     s->frameBytes_ = input.bitsPerSample / 8 * input.channels;
     s->blockSize_ = std::max<std::uint32_t>(1, input.samplesPerSecond / 50) * s->frameBytes_;
 
-    s->pipeline_ = gst_pipeline_new("zm-opus-engine");
-    gst_object_ref_sink(s->pipeline_);
-    GstElement* chain[] = {make(s->pipeline_, "appsrc"), make(s->pipeline_, "audiorate"), make(s->pipeline_, "audioconvert"),
-                           make(s->pipeline_, "audioresample"), make(s->pipeline_, "capsfilter"), make(s->pipeline_, "opusenc"),
-                           make(s->pipeline_, "oggmux"), make(s->pipeline_, "filesink")};
+    s->pipeline_ = adoptRef(GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new("zm-opus-engine"))));
+    GstElement* bin = s->pipeline_.get();
+    GstElement* chain[] = {make(bin, "appsrc"), make(bin, "audiorate"), make(bin, "audioconvert"), make(bin, "audioresample"),
+                           make(bin, "capsfilter"), make(bin, "opusenc"), make(bin, "oggmux"), make(bin, "filesink")};
     for (GstElement* e : chain)
         if (!e) return nullptr;
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         if (!gst_element_link(chain[i], chain[i + 1])) return nullptr;
     s->source_ = chain[0];
 
-    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, format, "layout", G_TYPE_STRING, "interleaved", "rate",
-                                        G_TYPE_INT, gint(input.samplesPerSecond), "channels", G_TYPE_INT, gint(input.channels), nullptr);
-    g_object_set(s->source_, "caps", caps, "format", GST_FORMAT_TIME, "max-bytes", kQueueBytes, "min-percent", 50u, nullptr);
+    const GstRef<GstCaps> caps =
+        adoptRef(gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, format, "layout", G_TYPE_STRING, "interleaved", "rate",
+                                     G_TYPE_INT, gint(input.samplesPerSecond), "channels", G_TYPE_INT, gint(input.channels), nullptr));
+    g_object_set(s->source_, "caps", caps.get(), "format", GST_FORMAT_TIME, "max-bytes", kQueueBytes, "min-percent", 50u, nullptr);
     // A blocking push would wait forever once the pipeline failed: the queue is waited on here,
     // woken when it runs low, and the pipeline looked at meanwhile.
     GstAppSrcCallbacks callbacks{};
     callbacks.need_data = [](GstAppSrc*, guint, gpointer self) { static_cast<OggOpusStream*>(self)->drained(); };
     gst_app_src_set_callbacks(GST_APP_SRC(s->source_), &callbacks, s.get(), nullptr);
-    gst_caps_unref(caps);
     g_object_set(chain[1], "tolerance", guint64(40 * GST_MSECOND), nullptr);
-    GstCaps* out = gst_caps_new_simple("audio/x-raw", "channels", G_TYPE_INT, gint(flavour.channels), nullptr);
-    g_object_set(chain[4], "caps", out, nullptr);
-    gst_caps_unref(out);
+    const GstRef<GstCaps> out = adoptRef(gst_caps_new_simple("audio/x-raw", "channels", G_TYPE_INT, gint(flavour.channels), nullptr));
+    g_object_set(chain[4], "caps", out.get(), nullptr);
 
     GstElement* encoder = chain[5];
     g_object_set(encoder, "bitrate", gint(flavour.bitrate), nullptr);
     gst_util_set_object_arg(G_OBJECT(encoder), "audio-type", flavour.voice ? "voice" : "generic");
     if (flavour.bandwidth) gst_util_set_object_arg(G_OBJECT(encoder), "bandwidth", flavour.bandwidth);
     if (GST_IS_TAG_SETTER(encoder)) {
-        GstTagList* list = gst_tag_list_new_empty();
+        const GstRef<GstTagList> owned = adoptRef(gst_tag_list_new_empty());
+        GstTagList* list = owned.get();
         auto add = [list](const char* tag, const std::string& value) {
             if (!value.empty() && g_utf8_validate(value.c_str(), -1, nullptr)) gst_tag_list_add(list, GST_TAG_MERGE_REPLACE, tag, value.c_str(), nullptr);
         };
@@ -100,30 +99,23 @@ std::unique_ptr<OggOpusStream> OggOpusStream::start(const std::string& file, con
         add(GST_TAG_ARTIST, tags.author);
         add(GST_TAG_COPYRIGHT, tags.copyright);
         gst_tag_setter_merge_tags(GST_TAG_SETTER(encoder), list, GST_TAG_MERGE_REPLACE);
-        gst_tag_list_unref(list);
     }
     g_object_set(chain[7], "location", file.c_str(), nullptr);
 
-    if (gst_element_set_state(s->pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE || s->failed()) return nullptr;
+    if (gst_element_set_state(bin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE || s->failed()) return nullptr;
     return s;
 }
 
 OggOpusStream::~OggOpusStream()
 {
-    if (!pipeline_) return;
-    gst_element_set_state(pipeline_, GST_STATE_NULL);
-    gst_object_unref(pipeline_);
+    if (pipeline_) gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
 }
 
 bool OggOpusStream::failed()
 {
     if (failed_) return true;
-    GstBus* bus = gst_element_get_bus(pipeline_);
-    if (GstMessage* m = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
-        failed_ = true;
-        gst_message_unref(m);
-    }
-    gst_object_unref(bus);
+    const GstRef<GstBus> bus = adoptRef(gst_element_get_bus(pipeline_.get()));
+    if (adoptRef(gst_bus_pop_filtered(bus.get(), GST_MESSAGE_ERROR))) failed_ = true;
     return failed_;
 }
 
@@ -156,14 +148,13 @@ bool OggOpusStream::finish()
     if (finished_) return !failed_;
     finished_ = true;
     if (failed() || gst_app_src_end_of_stream(GST_APP_SRC(source_)) != GST_FLOW_OK) return false;
-    GstBus* bus = gst_element_get_bus(pipeline_);
-    GstMessage* m = gst_bus_timed_pop_filtered(bus, kFinishBound, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    gst_object_unref(bus);
-    const bool whole = m && GST_MESSAGE_TYPE(m) == GST_MESSAGE_EOS;
-    if (m) gst_message_unref(m);
+    const GstRef<GstBus> bus = adoptRef(gst_element_get_bus(pipeline_.get()));
+    const GstRef<GstMessage> m =
+        adoptRef(gst_bus_timed_pop_filtered(bus.get(), kFinishBound, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
+    const bool whole = m && GST_MESSAGE_TYPE(m.get()) == GST_MESSAGE_EOS;
     failed_ = !whole;
     // Stopping closes the file before the caller looks at it.
-    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
     return whole;
 }
 

@@ -4,14 +4,13 @@
 // with silence and takes jitter below 40 ms as none, so the file keeps the stream's timeline.
 
 #include "platform/encoder/OpusFlavours.h"
+#include "platform/media/GstRef.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <memory>
 #include <string>
-
-typedef struct _GstElement GstElement;
 
 namespace zm::encoder {
 
@@ -51,7 +50,7 @@ private:
     bool failed();
     void drained();
 
-    GstElement* pipeline_ = nullptr;
+    GstRef<GstElement> pipeline_;
     GstElement* source_ = nullptr;
     PcmInput input_;
     std::uint32_t blockSize_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/media/GstRef.h"
 #include "platform/media/SegmentTime.h"
 
 namespace zm {
@@ -33,12 +34,9 @@ GstPad* alwaysPad(GstElement* e, GstPadDirection direction)
 // `check` says what the link itself compares.
 bool linkPads(GstElement* a, GstElement* b, GstPadLinkCheck check)
 {
-    GstPad* src = alwaysPad(a, GST_PAD_SRC);
-    GstPad* sink = alwaysPad(b, GST_PAD_SINK);
-    const bool ok = src && sink ? gst_pad_link_full(src, sink, check) == GST_PAD_LINK_OK : gst_element_link(a, b);
-    if (src) gst_object_unref(src);
-    if (sink) gst_object_unref(sink);
-    return ok;
+    const GstRef<GstPad> src = adoptRef(alwaysPad(a, GST_PAD_SRC));
+    const GstRef<GstPad> sink = adoptRef(alwaysPad(b, GST_PAD_SINK));
+    return src && sink ? gst_pad_link_full(src.get(), sink.get(), check) == GST_PAD_LINK_OK : gst_element_link(a, b);
 }
 
 void threadConverter(GstElement* convert, std::int64_t pixels)
@@ -56,11 +54,10 @@ GstElement* makeDecodedConverter(std::int64_t pixels)
     return convert;
 }
 
-void setSinkFormats(GstElement* sink, const char* formats)
+// Sets the "caps" of an appsink or capsfilter.
+void setCaps(GstElement* e, const char* caps)
 {
-    GstCaps* caps = gst_caps_from_string(formats);
-    g_object_set(sink, "caps", caps, nullptr);
-    gst_caps_unref(caps);
+    g_object_set(e, "caps", adoptRef(gst_caps_from_string(caps)).get(), nullptr);
 }
 
 }  // namespace
@@ -99,9 +96,9 @@ void BranchBuilder::removeBorrowed(GstElement* e)
 void BranchBuilder::onPadAdded(GstElement*, GstPad* pad, gpointer data)
 {
     auto* b = static_cast<BranchBuilder*>(data);
-    GstCaps* caps = gst_pad_get_current_caps(pad);
-    if (!caps) caps = gst_pad_query_caps(pad, nullptr);
-    const GstStructure* structure = gst_caps_get_structure(caps, 0);
+    GstRef<GstCaps> caps = adoptRef(gst_pad_get_current_caps(pad));
+    if (!caps) caps = adoptRef(gst_pad_query_caps(pad, nullptr));
+    const GstStructure* structure = gst_caps_get_structure(caps.get(), 0);
     const char* name = gst_structure_get_name(structure);
     const bool video = g_str_has_prefix(name, "video/");
     const bool audio = g_str_has_prefix(name, "audio/");
@@ -110,7 +107,7 @@ void BranchBuilder::onPadAdded(GstElement*, GstPad* pad, gpointer data)
         gst_structure_get_int(structure, "width", &width);
         gst_structure_get_int(structure, "height", &height);
     }
-    gst_caps_unref(caps);
+    caps.reset();
     // Linking takes element locks that the sink thread may hold while it waits for the
     // pipeline's lock in its frame callback, so it runs under a lock of its own.
     std::lock_guard linking(b->linkMutex_);
@@ -163,11 +160,10 @@ GstPadProbeReturn BranchBuilder::cutAt(GstPad* pad, GstPadProbeInfo* info, gpoin
 {
     const std::int64_t limit = static_cast<const std::atomic<std::int64_t>*>(cut)->load();
     if (limit == kNoCut) return GST_PAD_PROBE_OK;
-    GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
+    const GstRef<GstEvent> event = adoptRef(gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0));
     const GstSegment* segment = nullptr;
-    if (event) gst_event_parse_segment(event, &segment);
+    if (event) gst_event_parse_segment(event.get(), &segment);
     const std::optional<std::int64_t> t = streamTime(segment, GST_BUFFER_PTS(GST_PAD_PROBE_INFO_BUFFER(info)));
-    if (event) gst_event_unref(event);
     if (!t || *t < limit) return GST_PAD_PROBE_OK;
     gst_pad_send_event(pad, gst_event_new_eos());
     return GST_PAD_PROBE_DROP;
@@ -192,9 +188,7 @@ std::vector<GstElement*> BranchBuilder::videoBranch(std::int64_t pixels)
         return chain;
     }
     GstElement* bgr = make("capsfilter");
-    GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGR");
-    g_object_set(bgr, "caps", caps, nullptr);
-    gst_caps_unref(caps);
+    setCaps(bgr, "video/x-raw,format=BGR");
     chain.push_back(bgr);
     for (GstElement* f : setup_.videoFilters) chain.push_back(GST_ELEMENT(gst_object_ref(f)));
     if (setup_.tee) {
@@ -210,7 +204,7 @@ std::vector<GstElement*> BranchBuilder::videoBranch(std::int64_t pixels)
     if (setup_.videoRenderers.empty()) {
         // The sink takes the filters' BGR as it comes (the converter passes it through) and
         // pads it itself, several times faster than a second conversion.
-        setSinkFormats(videoSink_, "video/x-raw,format={BGR,BGRx}");
+        setCaps(videoSink_, "video/x-raw,format={BGR,BGRx}");
         chain.push_back(videoSink_);
         return chain;
     }
@@ -235,15 +229,14 @@ void BranchBuilder::addBranchOfTee(GstElement* tee, std::vector<GstElement*> bra
 GstElement* BranchBuilder::makeVideoSink()
 {
     GstElement* sink = make("appsink");
-    setSinkFormats(sink, "video/x-raw,format=BGRx");
+    setCaps(sink, "video/x-raw,format=BGRx");
     g_object_set(sink, "sync", TRUE, "max-buffers", 2, "enable-last-sample", FALSE, nullptr);
     GstAppSinkCallbacks callbacks = hooks_.callbacks;
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, hooks_.data, nullptr);
-    GstPad* pad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_FLUSH | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+    const GstRef<GstPad> pad = adoptRef(gst_element_get_static_pad(sink, "sink"));
+    gst_pad_add_probe(pad.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_FLUSH | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                       hooks_.onEvent, hooks_.data, nullptr);
-    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, hooks_.onArrival, hooks_.data, nullptr);
-    gst_object_unref(pad);
+    gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_BUFFER, hooks_.onArrival, hooks_.data, nullptr);
     return sink;
 }
 
@@ -307,10 +300,9 @@ bool BranchBuilder::addBranch(const std::vector<GstElement*>& chain, GstPad* pad
 
 bool BranchBuilder::linkHead(GstPad* pad, GstElement* front, std::atomic<std::int64_t>* cut)
 {
-    GstPad* head = gst_element_get_static_pad(front, "sink");
-    const bool ok = gst_pad_link(pad, head) == GST_PAD_LINK_OK;
-    if (ok) gst_pad_add_probe(head, GST_PAD_PROBE_TYPE_BUFFER, &BranchBuilder::cutAt, cut, nullptr);
-    gst_object_unref(head);
+    const GstRef<GstPad> head = adoptRef(gst_element_get_static_pad(front, "sink"));
+    const bool ok = gst_pad_link(pad, head.get()) == GST_PAD_LINK_OK;
+    if (ok) gst_pad_add_probe(head.get(), GST_PAD_PROBE_TYPE_BUFFER, &BranchBuilder::cutAt, cut, nullptr);
     return ok;
 }
 

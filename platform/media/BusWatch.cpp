@@ -1,26 +1,27 @@
 #include "platform/media/BusWatch.h"
 
+#include "platform/media/GstRef.h"
+
 namespace zm {
 
 void BusWatch::watch(GstElement* pipeline)
 {
     pipeline_ = pipeline;
-    GstBus* bus = gst_element_get_bus(pipeline);
-    gst_bus_set_sync_handler(bus, &BusWatch::onBus, this, nullptr);
-    gst_object_unref(bus);
+    gst_bus_set_sync_handler(adoptRef(gst_element_get_bus(pipeline)).get(), &BusWatch::onBus, this, nullptr);
 }
 
 void BusWatch::stop()
 {
     if (!pipeline_) return;
-    GstBus* bus = gst_element_get_bus(pipeline_);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
+    gst_bus_set_sync_handler(adoptRef(gst_element_get_bus(pipeline_)).get(), nullptr, nullptr, nullptr);
     pipeline_ = nullptr;
 }
 
 GstBusSyncReply BusWatch::onBus(GstBus*, GstMessage* message, gpointer data)
 {
+    // A sync handler that drops a message owns it. A message kept alive keeps its source, and
+    // so the pipeline with its bus (a socket pair) and every element in it.
+    const GstRef<GstMessage> owned = adoptRef(message);
     auto* w = static_cast<BusWatch*>(data);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ASYNC_DONE:
@@ -29,19 +30,15 @@ GstBusSyncReply BusWatch::onBus(GstBus*, GstMessage* message, gpointer data)
     case GST_MESSAGE_STEP_DONE: w->listener_.onStepped(); break;
     case GST_MESSAGE_EOS: w->events_.complete({EC_COMPLETE, S_OK, 0}); break;
     case GST_MESSAGE_ERROR: {
-        GError* error = nullptr;
-        gst_message_parse_error(message, &error, nullptr);
+        GstRef<GError> error;
+        gst_message_parse_error(message, error.out(), nullptr);
         const QString text = QString::fromUtf8(error ? error->message : "media error");
-        if (error) g_error_free(error);
         w->listener_.onError(text);
         w->events_.complete({EC_ERRORABORT, E_FAIL, 0});
         break;
     }
     default: break;
     }
-    // A sync handler that drops a message owns it. A message kept alive keeps its source, and
-    // so the pipeline with its bus (a socket pair) and every element in it.
-    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 

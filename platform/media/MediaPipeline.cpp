@@ -4,6 +4,7 @@
 #include "platform/media/BusWatch.h"
 #include "platform/media/FrameCounter.h"
 #include "platform/media/FrameHandover.h"
+#include "platform/media/GstRef.h"
 #include "platform/media/GroupPositioning.h"
 #include "platform/media/KeyFrameGate.h"
 #include "platform/media/MediaLog.h"
@@ -97,7 +98,7 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     MediaPipeline* q = nullptr;
     FrameHandover frames;
     BranchBuilder branches;
-    GstElement* pipeline = nullptr;
+    GstRef<GstElement> pipeline;
     WebStream web;
     int errorsAtBuild = 0;  // errors before the pipeline was built
     QString uri;
@@ -116,7 +117,7 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     int asyncDone = 0;
     int errors = 0;
     QString errorText;
-    GstBuffer* prerolled = nullptr;  // the buffer last shown at preroll, until it is rendered
+    GstRef<GstBuffer> prerolled;  // the buffer last shown at preroll, until it is rendered
     GstClockTime prerolledPts = GST_CLOCK_TIME_NONE;
     std::int64_t shown = -1;          // stream time of the frame shown
     std::uint64_t received = 0;       // frames the video sink took
@@ -151,15 +152,13 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     void teardown()
     {
         if (!pipeline) return;
-        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_element_set_state(pipeline.get(), GST_STATE_NULL);
         bus.stop();
         // Borrowed elements leave the bin before it goes, so their owners can keep them.
         branches.detach();
-        gst_object_unref(pipeline);
-        pipeline = nullptr;
+        pipeline.reset();
         std::lock_guard lock(mutex);
-        if (prerolled) gst_buffer_unref(prerolled);
-        prerolled = nullptr;
+        prerolled.reset();
     }
 
     // --- BusWatch::Listener, on the thread that posts the message ------------------------------
@@ -218,17 +217,17 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     // The pipeline for the URI, prerolled within timeoutMs; on failure lastError says why.
     HRESULT build(int timeoutMs)
     {
-        pipeline = gst_pipeline_new(nullptr);
-        keyFrameGate = std::make_unique<KeyFrameGate>(pipeline);
+        pipeline = adoptRef(GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr))));
+        keyFrameGate = std::make_unique<KeyFrameGate>(pipeline.get());
         GstElement* decode = gst_element_factory_make("uridecodebin", nullptr);
         g_object_set(decode, "uri", uri.toUtf8().constData(), nullptr);
-        branches.attach(pipeline, decode);
-        gst_bin_add(GST_BIN(pipeline), decode);
-        bus.watch(pipeline);
+        branches.attach(pipeline.get(), decode);
+        gst_bin_add(GST_BIN(pipeline.get()), decode);
+        bus.watch(pipeline.get());
 
         const auto [seen, errorsSeen] = counters();
         errorsAtBuild = errorsSeen;
-        const GstStateChangeReturn change = gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        const GstStateChangeReturn change = gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
         HRESULT result = S_OK;
         if (change == GST_STATE_CHANGE_FAILURE) {
             result = VFW_E_CANNOT_RENDER;
@@ -318,10 +317,10 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     {
         BranchBuilder::SinkHooks hooks;
         hooks.callbacks.new_preroll = [](GstAppSink* s, gpointer data) {
-            return static_cast<Impl*>(data)->onFrame(gst_app_sink_pull_preroll(s), true);
+            return static_cast<Impl*>(data)->onFrame(adoptRef(gst_app_sink_pull_preroll(s)), true);
         };
         hooks.callbacks.new_sample = [](GstAppSink* s, gpointer data) {
-            return static_cast<Impl*>(data)->onFrame(gst_app_sink_pull_sample(s), false);
+            return static_cast<Impl*>(data)->onFrame(adoptRef(gst_app_sink_pull_sample(s)), false);
         };
         hooks.onEvent = &Impl::onVideoEvent;
         hooks.onArrival = &Impl::onVideoArrival;
@@ -358,15 +357,14 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     // The timestamp and running time of a frame in the segment the pad has now.
     std::optional<FrameTimes> timesOf(GstPad* pad, std::int64_t frame)
     {
-        GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
+        const GstRef<GstEvent> event = adoptRef(gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0));
         if (!event) return std::nullopt;
         const GstSegment* segment = nullptr;
-        gst_event_parse_segment(event, &segment);
+        gst_event_parse_segment(event.get(), &segment);
         const guint64 pts = gst_segment_position_from_stream_time(segment, GST_FORMAT_TIME,
                                                                   guint64(firstFrame + info.timing.frameStart(frame)));
         std::optional<FrameTimes> times;
         if (GST_CLOCK_TIME_IS_VALID(pts)) times = FrameTimes{std::int64_t(pts), runningTime(segment, pts)};
-        gst_event_unref(event);
         return times;
     }
 
@@ -381,7 +379,7 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
             d->countedBase = -1;
             d->stampBase = -1;
             // A frame prerolled before the flush is no longer held.
-            if (d->prerolled) gst_buffer_unref(std::exchange(d->prerolled, nullptr));
+            d->prerolled.reset();
         });
         if (type == GST_EVENT_EOS) d->signal([d] {
             d->eosFlushes = d->flushes;
@@ -395,30 +393,28 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
 
     // --- Frames, on the video sink's thread ----------------------------------------------------
 
-    GstFlowReturn onFrame(GstSample* sample, bool preroll)
+    GstFlowReturn onFrame(GstRef<GstSample> sample, bool preroll)
     {
         if (!sample) return GST_FLOW_ERROR;
-        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        GstBuffer* buffer = gst_sample_get_buffer(sample.get());
         const GstClockTime pts = GST_BUFFER_PTS(buffer);
         {
             std::lock_guard lock(mutex);
             // Going from paused to playing renders the prerolled buffer once more: shown already.
-            const bool again = !preroll && prerolled == buffer && prerolledPts == pts;
-            if (prerolled) gst_buffer_unref(prerolled);
-            prerolled = preroll ? gst_buffer_ref(buffer) : nullptr;
+            const bool again = !preroll && prerolled.get() == buffer && prerolledPts == pts;
+            prerolled = preroll ? addRef(buffer) : nullptr;
             prerolledPts = pts;
             if (again) {
-                gst_sample_unref(sample);
                 changed.notify_all();  // the sink plays (pausePipeline)
                 return GST_FLOW_OK;
             }
             // A frame that starts before the seek target lies partly before the segment: its
             // stream time is still its own start.
-            if (const auto st = streamTime(gst_sample_get_segment(sample), pts)) shown = *st;
+            if (const auto st = streamTime(gst_sample_get_segment(sample.get()), pts)) shown = *st;
         }
-        const std::int64_t running = runningTime(gst_sample_get_segment(sample), pts);
-        const QImage image = wrapFrame(sample);
-        gst_sample_unref(sample);
+        const std::int64_t running = runningTime(gst_sample_get_segment(sample.get()), pts);
+        const QImage image = wrapFrame(sample.get());
+        sample.reset();
         {
             std::lock_guard lock(mutex);
             ++received;
@@ -445,25 +441,22 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
         info.hasVideo = branches.videoLinked();
         info.hasAudio = branches.audioLinked();
         gint64 duration = -1;
-        if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration)) info.duration = duration;
-        GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
-        if (gst_element_query(pipeline, query)) {
+        if (gst_element_query_duration(pipeline.get(), GST_FORMAT_TIME, &duration)) info.duration = duration;
+        const GstRef<GstQuery> query = adoptRef(gst_query_new_seeking(GST_FORMAT_TIME));
+        if (gst_element_query(pipeline.get(), query.get())) {
             gboolean seekable = FALSE;
-            gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
+            gst_query_parse_seeking(query.get(), nullptr, &seekable, nullptr, nullptr);
             info.seekable = web.seekable(seekable);
         }
-        gst_query_unref(query);
         int num = 0, den = 1;
         if (info.hasVideo && branches.videoSink()) {
-            GstPad* pad = gst_element_get_static_pad(branches.videoSink(), "sink");
-            if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
-                const GstStructure* s = gst_caps_get_structure(caps, 0);
+            const GstRef<GstPad> pad = adoptRef(gst_element_get_static_pad(branches.videoSink(), "sink"));
+            if (const GstRef<GstCaps> caps = adoptRef(gst_pad_get_current_caps(pad.get()))) {
+                const GstStructure* s = gst_caps_get_structure(caps.get(), 0);
                 gst_structure_get_int(s, "width", &info.width);
                 gst_structure_get_int(s, "height", &info.height);
                 gst_structure_get_fraction(s, "framerate", &num, &den);
-                gst_caps_unref(caps);
             }
-            gst_object_unref(pad);
         }
         info.timing = FrameTiming(num, den, info.duration);
         firstFrame = std::max<std::int64_t>(shownTime(), 0);
@@ -492,16 +485,15 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     // Whether an element of the factory is in the pipeline (inside the decoding bins too).
     bool contains(const char* factory)
     {
-        GstIterator* it = gst_bin_iterate_recurse(GST_BIN(pipeline));
+        const GstRef<GstIterator> it = adoptRef(gst_bin_iterate_recurse(GST_BIN(pipeline.get())));
         GValue item = G_VALUE_INIT;
         bool found = false;
-        while (!found && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        while (!found && gst_iterator_next(it.get(), &item) == GST_ITERATOR_OK) {
             GstElementFactory* f = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
             found = f && g_strcmp0(GST_OBJECT_NAME(f), factory) == 0;
             g_value_reset(&item);
         }
         g_value_unset(&item);
-        gst_iterator_free(it);
         return found;
     }
 
@@ -541,7 +533,7 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
         // (avidemux) act on each copy and flush twice.
         GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, std::max<std::int64_t>(start, 0),
                                              GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
-        if (!gst_element_send_event(info.hasVideo ? branches.videoSink() : pipeline, event)) {
+        if (!gst_element_send_event(info.hasVideo ? branches.videoSink() : pipeline.get(), event)) {
             lastError = QStringLiteral("The media cannot be positioned");
             return E_FAIL;
         }
@@ -586,8 +578,8 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
         }
         // A sink steps from where it paused: the frame it prerolls after the step runs at the
         // sink's start time, whatever the frame before it ran at.
-        const GstClockTime stepStart = gst_element_get_start_time(branches.videoSink() ? branches.videoSink() : pipeline);
-        if (!gst_element_send_event(pipeline, gst_event_new_step(GST_FORMAT_BUFFERS, guint64(count), 1.0, TRUE, FALSE))) {
+        const GstClockTime stepStart = gst_element_get_start_time(branches.videoSink() ? branches.videoSink() : pipeline.get());
+        if (!gst_element_send_event(pipeline.get(), gst_event_new_step(GST_FORMAT_BUFFERS, guint64(count), 1.0, TRUE, FALSE))) {
             lastError = QStringLiteral("The media cannot step");
             return E_FAIL;
         }
@@ -622,10 +614,8 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     {
         // Played on from here, the frame runs at its own time, as the frames after it are timed.
         std::optional<FrameTimes> times;
-        if (GstPad* pad = branches.videoSink() ? gst_element_get_static_pad(branches.videoSink(), "sink") : nullptr) {
-            times = timesOf(pad, frame);
-            gst_object_unref(pad);
-        }
+        if (const GstRef<GstPad> pad = adoptRef(branches.videoSink() ? gst_element_get_static_pad(branches.videoSink(), "sink") : nullptr))
+            times = timesOf(pad.get(), frame);
         std::lock_guard lock(mutex);
         countedBase = frame;
         countedFrom = received;
@@ -642,7 +632,7 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
         resumeAfterPositioning = true;
         pausePipeline();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        gst_element_get_state(pipeline, nullptr, nullptr, GstClockTime(std::max<std::int64_t>(left.count(), 0)) * GST_MSECOND);
+        gst_element_get_state(pipeline.get(), nullptr, nullptr, GstClockTime(std::max<std::int64_t>(left.count(), 0)) * GST_MSECOND);
     }
 
     // The whole positioning of one request: exactly one frame shown at its end, or an error;
@@ -710,8 +700,8 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
             if (playedFlushes != flushes && frameFlushes == flushes) start = landedRunning;
             playedFlushes = flushes;
         }
-        if (start > 0) gst_element_set_start_time(pipeline, GstClockTime(start));
-        return gst_element_set_state(pipeline, GST_STATE_PLAYING);
+        if (start > 0) gst_element_set_start_time(pipeline.get(), GstClockTime(start));
+        return gst_element_set_state(pipeline.get(), GST_STATE_PLAYING);
     }
 
     // Pauses the pipeline. A sink holds its prerolled frame in a wait that playing ends; a pause
@@ -728,14 +718,14 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
                 return !prerolled || flushes != flushesBefore || ends != endsBefore || errors > errorsSeen;
             });
         }
-        return gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        return gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
     }
 
     HRESULT setState(GstState state, OAFilterState newTarget)
     {
         const GstStateChangeReturn r = state == GST_STATE_PLAYING  ? play()
                                        : state == GST_STATE_PAUSED ? pausePipeline()
-                                                                   : gst_element_set_state(pipeline, state);
+                                                                   : gst_element_set_state(pipeline.get(), state);
         if (r == GST_STATE_CHANGE_FAILURE) {
             lastError = QStringLiteral("The media cannot change its state");
             return E_FAIL;
@@ -786,7 +776,7 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
     return S_OK;
 }
 
-bool MediaPipeline::isOpen() const { return d_->pipeline != nullptr; }
+bool MediaPipeline::isOpen() const { return bool(d_->pipeline); }
 const MediaPipeline::StreamInfo& MediaPipeline::info() const { return d_->info; }
 QString MediaPipeline::lastError() const { return d_->lastError; }
 
@@ -822,7 +812,7 @@ bool MediaPipeline::waitSettled(int timeoutMs)
     if (!d_->pipeline) return true;
     timeoutMs = d_->web.waitBound(timeoutMs);
     const GstStateChangeReturn r =
-        gst_element_get_state(d_->pipeline, nullptr, nullptr, GstClockTime(std::max(timeoutMs, 0)) * GST_MSECOND);
+        gst_element_get_state(d_->pipeline.get(), nullptr, nullptr, GstClockTime(std::max(timeoutMs, 0)) * GST_MSECOND);
     return r != GST_STATE_CHANGE_ASYNC;
 }
 
@@ -853,7 +843,7 @@ std::int64_t MediaPipeline::position()
     const bool timed = d_->info.hasVideo && d_->info.timing.valid();
     if (d_->target == State_Running || !d_->info.hasVideo) {
         gint64 now = -1;
-        if (gst_element_query_position(d_->pipeline, GST_FORMAT_TIME, &now)) {
+        if (gst_element_query_position(d_->pipeline.get(), GST_FORMAT_TIME, &now)) {
             const std::int64_t played = std::max<std::int64_t>(now - d_->firstFrame, 0);
             // Never before the frame shown: right after a put the sinks may still answer from the
             // key frame a seek landed on, whose followers a decoder times wrongly.
@@ -893,7 +883,7 @@ HRESULT MediaPipeline::setVolume(double linear) { return d_->branches.setVolume(
 HRESULT MediaPipeline::setBalance(double pan) { return d_->branches.setBalance(pan); }
 
 MediaEventQueue& MediaPipeline::events() { return d_->events; }
-GstElement* MediaPipeline::pipeline() const { return d_->pipeline; }
+GstElement* MediaPipeline::pipeline() const { return d_->pipeline.get(); }
 std::uint64_t MediaPipeline::framesPresented() const { return d_->frames.presented(); }
 
 }  // namespace zm
