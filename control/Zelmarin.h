@@ -9,6 +9,7 @@
 #include "control/ZmOcxInfo.h"
 #include "interfaces/ContentOrigin.h"
 #include "interfaces/Zelmarin.h"
+#include "platform/automation/OpenAhead.h"
 #include "platform/system/NavigationHistory.h"
 #include "platform/ui/ContainerSite.h"
 #include "platform/ui/PropertyPage.h"
@@ -16,7 +17,8 @@
 
 namespace zm::control {
 
-class Zelmarin : public controls::ControlObject<Zelmarin, _Zelmarin, ZelmarinView, ISiteObject, ISpecifyPropertyPages, IStockProperties, IContentOrigin>,
+class Zelmarin : public controls::ControlObject<Zelmarin, _Zelmarin, ZelmarinView, ISiteObject, ISpecifyPropertyPages, IStockProperties, IContentOrigin,
+                                                IOpenAhead>,
                  private ZelmarinViewClient {
 public:
     static constexpr const char* kTitle = "Zelmarin Control";
@@ -114,6 +116,14 @@ public:
     // IStockProperties
     QStringList colorProperties() override;
     QStringList fontProperties() override { return {QStringLiteral("DescriptionFont")}; }
+    // IOpenAhead: the put of FileName in two stages, for a control that shows nothing yet (any
+    // other opens in one stage); the control ends the open itself once its video has prerolled,
+    // then calls `ready`. Every call through IDispatch and every event of its window ends a
+    // pending open first.
+    HRESULT StartOpen(const QString& name, std::function<void()> ready) override;
+    HRESULT FinishOpen(std::int32_t* code) override;
+    HRESULT Invoke(DispId id, InvokeKind kind, Args& args, Variant* result) override;
+
     // IContentOrigin: handed on to the manager, which judges every item it opens.
     HRESULT MarkFromNetwork() override;
     HRESULT get_FromNetwork(bool* fromNetwork) override;
@@ -140,6 +150,13 @@ private:
     // Opening and history.
     QString resolveContentPath(const QString& name);
     void openName(const QString& name);
+    // The open up to the manager's, the name resolved; false when it ended there. `ahead`: a
+    // content open leaves the manager's render pending where it can (aheadOpen_ then set).
+    bool startName(const QString& given, bool ahead, QString* resolved);
+    // The open after the manager's (`name` resolved).
+    void finishName(const QString& name, bool content);
+    void openPendingNames();
+    void settleOpen();
     void openLoaded(bool content);
     void saveHistoryEntry(bool advance);
     void moveInHistory(int target);
@@ -166,7 +183,11 @@ private:
     void menuChosen(int index);
 
     // ZelmarinViewClient
-    void viewResized() override { userControlResize(); }
+    void viewResized() override
+    {
+        settleOpen();
+        userControlResize();
+    }
     void videoMouseDown(std::int16_t button, std::int16_t shift, float x, float y) override;
     void effectButtonClicked() override;
     void mediaButtonClicked(const QString& key) override;
@@ -251,6 +272,16 @@ private:
     // for the open under way and runs after it.
     bool opening_ = false;
     std::optional<QString> pendingName_;
+    // A FileName put in two stages whose manager is rendering (IOpenAhead).
+    struct AheadOpen {
+        QString name;
+        bool content = false;
+        std::function<void()> ready;
+        int generation = 0;
+    };
+    std::optional<AheadOpen> aheadOpen_;
+    int aheadGeneration_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>();  // what a late `ready` checks
 };
 
 }  // namespace zm::control

@@ -25,6 +25,8 @@ public:
         if (w_) w_->unsetCursor();
         w_ = nullptr;
     }
+    // The open goes on past this scope: the hourglass stays until it ends.
+    void keep() { w_ = nullptr; }
 
 private:
     QWidget* w_;
@@ -55,6 +57,11 @@ void Zelmarin::SetFileName(const QString& name)
     opening_ = true;
     openName(name);
     opening_ = false;
+    openPendingNames();
+}
+
+void Zelmarin::openPendingNames()
+{
     while (pendingName_ && !closing_) {
         const QString next = *std::exchange(pendingName_, std::nullopt);
         opening_ = true;
@@ -64,10 +71,66 @@ void Zelmarin::SetFileName(const QString& name)
     pendingName_.reset();
 }
 
+HRESULT Zelmarin::StartOpen(const QString& name, std::function<void()> ready)
+{
+    const ComPtr<Zelmarin> keepAlive(this);
+    settleOpen();
+    // Only a control that shows nothing yet: one that does stores, pauses and cues in between.
+    if (name.isEmpty() || opening_ || mediaState_ != zmocx_unready || man_.ready()) {
+        SetFileName(name);
+        return S_FALSE;
+    }
+    opening_ = true;
+    QString resolved;
+    if (startName(name, true, &resolved) && !aheadOpen_) finishName(resolved, extension_ == QLatin1String("zmf"));
+    if (aheadOpen_) {
+        aheadOpen_->ready = std::move(ready);
+        return S_OK;
+    }
+    opening_ = false;
+    openPendingNames();
+    return S_FALSE;
+}
+
+HRESULT Zelmarin::FinishOpen(std::int32_t*)
+{
+    if (!aheadOpen_) return S_FALSE;
+    const ComPtr<Zelmarin> keepAlive(this);
+    AheadOpen open = std::move(*aheadOpen_);
+    aheadOpen_.reset();
+    if (const auto manager = ComPtr<IUnknown>(man_.object()).query<IOpenAhead>()) manager->FinishOpen(nullptr);
+    finishName(open.name, open.content);
+    opening_ = false;
+    openPendingNames();
+    if (open.ready) open.ready();
+    return S_OK;
+}
+
+HRESULT Zelmarin::Invoke(DispId id, InvokeKind kind, Args& args, Variant* result)
+{
+    const ComPtr<Zelmarin> keepAlive(this);
+    settleOpen();
+    return ControlObject::Invoke(id, kind, args, result);
+}
+
+void Zelmarin::settleOpen()
+{
+    if (aheadOpen_) FinishOpen(nullptr);
+}
+
 void Zelmarin::openName(const QString& given)
 {
-    const QString name = resolveContentPath(given);
-    if (name.isEmpty()) return reportError(2006);
+    QString name;
+    if (startName(given, false, &name)) finishName(name, extension_ == QLatin1String("zmf"));
+}
+
+bool Zelmarin::startName(const QString& given, bool ahead, QString* resolved)
+{
+    const QString name = *resolved = resolveContentPath(given);
+    if (name.isEmpty()) {
+        reportError(2006);
+        return false;
+    }
     if (view()) man_.put(M::VideoWndOwner, Variant(WindowHandles::registerWidget(view()->picVideo)));
     // The item now shown is stored and paused. A state read from the bag describes an item this
     // control never showed (the manager holds nothing yet): there is nothing to store or pause.
@@ -78,11 +141,23 @@ void Zelmarin::openName(const QString& given)
     extension_ = fileExtension(name);
     const bool content = extension_ == QLatin1String("zmf");
     if (content) {
-        man_.put(M::ZMFileName, Variant(name));  // the manager opens the content file
-        if (view()) view()->effectButton->setEnabled(true);
+        // The manager opens the content file; in two stages its video prerolls meanwhile.
+        const auto manager = ahead ? ComPtr<IUnknown>(man_.object()).query<IOpenAhead>() : ComPtr<IOpenAhead>();
+        const std::weak_ptr<int> alive = alive_;
+        const int generation = ++aheadGeneration_;
+        const auto ready = [this, alive, generation] {
+            if (!alive.expired() && aheadOpen_ && aheadOpen_->generation == generation) FinishOpen(nullptr);
+        };
+        if (manager && manager->StartOpen(name, ready) == S_OK) {
+            aheadOpen_ = AheadOpen{name, true, {}, generation};
+            wait.keep();
+            return true;
+        }
+        if (!manager) man_.put(M::ZMFileName, Variant(name));
     } else if (extension_.isEmpty()) {
         wait.end();
-        return reportError(2006);
+        reportError(2006);
+        return false;
     } else {
         man_.put(M::VideoFileName, Variant(name));
         enableHotSpotEffects_ = false;
@@ -91,7 +166,13 @@ void Zelmarin::openName(const QString& given)
             v->effectButton->setEnabled(false);
         }
     }
-    wait.end();
+    return true;
+}
+
+void Zelmarin::finishName(const QString& name, bool content)
+{
+    if (content && view()) view()->effectButton->setEnabled(true);
+    if (view()) view()->unsetCursor();
     if (!man_.ready()) {
         reportError(2004);
         resetControlPanel();

@@ -100,6 +100,7 @@ void Zelmarin::setEffectButton(bool pressed)
 
 void Zelmarin::effectButtonClicked()
 {
+    settleOpen();
     const bool pressed = view() && view()->effectButton->isChecked();
     SetEnableHotSpotEffects(pressed);
     setEffectButton(pressed);
@@ -107,6 +108,7 @@ void Zelmarin::effectButtonClicked()
 
 void Zelmarin::mediaButtonClicked(const QString& key)
 {
+    settleOpen();
     if (key == QLatin1String("run")) MediaRun();
     else if (key == QLatin1String("pause")) MediaPause();
     else if (key == QLatin1String("stop")) MediaStop();
@@ -114,6 +116,7 @@ void Zelmarin::mediaButtonClicked(const QString& key)
 
 void Zelmarin::positionButtonClicked(const QString& key)
 {
+    settleOpen();
     if (mediaState_ == zmocx_unready) return;
     const std::int32_t status = man_.status();
     if (status == manager::zmStopped) man_.call(M::MediaPause);  // so that the seek shows its frame
@@ -134,6 +137,7 @@ void Zelmarin::positionButtonClicked(const QString& key)
 
 void Zelmarin::trackerScrolled()
 {
+    settleOpen();
     if (mediaState_ == zmocx_unready || !view()) return;
     dragging_ = true;
     man_.call(M::MediaPause);
@@ -146,6 +150,7 @@ void Zelmarin::trackerScrolled()
 
 void Zelmarin::trackerChanged()
 {
+    settleOpen();
     if (trackerUpdating_) return;
     dragging_ = false;
     if (mediaState_ == zmocx_running) man_.call(M::MediaPlay);
@@ -193,6 +198,7 @@ void Zelmarin::resetControlPanel()
 
 void Zelmarin::watchdogTick()
 {
+    settleOpen();
     if (dragging_ || !man_.ready()) return;
     if (isBrowserPage(containerType_)) {
         QString location;
@@ -257,6 +263,7 @@ void Zelmarin::relayMouseDown(Args& args)
 
 void Zelmarin::videoMouseDown(std::int16_t button, std::int16_t, float, float)
 {
+    settleOpen();
     if (mediaState_ != zmocx_unready || button != 2 || !enableContextMenu_) return;
     showContextMenu({false, false, false}, false, -1);
 }

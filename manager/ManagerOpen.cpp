@@ -197,8 +197,37 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
 {
     if (!name) return E_POINTER;
     const ComPtr<ZelmarinMan> keepAlive(this);  // handlers run during the read may release us
-    if (!openAllowed()) return S_OK;
-    const QString hostName = *name;
+    if (openAllowed()) openContent(*name, {});
+    return S_OK;
+}
+
+HRESULT ZelmarinMan::StartOpen(const QString& name, std::function<void()> ready)
+{
+    const ComPtr<ZelmarinMan> keepAlive(this);
+    FinishOpen(nullptr);
+    return openAllowed() && openContent(name, std::move(ready)) ? S_OK : S_FALSE;
+}
+
+HRESULT ZelmarinMan::FinishOpen(std::int32_t*)
+{
+    if (!pendingContent_) return S_FALSE;
+    const ComPtr<ZelmarinMan> keepAlive(this);
+    const ContentOpen open = *std::exchange(pendingContent_, std::nullopt);
+    std::int32_t result = Init_ErrorMediaFile;
+    if (const auto ahead = graph_.query<IOpenAhead>()) ahead->FinishOpen(&result);
+    contentRendered(open, result);
+    return S_OK;
+}
+
+HRESULT ZelmarinMan::Invoke(DispId id, InvokeKind kind, Args& args, Variant* result)
+{
+    const ComPtr<ZelmarinMan> keepAlive(this);
+    FinishOpen(nullptr);
+    return DispatchObject::Invoke(id, kind, args, result);
+}
+
+bool ZelmarinMan::openContent(const QString& hostName, std::function<void()> ready)
+{
     const QString oldContent = zmFileName_, oldVideo = videoFileName_;
     qCDebug(managerLog) << "open content" << hostName;
 
@@ -206,7 +235,7 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
     zmFileName_ = resolved.local;
     if (zmFileName_.isEmpty()) {
         raiseManagerError(ManError::ContentHandle);
-        return S_OK;
+        return false;
     }
     bool unwritable = false;
     const bool downloaded = isDownloadName(zmFileName_);
@@ -217,7 +246,7 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
         unwritable = got.status == net::TransferStatus::BadName || got.status == net::TransferStatus::WriteFailed;
         if (zmFileName_.isEmpty() && !unwritable) {
             raiseManagerError(ManError::Download);
-            return S_OK;
+            return false;
         }
     }
 
@@ -241,7 +270,7 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
         if (read && downloaded) QFile::remove(zmFileName_);
         zmFileName_.clear();
         raiseManagerError(ManError::ContentRead);
-        return S_OK;
+        return false;
     }
     if (network) origins_.remember(resolved.file);
 
@@ -256,7 +285,7 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
     if (video.isEmpty()) {
         zmFileName_.clear();
         raiseManagerError(ManError::NoVideoSource);
-        return S_OK;
+        return false;
     }
 
     recordLeaving(oldContent, oldVideo);
@@ -266,17 +295,33 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
         zmFileName_.clear();
         videoSourceName_.clear();
         raiseManagerError(ManError::GraphCreate);
-        return S_OK;
+        return false;
     }
     graph_->Set_ZmDataDispatch(zmContent_.get());
     graphDocument_ = documentGeneration_;
+    const ContentOpen open{hostName, resolved.base, video, network};
     std::int32_t result = Init_ErrorMediaFile;
-    control_->RenderFile(renderName(video), &result);
+    const auto ahead = ready ? graph_.query<IOpenAhead>() : ComPtr<IOpenAhead>();
+    if (ahead && ahead->StartOpen(renderName(video), std::move(ready)) == S_OK) {
+        pendingContent_ = open;
+        return true;
+    }
+    if (ahead)
+        ahead->FinishOpen(&result);
+    else
+        control_->RenderFile(renderName(video), &result);
+    contentRendered(open, result);
+    return false;
+}
+
+// The content open after the graph's render, with its ErrorCode.
+void ZelmarinMan::contentRendered(const ContentOpen& open, std::int32_t result)
+{
     if (result != Init_Succeeded && result != Init_OldZmfFileVersion) {
         zmFileName_.clear();
         videoSourceName_.clear();
         if (const std::int16_t code = renderError(result)) raiseManagerError(code);
-        return S_OK;
+        return;
     }
 
     status_ = zmStopped;
@@ -285,17 +330,16 @@ HRESULT ZelmarinMan::put_ZMFileName(QString* name)
         releaseManagerGraph();
         zmFileName_.clear();
         videoSourceName_.clear();
-        return S_OK;
+        return;
     }
     // Links resolve against the new content only now that it is the item.
-    contentBase_ = resolved.base;
-    networkContent_ = network;
-    hostName_ = hostName;
+    contentBase_ = open.base;
+    networkContent_ = open.network;
+    hostName_ = open.hostName;
     videoFileName_.clear();
-    videoSourceName_ = video;
+    videoSourceName_ = open.video;
     placeVideoWindow();
     graph_->put_EnableAllEffects(enableEffects_ ? 1 : 0);
-    return S_OK;
 }
 
 // --- The plain-video open -------------------------------------------------------------------------

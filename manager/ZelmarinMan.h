@@ -7,6 +7,7 @@
 #include "interfaces/ZelmarinMan.h"
 #include "manager/NetworkOrigins.h"
 #include "manager/ZelmarinNode.h"
+#include "platform/automation/OpenAhead.h"
 #include "platform/system/NavigationHistory.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ struct ZelmarinObject {
     std::int16_t EffectType = 0;
 };
 
-class ZelmarinMan : public DispatchObject<ZelmarinMan, _ZelmarinMan, IConnectionPoints, IContentOrigin> {
+class ZelmarinMan : public DispatchObject<ZelmarinMan, _ZelmarinMan, IConnectionPoints, IContentOrigin, IOpenAhead> {
 public:
     ZelmarinMan();
     ~ZelmarinMan() override;
@@ -96,6 +97,12 @@ public:
     HRESULT MarkFromNetwork() override;
     HRESULT get_FromNetwork(bool* fromNetwork) override { return out(fromNetwork, networkContent_); }
 
+    // IOpenAhead: the put of ZMFileName in two stages, the video prerolling in between. A call
+    // through IDispatch ends a pending open first.
+    HRESULT StartOpen(const QString& name, std::function<void()> ready) override;
+    HRESULT FinishOpen(std::int32_t* code) override;
+    HRESULT Invoke(DispId id, InvokeKind kind, Args& args, Variant* result) override;
+
     // --- For the container window -------------------------------------------------------------
     ZmStatus status() const { return status_; }
     // -1: nothing can be tested now; 0: no object; n > 0: the object's 1-based index, `obj` filled.
@@ -151,6 +158,17 @@ private:
         bool network = false;
     };
     bool openAllowed();
+    // A content open from the read of the content to the graph's render, the steps after it.
+    struct ContentOpen {
+        QString hostName;
+        QString base;
+        QString video;
+        bool network = false;
+    };
+    // The content open up to the render; with `ready`, the render is started and left pending
+    // (true) where the graph can.
+    bool openContent(const QString& hostName, std::function<void()> ready);
+    void contentRendered(const ContentOpen& open, std::int32_t result);
     ResolvedName resolveContentName(const QString& name);
     void createManagerGraph();
     void releaseManagerGraph();
@@ -188,6 +206,7 @@ private:
     QString contentBase_;
     bool sourceOverride_ = false;
     bool readingContent_ = false;
+    std::optional<ContentOpen> pendingContent_;  // rendering in two stages (IOpenAhead)
     bool navigating_ = false;
     bool networkContent_ = false;
     // The host said its content comes from the network (IContentOrigin): every item does.

@@ -84,10 +84,27 @@ std::int32_t ZelFilGraph::handContentToFilter()
 
 HRESULT ZelFilGraph::RenderFile(const QString& file, std::int32_t* errorCode)
 {
+    StartOpen(file, {});
+    return FinishOpen(errorCode);
+}
+
+HRESULT ZelFilGraph::StartOpen(const QString& file, std::function<void()> ready)
+{
+    opening_ = true;
+    if (!graph_) return S_FALSE;
+    if (const auto ahead = graph_.query<IOpenAhead>()) return ahead->StartOpen(file, std::move(ready));
+    rendered_ = graph_->RenderFile(file, QString());
+    return S_FALSE;
+}
+
+HRESULT ZelFilGraph::FinishOpen(std::int32_t* errorCode)
+{
+    if (!std::exchange(opening_, false)) return S_FALSE;
     std::int32_t code = Init_ErrorMediaFile;
     HRESULT result = ZEL_E_NO_GRAPH;
     if (graph_) {
-        result = graph_->RenderFile(file, QString());
+        const auto ahead = graph_.query<IOpenAhead>();
+        result = ahead ? ahead->FinishOpen(nullptr) : rendered_;
         if (failed(result)) {
             result = S_OK;
         } else {

@@ -5,11 +5,12 @@
 
 #include "interfaces/ZelServer.h"
 #include "pipeline/server/ExportGraph.h"
+#include "platform/automation/OpenAhead.h"
 
 namespace zm::pipeline {
 
 class ZelFilGraph : public DispatchObject<ZelFilGraph, IZelFilGraph, IZelMediaControl, IMediaEvent, IMediaPosition, IBasicAudio,
-                                          IBasicVideo, IVideoWindow> {
+                                          IBasicVideo, IVideoWindow, IOpenAhead> {
 public:
     // Over a new graph of the media layer.
     ZelFilGraph();
@@ -42,6 +43,10 @@ public:
     HRESULT GetState(std::int32_t msTimeout, OAFilterState* state) override;
     HRESULT RenderFile(const QString& file, std::int32_t* errorCode) override;
     HRESULT MakerRenderFile(const QString& file, std::int32_t* errorCode) override;
+
+    // IOpenAhead: RenderFile in two stages; FinishOpen gives RenderFile's result and ErrorCode.
+    HRESULT StartOpen(const QString& file, std::function<void()> ready) override;
+    HRESULT FinishOpen(std::int32_t* errorCode) override;
     HRESULT AddSourceFilter(const QString& file, IDispatch** filter) override;
     HRESULT get_FilterCollection(IDispatch** filters) override;
     HRESULT get_RegFilterCollection(IDispatch** filters) override;
@@ -171,6 +176,8 @@ private:
     bool fileRoute_ = false;
     bool objectRoute_ = false;
     ComPtr<IUnknown> scripting_[5];  // Request, Response, Server, Session, Application
+    bool opening_ = false;         // a RenderFile in two stages is under way
+    HRESULT rendered_ = S_OK;      // its graph's result, for a graph that renders in one stage
     ExportGraph export_{static_cast<IZelFilGraph*>(this)};
 };
 

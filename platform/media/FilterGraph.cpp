@@ -171,6 +171,32 @@ HRESULT FilterGraph::Render(IPin* out)
 
 HRESULT FilterGraph::RenderFile(const QString& file, const QString&)
 {
+    const HRESULT started = startRender(file, {});
+    return failed(started) ? started : FinishOpen(nullptr);
+}
+
+HRESULT FilterGraph::StartOpen(const QString& file, std::function<void()> ready)
+{
+    const HRESULT started = startRender(file, std::move(ready));
+    openResult_ = failed(started) ? started : S_FALSE;
+    return failed(started) ? S_FALSE : S_OK;
+}
+
+HRESULT FilterGraph::FinishOpen(std::int32_t*)
+{
+    if (openResult_ != S_FALSE) return std::exchange(openResult_, S_FALSE);
+    const HRESULT result = media_->finishOpen();
+    RegularFile local = std::move(opening_);
+    if (result == S_FALSE) return S_FALSE;
+    if (failed(result)) return report(result);
+    source_ = std::move(local);
+    const auto& info = media_->info();
+    if (info.hasVideo) window_->setVideoSize(info.width, info.height);
+    return S_OK;
+}
+
+HRESULT FilterGraph::startRender(const QString& file, std::function<void()> ready)
+{
     if (file.isEmpty()) return raise(E_INVALIDARG, kSource, QStringLiteral("No file name"));
     if (media_->isOpen()) return VFW_E_WRONG_STATE;
     MediaPipeline::Setup setup;
@@ -204,11 +230,12 @@ HRESULT FilterGraph::RenderFile(const QString& file, const QString&)
         }
         uri = QUrl::fromLocalFile(local.descriptorPath()).toString(QUrl::FullyEncoded);
     }
-    const HRESULT result = media_->open(*uri, setup);
-    if (failed(result)) return report(result);
-    source_ = std::move(local);
-    const auto& info = media_->info();
-    if (info.hasVideo) window_->setVideoSize(info.width, info.height);
+    opening_ = std::move(local);
+    const HRESULT result = media_->startOpen(*uri, setup, std::move(ready));
+    if (failed(result)) {
+        opening_ = RegularFile();
+        return report(result);
+    }
     return S_OK;
 }
 

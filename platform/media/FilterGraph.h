@@ -5,6 +5,7 @@
 // the chosen audio sink; it prerolls (bounded) before answering sizes, rate and duration.
 // All members are called on the user-interface thread.
 
+#include "platform/automation/OpenAhead.h"
 #include "platform/media/MediaInterfaces.h"
 #include "platform/system/RegularFile.h"
 
@@ -44,7 +45,7 @@ struct IMediaGraph : IUnknown {
 };
 
 class FilterGraph : public ComObject<IGraphBuilder, IMediaControl, IMediaEvent, IMediaPosition, IMediaSeeking,
-                                     IBasicVideo, IBasicAudio, IVideoWindow, IMediaGraph> {
+                                     IBasicVideo, IBasicAudio, IVideoWindow, IMediaGraph, IOpenAhead> {
 public:
     // A new, empty graph.
     static ComPtr<IGraphBuilder> create();
@@ -211,12 +212,20 @@ public:
     REFERENCE_TIME frameDuration() override;
     std::int64_t frameCount() override;
 
+    // IOpenAhead: RenderFile in two stages.
+    HRESULT StartOpen(const QString& file, std::function<void()> ready) override;
+    HRESULT FinishOpen(std::int32_t* code) override;
+
 private:
     FilterGraph();
+    // The first stage of RenderFile: S_OK once the media prerolls, else its failure.
+    HRESULT startRender(const QString& file, std::function<void()> ready);
     // A failure of the media engine, with its text as error info.
     HRESULT report(HRESULT result);
 
     RegularFile source_;  // the local file played, read by its descriptor; outlives the pipeline
+    RegularFile opening_;  // the same for an open in two stages, until it is done
+    HRESULT openResult_ = S_FALSE;  // a two-stage open that ended at its start
     std::unique_ptr<MediaPipeline> media_;
     std::unique_ptr<VideoWindow> window_;
     std::vector<std::pair<ComPtr<IBaseFilter>, QString>> filters_;

@@ -13,6 +13,8 @@
 #include "platform/media/SegmentTime.h"
 #include "platform/media/WebStream.h"
 
+#include <QTimer>
+
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -20,12 +22,14 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace zm {
@@ -114,6 +118,8 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     // Shared with GStreamer's threads.
     std::mutex mutex;
     std::condition_variable changed;
+    bool readyArmed = false;  // a preroll or error tells the pending open
+    int armedGeneration = 0;
     int asyncDone = 0;
     int errors = 0;
     QString errorText;
@@ -147,10 +153,31 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     // without handing it over, so the frame shown is no base to step from.
     bool ranSincePositioning = false;
 
+    // A pipeline set prerolling: the counters its wait starts from, and how its state change began.
+    struct Preroll {
+        int seen = 0;
+        int errorsSeen = 0;
+        GstStateChangeReturn change = GST_STATE_CHANGE_FAILURE;
+    };
+    // An open started and not finished (startOpen), user-interface thread only.
+    struct PendingOpen {
+        Preroll preroll;
+        std::chrono::steady_clock::time_point end;  // of the open's preroll time-out
+        std::function<void()> ready;
+    };
+    std::optional<PendingOpen> pendingOpen;
+    std::optional<HRESULT> settledOpen;  // the result of one that a call ended, for its finishOpen
+    int openGeneration = 0;
+
     ~Impl() { teardown(); }
 
     void teardown()
     {
+        pendingOpen.reset();
+        {
+            std::lock_guard lock(mutex);
+            readyArmed = false;
+        }
         if (!pipeline) return;
         gst_element_set_state(pipeline.get(), GST_STATE_NULL);
         bus.stop();
@@ -163,7 +190,11 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
 
     // --- BusWatch::Listener, on the thread that posts the message ------------------------------
 
-    void onPrerolled() override { signal([this] { ++asyncDone; }); }
+    void onPrerolled() override
+    {
+        signal([this] { ++asyncDone; });
+        tellReady();
+    }
     void onStepped() override { signal([this] { ++steps; }); }
     void onError(const QString& text) override
     {
@@ -171,6 +202,49 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
             ++errors;
             if (errorText.isEmpty()) errorText = text;
         });
+        tellReady();
+    }
+
+    // --- The open in two stages ------------------------------------------------------------------
+
+    // The pending open's preroll is done or failed: its `ready` is called on the user-interface
+    // thread. Any thread.
+    void tellReady()
+    {
+        int generation = 0;
+        {
+            std::lock_guard lock(mutex);
+            if (!readyArmed) return;
+            readyArmed = false;
+            generation = armedGeneration;
+        }
+        QMetaObject::invokeMethod(q, [this, generation] { callReady(generation); }, Qt::QueuedConnection);
+    }
+
+    void callReady(int generation)
+    {
+        if (!pendingOpen || generation != openGeneration || !pendingOpen->ready) return;
+        std::exchange(pendingOpen->ready, {})();
+    }
+
+    // Arms `ready` for the open just started: the bus tells it, or its time-out, or, for a
+    // pipeline that did not preroll asynchronously, the next turn of the event loop.
+    void armReady(int timeoutMs)
+    {
+        const int generation = openGeneration;
+        {
+            std::lock_guard lock(mutex);
+            readyArmed = true;
+            armedGeneration = generation;
+        }
+        QTimer::singleShot(std::max(timeoutMs, 0), q, [this, generation] { callReady(generation); });
+        if (pendingOpen->preroll.change != GST_STATE_CHANGE_ASYNC) tellReady();
+    }
+
+    // A pending open ends before anything else uses the pipeline.
+    void settle()
+    {
+        if (pendingOpen) settledOpen = q->finishOpen();
     }
 
     template <class F>
@@ -215,7 +289,10 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
     }
 
     // The pipeline for the URI, prerolled within timeoutMs; on failure lastError says why.
-    HRESULT build(int timeoutMs)
+    HRESULT build(int timeoutMs) { return finishBuild(startBuild(), timeoutMs); }
+
+    // The pipeline for the URI, set prerolling.
+    Preroll startBuild()
     {
         pipeline = adoptRef(GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr))));
         keyFrameGate = std::make_unique<KeyFrameGate>(pipeline.get());
@@ -225,14 +302,22 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
         gst_bin_add(GST_BIN(pipeline.get()), decode);
         bus.watch(pipeline.get());
 
-        const auto [seen, errorsSeen] = counters();
-        errorsAtBuild = errorsSeen;
-        const GstStateChangeReturn change = gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
+        Preroll preroll;
+        std::tie(preroll.seen, preroll.errorsSeen) = counters();
+        errorsAtBuild = preroll.errorsSeen;
+        preroll.change = gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
+        if (preroll.change == GST_STATE_CHANGE_ASYNC) branches.prebuildVideo();
+        return preroll;
+    }
+
+    // Waits up to timeoutMs for the preroll of the pipeline startBuild set going.
+    HRESULT finishBuild(const Preroll& preroll, int timeoutMs)
+    {
+        const int seen = preroll.seen, errorsSeen = preroll.errorsSeen;
         HRESULT result = S_OK;
-        if (change == GST_STATE_CHANGE_FAILURE) {
+        if (preroll.change == GST_STATE_CHANGE_FAILURE) {
             result = VFW_E_CANNOT_RENDER;
-        } else if (change == GST_STATE_CHANGE_ASYNC) {
-            branches.prebuildVideo();
+        } else if (preroll.change == GST_STATE_CHANGE_ASYNC) {
             WaitResult r = waitAsync(seen, errorsSeen, timeoutMs);
             // A web source reads ahead: its error at a later byte (a server that cut the stream
             // short) comes before the preroll of what it read, and is met when the stream plays
@@ -746,6 +831,12 @@ void MediaPipeline::initialise() { ensureGstreamer(); }
 
 HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
 {
+    const HRESULT r = startOpen(uri, setup);
+    return r == S_OK ? finishOpen() : r;
+}
+
+HRESULT MediaPipeline::startOpen(const QString& uri, const Setup& setup, std::function<void()> ready)
+{
     d_->teardown();
     d_->branches.use(setup);
     d_->uri = uri;
@@ -763,7 +854,27 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
     d_->branches.resetLevels();
     // The server is asked for a range while the stream prerolls.
     d_->web.open(uri);
-    HRESULT result = d_->build(setup.prerollTimeoutMs);
+    ++d_->openGeneration;
+    d_->settledOpen.reset();
+    d_->pendingOpen = Impl::PendingOpen{d_->startBuild(),
+                                        std::chrono::steady_clock::now() + std::chrono::milliseconds(setup.prerollTimeoutMs), std::move(ready)};
+    if (d_->pendingOpen->preroll.change == GST_STATE_CHANGE_FAILURE) {
+        d_->pendingOpen->ready = {};  // failed at once, as open would: no `ready` follows
+        return finishOpen();
+    }
+    if (d_->pendingOpen->ready) d_->armReady(setup.prerollTimeoutMs);
+    return S_OK;
+}
+
+HRESULT MediaPipeline::finishOpen()
+{
+    if (!d_->pendingOpen) return std::exchange(d_->settledOpen, std::nullopt).value_or(S_FALSE);
+    Impl::PendingOpen open = std::move(*d_->pendingOpen);
+    d_->pendingOpen.reset();
+    // Ended before its preroll said so (a call that needed the pipeline): the starter still hears.
+    if (open.ready) QMetaObject::invokeMethod(this, std::move(open.ready), Qt::QueuedConnection);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(open.end - std::chrono::steady_clock::now());
+    HRESULT result = d_->finishBuild(open.preroll, int(std::max<std::int64_t>(left.count(), 0)));
     d_->web.awaitProbe();
     if (failed(result)) {
         if (d_->events.waitForCompletion(0) != EC_ERRORABORT) d_->events.complete({EC_ERRORABORT, result, 0});
@@ -777,11 +888,22 @@ HRESULT MediaPipeline::open(const QString& uri, const Setup& setup)
 }
 
 bool MediaPipeline::isOpen() const { return bool(d_->pipeline); }
-const MediaPipeline::StreamInfo& MediaPipeline::info() const { return d_->info; }
-QString MediaPipeline::lastError() const { return d_->lastError; }
+
+const MediaPipeline::StreamInfo& MediaPipeline::info() const
+{
+    d_->settle();
+    return d_->info;
+}
+
+QString MediaPipeline::lastError() const
+{
+    d_->settle();
+    return d_->lastError;
+}
 
 HRESULT MediaPipeline::run()
 {
+    d_->settle();
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
     // After a failed positioning the stream may stand still where no frame came: it plays from
     // its start again, and when even that fails, playing ends in that error rather than in silence.
@@ -795,20 +917,27 @@ HRESULT MediaPipeline::run()
 
 HRESULT MediaPipeline::pause()
 {
+    d_->settle();
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
     return d_->setState(GST_STATE_PAUSED, State_Paused);
 }
 
 HRESULT MediaPipeline::stop()
 {
+    d_->settle();
     if (!d_->pipeline) return S_OK;
     return d_->setState(GST_STATE_PAUSED, State_Stopped);
 }
 
-OAFilterState MediaPipeline::state() const { return d_->target; }
+OAFilterState MediaPipeline::state() const
+{
+    d_->settle();
+    return d_->target;
+}
 
 bool MediaPipeline::waitSettled(int timeoutMs)
 {
+    d_->settle();
     if (!d_->pipeline) return true;
     timeoutMs = d_->web.waitBound(timeoutMs);
     const GstStateChangeReturn r =
@@ -818,6 +947,7 @@ bool MediaPipeline::waitSettled(int timeoutMs)
 
 HRESULT MediaPipeline::setPosition(std::int64_t t)
 {
+    d_->settle();
     qCDebug(positionLog) << "put" << t << "ns";
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
     if (d_->isStart(t) && (!d_->info.seekable || (d_->web.isWeb() && d_->broken()))) return d_->reopenAtStart();
@@ -839,6 +969,7 @@ HRESULT MediaPipeline::setPosition(std::int64_t t)
 
 std::int64_t MediaPipeline::position()
 {
+    d_->settle();
     if (!d_->pipeline) return 0;
     const bool timed = d_->info.hasVideo && d_->info.timing.valid();
     if (d_->target == State_Running || !d_->info.hasVideo) {
@@ -856,6 +987,7 @@ std::int64_t MediaPipeline::position()
 
 HRESULT MediaPipeline::setStopTime(std::int64_t t)
 {
+    d_->settle();
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
     d_->stopTime = t < 0 ? -1 : d_->firstFrame + t;
     d_->applyStop();
@@ -865,11 +997,13 @@ HRESULT MediaPipeline::setStopTime(std::int64_t t)
 
 std::int64_t MediaPipeline::stopTime() const
 {
+    d_->settle();
     return d_->stopTime < 0 ? -1 : d_->stopTime - d_->firstFrame;
 }
 
 HRESULT MediaPipeline::setRate(double rate)
 {
+    d_->settle();
     if (!d_->pipeline) return VFW_E_WRONG_STATE;
     if (!(rate > 0)) return E_INVALIDARG;
     d_->rate = rate;
@@ -877,10 +1011,23 @@ HRESULT MediaPipeline::setRate(double rate)
     return d_->info.hasVideo && d_->info.timing.valid() ? d_->seekFrame(d_->shownFrame(), true) : d_->seek(position());
 }
 
-double MediaPipeline::rate() const { return d_->rate; }
+double MediaPipeline::rate() const
+{
+    d_->settle();
+    return d_->rate;
+}
 
-HRESULT MediaPipeline::setVolume(double linear) { return d_->branches.setVolume(linear); }
-HRESULT MediaPipeline::setBalance(double pan) { return d_->branches.setBalance(pan); }
+HRESULT MediaPipeline::setVolume(double linear)
+{
+    d_->settle();
+    return d_->branches.setVolume(linear);
+}
+
+HRESULT MediaPipeline::setBalance(double pan)
+{
+    d_->settle();
+    return d_->branches.setBalance(pan);
+}
 
 MediaEventQueue& MediaPipeline::events() { return d_->events; }
 GstElement* MediaPipeline::pipeline() const { return d_->pipeline.get(); }

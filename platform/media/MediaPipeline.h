@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,12 @@ public:
     // Builds and prerolls the pipeline for a URI (file:// for local files). On failure the
     // pipeline is gone again, an EC_ERRORABORT is queued and the result says why.
     HRESULT open(const QString& uri, const Setup& setup);
+    // The same open in two stages: startOpen builds the pipeline and leaves it prerolling on the
+    // streaming threads (S_OK), or fails at once as open would; `ready` then comes on this
+    // thread once finishOpen will not wait (prerolled, failed or timed out). finishOpen ends it
+    // as open would, S_FALSE when none is pending. Every other call ends a pending open first.
+    HRESULT startOpen(const QString& uri, const Setup& setup, std::function<void()> ready = {});
+    HRESULT finishOpen();
     bool isOpen() const;
     const StreamInfo& info() const;
     // The error text of the last failure (for error info).

@@ -80,6 +80,13 @@ void PluginInstance::releaseConverter()
     converter->mediaClear();
 }
 
+bool PluginInstance::othersConverting() const
+{
+    for (const PluginInstance* record : liveRecords())
+        if (record != this && record->converter_) return true;
+    return false;
+}
+
 bool PluginInstance::onFilePage() const
 {
     return isFilePage(url_);
@@ -154,7 +161,12 @@ void PluginInstance::streamAsFile()
     }
     Browser::status(npp, "Starting to load video ...");
     if (!isLive(this)) return;
-    converter->put(fileNamePut(url));
+    // The first open also loads the libraries and the media plug-ins: opened in one stage, its
+    // window shows as soon as it can. Later ones preroll while the browser starts the rest.
+    if (othersConverting())
+        converter->startOpen(fileNamePut(url));
+    else
+        converter->put(fileNamePut(url));
 }
 
 }  // namespace zm::npplugin

@@ -41,6 +41,8 @@ public:
 
     NPP npp() const { return npp_; }
     bool onFilePage() const;
+    // Whether another live instance has a converter (has opened, or opens, its stream).
+    bool othersConverting() const;
     const WindowProcedure& previousProcedure() const { return previous_; }
 
 private:

@@ -3,6 +3,7 @@
 #include "interfaces/ContentOrigin.h"
 
 #include "interfaces/ZmNetsPI.h"
+#include "platform/automation/OpenAhead.h"
 #include "platform/automation/ClassRegistry.h"
 
 namespace zm::npplugin {
@@ -20,6 +21,14 @@ void ZmTrojanDriver::put(const ConverterPut& put)
     Args args{put.value};
     dispatch_->Invoke(put.id, InvokeKind::PropertyPut, args, nullptr);
     clearErrorInfo();  // the viewing control reports its own failures
+}
+
+void ZmTrojanDriver::startOpen(const ConverterPut& fileName)
+{
+    const auto ahead = dispatch_.query<IOpenAhead>();
+    if (!ahead) return put(fileName);
+    ahead->StartOpen(fileName.value.asString(), {});
+    clearErrorInfo();
 }
 
 void ZmTrojanDriver::markFromNetwork() { zm::markFromNetwork(dispatch_.get()); }

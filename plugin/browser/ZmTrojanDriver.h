@@ -15,6 +15,10 @@ public:
     static std::unique_ptr<ZmTrojanDriver> create();
 
     void put(const ConverterPut& put);
+    // The FileName put, in two stages where the converter takes them (IOpenAhead): the control
+    // ends the open itself once its video has prerolled, so the browser can start the page's
+    // other instances meanwhile.
+    void startOpen(const ConverterPut& fileName);
     void mediaClear();
     // The converter's content origin (IContentOrigin, beside its dispatch interface).
     void markFromNetwork();

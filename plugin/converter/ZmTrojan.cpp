@@ -67,6 +67,22 @@ void ZmTrojan::SetFileName(const QString& name)
 
 QString ZmTrojan::FileName() { return controlGet(C::FileName).asString(); }
 
+HRESULT ZmTrojan::StartOpen(const QString& name, std::function<void()> ready)
+{
+    const auto control = ComPtr<IUnknown>(form_->Zelmarin1()).query<IOpenAhead>();
+    if (name.isEmpty() || !control) {
+        SetFileName(name);
+        return S_FALSE;
+    }
+    return control->StartOpen(fileUrlToPath(name), std::move(ready));
+}
+
+HRESULT ZmTrojan::FinishOpen(std::int32_t* code)
+{
+    const auto control = ComPtr<IUnknown>(form_->Zelmarin1()).query<IOpenAhead>();
+    return control ? control->FinishOpen(code) : S_FALSE;
+}
+
 void ZmTrojan::SetWndOwner(std::int32_t window)
 {
     wndOwner_ = window;

@@ -6,6 +6,7 @@
 
 #include "interfaces/ContentOrigin.h"
 #include "interfaces/ZmNetsPI.h"
+#include "platform/automation/OpenAhead.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@ namespace zm::converter {
 
 class FrmZmCont;
 
-class ZmTrojan : public DispatchObject<ZmTrojan, _ZmTrojan, IContentOrigin> {
+class ZmTrojan : public DispatchObject<ZmTrojan, _ZmTrojan, IContentOrigin, IOpenAhead> {
 public:
     ZmTrojan();
     ~ZmTrojan() override;
@@ -64,6 +65,9 @@ public:
     // or a link network content followed, streams into it).
     HRESULT MarkFromNetwork() override;
     HRESULT get_FromNetwork(bool* fromNetwork) override;
+    // IOpenAhead: the FileName put in two stages, handed to the control.
+    HRESULT StartOpen(const QString& name, std::function<void()> ready) override;
+    HRESULT FinishOpen(std::int32_t* code) override;
 
     // Sends PluginNotification to WndOwner: the code sign-extended, the text in the 8-bit code
     // page; the result is not used, and a window that is gone loses the notification.

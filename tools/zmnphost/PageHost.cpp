@@ -148,9 +148,10 @@ void PageHost::addInstances(const std::vector<EmbedElement>& elements)
     }
 }
 
-// The instance just started has shown its first frame on its canvas, or has it on its way as a
-// queued call (which runs before this one): the page paints it before the next start begins. The
-// repaint is a low-priority event, which frames of the instances already playing would keep
+// A first frame shown on a canvas since the last start, or on its way as a queued call (which runs
+// before this one), is painted before the next start begins: the first instance's always (it opens
+// in one stage), a later one's whose open ended meanwhile (the plug-in opens those in two stages).
+// The repaint is a low-priority event, which frames of the instances already playing would keep
 // behind them, so it is delivered here, at once.
 void PageHost::loadNextLater()
 {
