@@ -1,5 +1,6 @@
 #include "tools/zmnphost/PageHost.h"
 
+#include "platform/media/MediaPipeline.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/PathModel.h"
 #include "platform/system/Pump.h"
@@ -69,7 +70,10 @@ QSize PageHost::windowSize(const EmbedElement& element)
     return QSize(w > 0 ? w : kDefaultWidth, h > 0 ? h : kDefaultHeight);
 }
 
-PageHost::PageHost(QString pluginFolder, QObject* parent) : QObject(parent), pluginFolder_(std::move(pluginFolder)) {}
+PageHost::PageHost(QString pluginFolder, QObject* parent)
+    : QObject(parent), pluginFolder_(std::move(pluginFolder)), warmUp_({[] { MediaPipeline::initialise(); }})
+{
+}
 
 PageHost::~PageHost()
 {

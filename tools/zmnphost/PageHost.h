@@ -11,6 +11,7 @@
 // Closing the page destroys every instance, shuts the plug-ins down and closes them.
 
 #include "interfaces/NpApi.h"
+#include "platform/system/BackgroundStart.h"
 #include "tools/zmnphost/PageWindow.h"
 
 #include <QObject>
@@ -94,6 +95,9 @@ private:
     HostInstance* live(const HostInstance* instance) const;
 
     QString pluginFolder_;
+    // GStreamer's plug-in registry, which the first embed's open needs, loads on a worker thread
+    // while the page is read and laid out.
+    BackgroundStart warmUp_;
     QUrl pageUrl_;
     bool pageFromNetwork_ = false;
     std::unique_ptr<PageWindow> window_;
