@@ -6,6 +6,9 @@
 #include <string>
 
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@ namespace {
 constexpr const char* kTunables = "GLIBC_TUNABLES";
 constexpr const char* kHugeHeap = "glibc.malloc.hugetlb=1";
 constexpr const char* kMarker = "ZM_FIRST_GLIBC_TUNABLES";
+constexpr int kArenas = 8;
 
 std::optional<std::string> variable(const char* name)
 {
@@ -160,6 +164,11 @@ std::optional<HugePageHeap::Marker> HugePageHeap::decodeMarker(const std::string
 void HugePageHeap::ensure(char** argv)
 {
 #ifdef __GLIBC__
+    // A thread that allocates while others do gets an arena of its own, up to eight per core, and
+    // keeps what it frees there: videos that preroll together spread their frame pools over dozens
+    // of arenas (about 2 MB more per embed of a page). glibc fixes the limit as its arenas first
+    // grow past eight, so it is set before any thread starts.
+    mallopt(M_ARENA_MAX, kArenas);
     const std::string identity = processIdentity();
     if (identity.empty()) return;
     const std::optional<std::string> marker = variable(kMarker);

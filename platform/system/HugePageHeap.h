@@ -23,7 +23,8 @@ namespace zm {
 class HugePageHeap {
 public:
     // Call first thing in main(), before any thread or library starts; may not return (the
-    // program starts again with the same arguments).
+    // program starts again with the same arguments). Also keeps glibc to eight arenas, which it
+    // only does when told before its arenas first grow past that.
     static void ensure(char** argv);
 
     // What the first start hands its second: who it is and the variables as they were.
