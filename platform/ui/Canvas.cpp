@@ -1,6 +1,6 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/ui/FirstFrameProbe.h"
+#include "platform/ui/MeasuringProbe.h"
 #include "platform/ui/WindowHandles.h"
 
 #include <QGuiApplication>
@@ -152,7 +152,7 @@ void Canvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(QPoint(0, 0), surface());
-    if (!frame_.isNull()) FirstFrameProbe::framePainted();
+    if (!frame_.isNull()) MeasuringProbe::framePainted();
 }
 
 void Canvas::resizeEvent(QResizeEvent* event)
