@@ -56,6 +56,23 @@ GstElement* makeDecodedConverter(std::int64_t pixels)
     return convert;
 }
 
+// The format the added filters work on: 32-bit BGRx when each of them takes it (as its input
+// answers now, unlinked), so the frames go on to our sink as they are; else 24-bit BGR.
+const char* filterFormat(const std::vector<GstElement*>& filters)
+{
+    GstCaps* bgrx = gst_caps_from_string("video/x-raw,format=BGRx");
+    const bool all = std::all_of(filters.begin(), filters.end(), [bgrx](GstElement* f) {
+        GstPad* pad = alwaysPad(f, GST_PAD_SINK);
+        GstCaps* caps = pad ? gst_pad_query_caps(pad, nullptr) : nullptr;
+        const bool takes = caps && gst_caps_can_intersect(caps, bgrx);
+        if (caps) gst_caps_unref(caps);
+        if (pad) gst_object_unref(pad);
+        return takes;
+    });
+    gst_caps_unref(bgrx);
+    return all ? "video/x-raw,format=BGRx" : "video/x-raw,format=BGR";
+}
+
 void setSinkFormats(GstElement* sink, const char* formats)
 {
     GstCaps* caps = gst_caps_from_string(formats);
@@ -184,18 +201,17 @@ std::vector<GstElement*> BranchBuilder::videoBranch(std::int64_t pixels)
     std::vector<GstElement*> chain;
     chain.push_back(makeDecodedConverter(pixels));
     videoSink_ = makeVideoSink();
-    // BGR is the format the added filters work on. Without them the frames go to BGRx in one
-    // conversion: the pixels are the same (BGR to BGRx only pads) and the second conversion
+    // Without added filters or renderers the frames go to BGRx in one conversion: a second one
     // would double the cost of every frame, most visibly of each positioning.
     if (setup_.videoFilters.empty() && setup_.videoRenderers.empty() && !setup_.tee) {
         chain.push_back(videoSink_);
         return chain;
     }
-    GstElement* bgr = make("capsfilter");
-    GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGR");
-    g_object_set(bgr, "caps", caps, nullptr);
+    GstElement* format = make("capsfilter");
+    GstCaps* caps = gst_caps_from_string(filterFormat(setup_.videoFilters));
+    g_object_set(format, "caps", caps, nullptr);
     gst_caps_unref(caps);
-    chain.push_back(bgr);
+    chain.push_back(format);
     for (GstElement* f : setup_.videoFilters) chain.push_back(GST_ELEMENT(gst_object_ref(f)));
     if (setup_.tee) {
         // A tee of the graph's own follows the filters directly; each branch converts.
@@ -206,11 +222,9 @@ std::vector<GstElement*> BranchBuilder::videoBranch(std::int64_t pixels)
             addBranchOfTee(setup_.tee, {make("queue"), make("videoconvert"), GST_ELEMENT(gst_object_ref(r))});
         return chain;
     }
+    // The filters' BGRx passes this converter untouched (BGR it pads).
     chain.push_back(make("videoconvert"));
     if (setup_.videoRenderers.empty()) {
-        // The sink takes the filters' BGR as it comes (the converter passes it through) and
-        // pads it itself, several times faster than a second conversion.
-        setSinkFormats(videoSink_, "video/x-raw,format={BGR,BGRx}");
         chain.push_back(videoSink_);
         return chain;
     }
