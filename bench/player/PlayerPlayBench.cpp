@@ -3,10 +3,12 @@
 // program playing the same clip with playbin, its frames converted to BGRx into a synced fakesink
 // (bench/player/bare, `bare_gst_player --to-end`). Both play on the same X display (DISPLAY, else
 // an Xvfb of the benchmark's own), with the same sound sink, and write "play-end" on stderr at the
-// end of the streams (zmPlayer under ZM_PLAY_END_PROBE). The CPU time of the whole process (user and
-// system, all threads) from its start to that line is read from /proc, then the process is
-// killed, so no teardown counts. Pairs run interleaved, their order alternating; the counters
-// give min and median of each side in seconds and the player's CPU over the bare program's.
+// end of the streams (zmPlayer under ZM_PLAY_END_PROBE). The player's window is 900 x 640 and its
+// effects are switched on by its button (xdotool) once its first frame is painted. The CPU time
+// of the whole process (user and system, all threads) from its start to "play-end" is read from
+// /proc, then the process is killed, so no teardown counts. Pairs run interleaved, their order
+// alternating; the counters give min and median of each side in seconds and the player's CPU
+// over the bare program's.
 
 #include "bench/pipeline/PairedTimes.h"
 #include "bench/player/PlayerRunHome.h"
@@ -14,6 +16,7 @@
 #include "tools/mediagen/ClipGenerator.h"
 
 #include <QCoreApplication>
+#include <QPoint>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -23,6 +26,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -30,6 +34,9 @@ constexpr int kPairs = 4;
 constexpr int kFrames = 500;  // 20 s at 25 frames a second
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kPlayWaitMs = 60000;
+// The player's window while it plays, and where its effects button is in it.
+constexpr QSize kWindow(900, 640);
+constexpr QPoint kEffectsButton(370, 572);
 
 // CPU seconds (user and system, all threads) the process has used so far, or -1.
 double cpuSeconds(qint64 pid)
@@ -89,6 +96,7 @@ struct Fixture {
         if (display.name().isEmpty()) return;
         env = runEnvironment(dir.path(), display.name());
         env.insert(QStringLiteral("ZM_PLAY_END_PROBE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("ZM_FIRST_FRAME_PROBE"), QStringLiteral("1"));
         zm::mediagen::ClipSpec clipSpec;
         clipSpec.container = zm::mediagen::Container::MovH264;
         clipSpec.width = kWidth, clipSpec.height = kHeight, clipSpec.frames = kFrames, clipSpec.audio = true, clipSpec.gop = 50;
@@ -111,8 +119,25 @@ struct Fixture {
     }
 };
 
-// CPU seconds of the program from its start to its "play-end" line, or -1.
-double cpuToEnd(const Fixture& fixture, const QString& program, const QStringList& args)
+// The player shows no effects until its effects button is pressed: its window is given a size
+// other than the video's (so frames are scaled for it) and the button, at its place in the
+// control panel below the video, is clicked.
+bool showEffects(const QProcessEnvironment& env)
+{
+    QProcess xdotool;
+    xdotool.setProcessEnvironment(env);
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), QStringLiteral("Zelmarin Player"),
+                   QStringLiteral("windowsize"), QStringLiteral("--sync"), QStringLiteral("%1"), QString::number(kWindow.width()),
+                   QString::number(kWindow.height()), QStringLiteral("sleep"), QStringLiteral("0.5"), QStringLiteral("mousemove"),
+                   QStringLiteral("--window"), QStringLiteral("%1"), QString::number(kEffectsButton.x()), QString::number(kEffectsButton.y()),
+                   QStringLiteral("click"), QStringLiteral("1")});
+    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
+// CPU seconds of the program from its start to its "play-end" line, or -1. `onFirstFrame` runs at
+// its "first-frame" line.
+double cpuToEnd(const Fixture& fixture, const QString& program, const QStringList& args, const std::function<bool()>& onFirstFrame = {})
 {
     QProcess p;
     p.setProcessEnvironment(fixture.env);
@@ -120,9 +145,12 @@ double cpuToEnd(const Fixture& fixture, const QString& program, const QStringLis
     p.setReadChannel(QProcess::StandardError);
     p.start(program, args);
     double seconds = -1;
-    while (seconds < 0 && p.waitForReadyRead(kPlayWaitMs)) {
+    bool failed = false;
+    while (seconds < 0 && !failed && p.waitForReadyRead(kPlayWaitMs)) {
         while (p.canReadLine()) {
-            if (p.readLine().trimmed() == "play-end") {
+            const QByteArray line = p.readLine().trimmed();
+            if (line == "first-frame" && onFirstFrame) failed = !onFirstFrame();
+            if (line == "play-end") {
                 seconds = cpuSeconds(p.processId());
                 break;
             }
@@ -143,7 +171,7 @@ void BM_PlayToEndCpu(benchmark::State& state)
     PairedTimes times;  // measured: the player; reference: the bare program
     int pair = 0;
     for (auto _ : state) {
-        const auto player = [&] { return cpuToEnd(fixture, QStringLiteral(ZM_PLAYER), {fixture.content}); };
+        const auto player = [&] { return cpuToEnd(fixture, QStringLiteral(ZM_PLAYER), {fixture.content}, [&] { return showEffects(fixture.env); }); };
         const auto bare = [&] { return cpuToEnd(fixture, QStringLiteral(ZM_BARE_GST), {QStringLiteral("--to-end"), fixture.clipUri}); };
         double p = 0, b = 0;
         if (pair++ % 2 == 0) p = player(), b = bare();
