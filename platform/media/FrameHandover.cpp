@@ -1,6 +1,7 @@
 #include "platform/media/FrameHandover.h"
 
 #include "platform/media/MediaPipeline.h"
+#include "platform/ui/FrameScale.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -30,7 +31,7 @@ QImage FrameHandover::atShownSize(const QImage& image, bool preroll)
         size = scaledSize(image.size(), shownSize_);
     }
     if (!size.isValid()) return {};
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return FrameScale::nearest(image, size);
 }
 
 void FrameHandover::take(const QImage& image, const QImage& atSize, std::int64_t time)

@@ -29,9 +29,9 @@ public:
 
     // The size frames are shown at (the video window's).
     void setShownSize(QSize size);
-    // The frame scaled to the size shown, as the window would scale it, or null: when it has that
-    // size already, is prerolled (the open waits for it, and the window's thread reuses the heap
-    // blocks of earlier frames) or comes while a positioning holds frames back.
+    // The frame scaled to the size shown, as the window scales it (FrameScale), or null: when it
+    // has that size already, is prerolled (the open waits for it, and the window's thread reuses
+    // the heap blocks of earlier frames) or comes while a positioning holds frames back.
     QImage atShownSize(const QImage& image, bool preroll);
     // The size a frame of `frame` pixels is scaled to when shown at `shown`, or an invalid size
     // when it is shown as it is (pure).

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/ui/FrameScale.h"
 #include "platform/ui/MeasuringProbe.h"
 #include "platform/ui/WindowHandles.h"
 
@@ -145,8 +146,7 @@ void Canvas::rebuildSurface() const
     } else if (atSize_.size() == size && atSize_.format() == QImage::Format_RGB32) {
         shown_ = atSize_;
     } else {
-        const QImage rgb = frame_.convertToFormat(QImage::Format_RGB32);
-        shown_ = rgb.size() == size ? rgb : rgb.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        shown_ = FrameScale::nearest(frame_, size);
     }
     // Shared until the first drawing detaches it: a frame nobody draws on is never copied.
     surface_ = shown_;

@@ -8,6 +8,7 @@
 #include "platform/media/MediaPipeline.h"
 #include "platform/system/Pump.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FrameScale.h"
 #include "platform/ui/WindowHandles.h"
 #include "tools/mediagen/FrameCode.h"
 #include "tests/support/TestNeeds.h"
@@ -655,7 +656,7 @@ TEST(FilterGraph, PlayedFramesComeScaledToTheSizeShown)
             ++frames;
             videoSized += frame.size() == video;
             made += !atSize.isNull();
-            madeAlike += atSize == frame.scaled(c.shown, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            madeAlike += atSize == FrameScale::nearest(frame, c.shown);
         });
         ASSERT_EQ(S_OK, media.open(QUrl::fromLocalFile(clipPath(clip(Container::AviMjpeg))).toString(), setup));
         ASSERT_TRUE(eventually([&] { return frames >= 1; }));  // the prerolled frame
@@ -687,7 +688,7 @@ TEST(FilterGraph, VideoWindowOfAnotherSizeShowsEachFrameScaledToIt)
     int shown = 0, scaledAlike = 0;
     QObject::connect(canvas, &Canvas::framePresented, [&] {
         ++shown;
-        const QImage expected = canvas->frame().scaled(300, 200, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage expected = FrameScale::nearest(canvas->frame(), QSize(300, 200));
         if (canvas->shownFrame() == expected && canvas->frame().size() == QSize(160, 120)) ++scaledAlike;
     });
     ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());

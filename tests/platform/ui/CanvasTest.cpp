@@ -1,4 +1,5 @@
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FrameScale.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -127,7 +128,7 @@ TEST_F(CanvasTest, FrameOfAnotherSizeIsShownAtTheSurfaceSize)
 TEST_F(CanvasTest, AFrameScaledOnItsWayIsShownWhenItFitsTheSurface)
 {
     const QImage frame = patternFrame(320, 240);
-    const QImage fits = frame.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage fits = FrameScale::nearest(frame, QSize(160, 120));
     const struct {
         QImage atSize;
         bool taken;
