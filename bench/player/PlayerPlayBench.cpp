@@ -1,14 +1,15 @@
 // Playback CPU: the real zmPlayer playing a content file to its end (a 20 s 1920x1080 H.264 clip
-// with sound and ten hotspots whose effects are painted on every frame) beside a bare GStreamer
-// program playing the same clip with playbin, its frames converted to BGRx into a synced fakesink
-// (bench/player/bare, `bare_gst_player --to-end`). Both play on the same X display (DISPLAY, else
-// an Xvfb of the benchmark's own), with the same sound sink, and write "play-end" on stderr at the
-// end of the streams (zmPlayer under ZM_PLAY_END_PROBE). The player's window is 900 x 640 and its
-// effects are switched on by its button (xdotool) once its first frame is painted. The CPU time
-// of the whole process (user and system, all threads) from its start to "play-end" is read from
-// /proc, then the process is killed, so no teardown counts. Pairs run interleaved, their order
-// alternating; the counters give min and median of each side in seconds and the player's CPU
-// over the bare program's.
+// with sound and ten hotspots) beside a bare GStreamer program playing the same clip with
+// playbin, its frames converted to BGRx into a synced fakesink (bench/player/bare,
+// `bare_gst_player --to-end`). Both play on the same X display (DISPLAY, else an Xvfb of the
+// benchmark's own), with the same sound sink, and write "play-end" on stderr at the end of the
+// streams (zmPlayer under ZM_PLAY_END_PROBE). The player runs as it starts (arg 0: its own
+// window, no effects shown) and with its effects switched on by its button (xdotool) once its
+// first frame is painted, in a 900 x 640 window (arg 1: the hotspots painted on every frame, the
+// frames scaled to the window). The CPU time of the whole process (user and system, all threads)
+// from its start to "play-end" is read from /proc, then the process is killed, so no teardown
+// counts. Pairs run interleaved, their order alternating; the counters give min and median of
+// each side in seconds and the player's CPU over the bare program's.
 
 #include "bench/pipeline/PairedTimes.h"
 #include "bench/player/PlayerRunHome.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kPairs = 4;
+constexpr int kPairs = 3;
 constexpr int kFrames = 500;  // 20 s at 25 frames a second
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kPlayWaitMs = 60000;
@@ -171,7 +172,10 @@ void BM_PlayToEndCpu(benchmark::State& state)
     PairedTimes times;  // measured: the player; reference: the bare program
     int pair = 0;
     for (auto _ : state) {
-        const auto player = [&] { return cpuToEnd(fixture, QStringLiteral(ZM_PLAYER), {fixture.content}, [&] { return showEffects(fixture.env); }); };
+        const bool effects = state.range(0) != 0;
+        const auto player = [&] {
+            return cpuToEnd(fixture, QStringLiteral(ZM_PLAYER), {fixture.content}, [&] { return !effects || showEffects(fixture.env); });
+        };
         const auto bare = [&] { return cpuToEnd(fixture, QStringLiteral(ZM_BARE_GST), {QStringLiteral("--to-end"), fixture.clipUri}); };
         double p = 0, b = 0;
         if (pair++ % 2 == 0) p = player(), b = bare();
@@ -190,7 +194,9 @@ void BM_PlayToEndCpu(benchmark::State& state)
     state.counters["ratio_min"] = PairedTimes::minimum(times.measured) / PairedTimes::minimum(times.reference);
     state.counters["pair_ratio_median"] = 1.0 / state.counters["pair_speed_median"];
 }
-BENCHMARK(BM_PlayToEndCpu)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kSecond);
+// Arg 0: the player as it starts (its own window, no effects shown); 1: its effects shown, in a
+// window of another size than the video's.
+BENCHMARK(BM_PlayToEndCpu)->Arg(0)->Arg(1)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
