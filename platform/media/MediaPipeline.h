@@ -24,7 +24,7 @@ class MediaPipeline : public QObject {
 public:
     struct Setup {
         QString audioSink = QStringLiteral("autoaudiosink");  // factory used without audio renderer
-        std::vector<GstElement*> videoFilters;                 // borrowed; between BGR and the sink, in order
+        std::vector<GstElement*> videoFilters;                 // borrowed; between BGRx (or BGR) and the sink, in order
         std::vector<GstElement*> videoRenderers;               // borrowed; fed beside our own video sink
         GstElement* audioRenderer = nullptr;                   // borrowed
         GstElement* tee = nullptr;  // borrowed; after the filters, the branch point of the sink and renderers
