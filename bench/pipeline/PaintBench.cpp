@@ -1,7 +1,7 @@
 // Painting speed of each of the eight effects over a whole 1280 x 720 BGR frame, paired with a
 // memcpy of the same number of bytes: both run alternately in one loop, and each reports its min
 // and median and the speed of the effect against memcpy. Then the effects filter element per
-// frame, as the streaming thread runs it.
+// frame, as the streaming thread runs it, on 24-bit BGR and on 32-bit BGRx frames.
 
 #include "bench/pipeline/BenchFilter.h"
 #include "bench/pipeline/PairedTimes.h"
@@ -27,6 +27,8 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr std::size_t kStride = (3 * kWidth + 3) & ~3;
 constexpr std::size_t kBytes = kStride * kHeight;
 constexpr const char* kCaps = "video/x-raw,format=BGR,width=1280,height=720,framerate=25/1";
+constexpr std::size_t kBytesBgrx = 4 * kWidth * kHeight;
+constexpr const char* kCapsBgrx = "video/x-raw,format=BGRx,width=1280,height=720,framerate=25/1";
 
 using Clock = std::chrono::steady_clock;
 
@@ -35,9 +37,9 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::vector<std::uint8_t> frameBytes()
+std::vector<std::uint8_t> frameBytes(std::size_t size = kBytes)
 {
-    std::vector<std::uint8_t> f(kBytes);
+    std::vector<std::uint8_t> f(size);
     for (std::size_t i = 0; i < f.size(); ++i) f[i] = static_cast<std::uint8_t>(i * 7);
     return f;
 }
@@ -144,14 +146,14 @@ void BM_ShapeBeyondTheFrame(benchmark::State& state)
 
 // One in-place element pushing two writable buffers in turn (the filter keeps the last frame by
 // reference, so the buffer it holds is never the one pushed next).
-void runElement(benchmark::State& state, GstHarness* h)
+void runElement(benchmark::State& state, GstHarness* h, const char* caps, std::size_t size)
 {
-    gst_harness_set_src_caps_str(h, kCaps);
-    const auto bytes = frameBytes();
+    gst_harness_set_src_caps_str(h, caps);
+    const auto bytes = frameBytes(size);
     GstBuffer* buffers[2];
     for (GstBuffer*& b : buffers) {
-        b = gst_buffer_new_allocate(nullptr, kBytes, nullptr);
-        gst_buffer_fill(b, 0, bytes.data(), kBytes);
+        b = gst_buffer_new_allocate(nullptr, size, nullptr);
+        gst_buffer_fill(b, 0, bytes.data(), size);
         GST_BUFFER_PTS(b) = 0;  // the filter's time index comes from the buffer's stream time
     }
     std::size_t turn = 0;
@@ -164,23 +166,27 @@ void runElement(benchmark::State& state, GstHarness* h)
         turn = 1 - turn;
     }
     for (GstBuffer* b : buffers) gst_buffer_unref(b);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
 // The effects filter element: time index, painting and keeping the frame. Arg: the effect of one
 // full-frame object, 0 for none.
-void BM_EffectsElement(benchmark::State& state)
+void runEffectsElement(benchmark::State& state, const char* caps, std::size_t size)
 {
     BenchFilter filter(state, {1, 1, static_cast<std::int32_t>(state.range(0)), 0, 1, 0, 1, 0, 0, kWidth - 1, kHeight - 1});
     if (!filter) return;
     GstHarness* h = gst_harness_new_with_element(filter.element(), "sink", "src");
-    runElement(state, h);
+    runElement(state, h, caps, size);
     gst_harness_teardown(h);
 }
+
+void BM_EffectsElement(benchmark::State& state) { runEffectsElement(state, kCaps, kBytes); }
+void BM_EffectsElementBgrx(benchmark::State& state) { runEffectsElement(state, kCapsBgrx, kBytesBgrx); }
 
 }  // namespace
 
 BENCHMARK(BM_EffectAgainstMemcpy)->DenseRange(1, 8)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_ShapeBeyondTheFrame)->DenseRange(0, 2)->UseManualTime();
 BENCHMARK(BM_EffectsElement)->Arg(0)->Arg(5)->Arg(4);
+BENCHMARK(BM_EffectsElementBgrx)->Arg(0)->Arg(5)->Arg(4);
 BENCHMARK_MAIN();

@@ -8,6 +8,8 @@
 // the counters report min and median of each side, the player's ratios to the bare ones and the
 // Qt program's to the GStreamer-only one.
 
+#include "bench/player/PlayerRunHome.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,37 +28,6 @@ namespace {
 constexpr int kRounds = 25;
 constexpr int kFirstFrameWaitMs = 20000;
 
-// An X server for the runs when the benchmark has no display of its own; ends with the benchmark.
-class OwnDisplay {
-public:
-    OwnDisplay()
-    {
-        if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
-            name_ = qEnvironmentVariable("DISPLAY");
-            return;
-        }
-        server_.setProcessChannelMode(QProcess::MergedChannels);
-        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                               QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server_.waitForStarted(5000)) return;
-        QByteArray out;
-        while (!out.contains('\n') && server_.waitForReadyRead(10000)) out += server_.readAll();
-        const QByteArray number = out.left(out.indexOf('\n')).trimmed();
-        if (!number.isEmpty()) name_ = QLatin1Char(':') + QString::fromLatin1(number);
-    }
-    ~OwnDisplay()
-    {
-        if (server_.state() == QProcess::NotRunning) return;
-        server_.terminate();
-        server_.waitForFinished(5000);
-    }
-    QString name() const { return name_; }
-
-private:
-    QProcess server_;
-    QString name_;
-};
-
 struct Side {
     const char* name;
     QString program;
@@ -68,7 +39,7 @@ struct Side {
 struct Fixture {
     QTemporaryDir dir;
     OwnDisplay display;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     QString content, clip;
     bool ok = false;
 
@@ -76,20 +47,8 @@ struct Fixture {
     {
         content = dir.filePath(QStringLiteral("demo.zmf"));
         clip = dir.filePath(QStringLiteral("demo.avi"));
-        const QString home = dir.filePath(QStringLiteral("home"));
-        for (const char* sub : {"", "/runtime", "/config", "/data", "/cache"}) QDir().mkpath(home + QLatin1String(sub));
-        QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("ZELMARIN_REGISTRY"), QStringLiteral(ZM_REGISTRY_DIR));
-        env.insert(QStringLiteral("GST_REGISTRY"), QStringLiteral(ZM_GST_REGISTRY));
-        env.insert(QStringLiteral("ZM_AUDIO_SINK"), QStringLiteral("fakesink"));
+        env = runEnvironment(dir.path(), display.name());
         env.insert(QStringLiteral("ZM_FIRST_FRAME_PROBE"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), display.name());
         if (display.name().isEmpty()) return;
         QProcess demo;
         demo.setProcessEnvironment(env);

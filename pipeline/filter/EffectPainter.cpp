@@ -21,6 +21,10 @@ namespace {
 
 using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+// A 32-bit pixel (BGRx) as a little-endian word: blue in its low byte, then green, red and the pad.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "BGRx pixels are read as little-endian words");
+using Words32 = std::uint32_t __attribute__((vector_size(32)));
+constexpr std::uint32_t kColourBytes = 0x00FFFFFFu;
 
 // The byte-wise effects: every byte of the run changes alone, 32 at a time.
 struct Highlight {
@@ -47,23 +51,26 @@ struct Negate {
     static ZM_KERNEL_INLINE std::uint8_t byte(std::uint8_t c) { return static_cast<std::uint8_t>(255 - c); }
 };
 
-template <class Op>
+// Over 32-bit pixels (Px 4) the pad byte of each pixel stays.
+template <class Op, int Px>
 struct Bytewise {
     template <bool Save>
     static ZM_KERNEL_INLINE void run(std::uint8_t* p, std::int32_t count, std::uint8_t* save)
     {
-        const std::size_t n = static_cast<std::size_t>(count) * 3;
+        const std::size_t n = static_cast<std::size_t>(count) * Px;
         std::size_t i = 0;
         for (; i + sizeof(Bytes32) <= n; i += sizeof(Bytes32)) {
             Bytes32 v;
             std::memcpy(&v, p + i, sizeof v);
             if constexpr (Save) std::memcpy(save + i, &v, sizeof v);
-            Op::vector(v);
-            std::memcpy(p + i, &v, sizeof v);
+            Bytes32 changed = v;
+            Op::vector(changed);
+            if constexpr (Px == 4) changed = (Bytes32)(((Words32)changed & kColourBytes) | ((Words32)v & ~kColourBytes));
+            std::memcpy(p + i, &changed, sizeof changed);
         }
         for (; i < n; ++i) {
             if constexpr (Save) save[i] = p[i];
-            p[i] = Op::byte(p[i]);
+            if (Px == 3 || i % 4 != 3) p[i] = Op::byte(p[i]);
         }
     }
 };
@@ -173,12 +180,65 @@ struct White {
     }
 };
 
+// The same effects on 32-bit pixels (BGRx): bytes 0 to 2 of each pixel change, the pad byte stays.
+// Applies Op::word to each pixel as a word, eight at a time (in place: a vector passed by value
+// would have an ABI of its own).
+template <class Op>
+struct EachWord {
+    template <bool Save>
+    static ZM_KERNEL_INLINE void run(std::uint8_t* p, std::int32_t count, std::uint8_t* save)
+    {
+        const std::size_t n = static_cast<std::size_t>(count) * 4;
+        if constexpr (Save) std::memcpy(save, p, n);
+        std::size_t i = 0;
+        for (; i + sizeof(Words32) <= n; i += sizeof(Words32)) {
+            Words32 v;
+            std::memcpy(&v, p + i, sizeof v);
+            Op::word(v);
+            std::memcpy(p + i, &v, sizeof v);
+        }
+        for (; i < n; i += 4) {
+            std::uint32_t w;
+            std::memcpy(&w, p + i, 4);
+            Op::word(w);
+            std::memcpy(p + i, &w, 4);
+        }
+    }
+};
+
+template <int Keep>
+struct KeepWordChannel {
+    template <class W>
+    static ZM_KERNEL_INLINE void word(W& w)
+    {
+        w &= (0xFFu << (8 * Keep)) | ~kColourBytes;
+    }
+};
+
+struct GreyWord {
+    template <class W>
+    static ZM_KERNEL_INLINE void word(W& w)
+    {
+        const W mean = (((w >> 8) & 0xFFu) + ((w >> 16) & 0xFFu)) >> 1;
+        w = (w & ~kColourBytes) | mean | (mean << 8) | (mean << 16);
+    }
+};
+
+struct WhiteWord {
+    template <class W>
+    static ZM_KERNEL_INLINE void word(W& w)
+    {
+        w |= kColourBytes;
+    }
+};
+
 using Kernel = void (*)(std::uint8_t* p, std::int32_t count, std::uint8_t* save);
 
-// One kernel per effect value, without and with saving what it overwrites.
+// One kernel per effect value, without and with saving what it overwrites, for 24-bit pixels
+// (index 0) and 32-bit ones (index 1).
 struct KernelTable {
-    Kernel plain[EffectBlue + 1];
-    Kernel saving[EffectBlue + 1];
+    Kernel plain[2][EffectBlue + 1];
+    Kernel saving[2][EffectBlue + 1];
 };
 
 template <class Effect, bool Save>
@@ -195,15 +255,35 @@ __attribute__((target("avx2"))) void avx2(std::uint8_t* p, std::int32_t count, s
 }
 #endif
 
+template <template <class, bool> class Build, bool Save>
+constexpr void fillRows(Kernel (&rows)[2][EffectBlue + 1])
+{
+    rows[0][0] = rows[1][0] = nullptr;
+    rows[0][EffectWhiteOutline] = Build<White, Save>::kernel;
+    rows[0][EffectHighlight] = Build<Bytewise<Highlight, 3>, Save>::kernel;
+    rows[0][EffectDark] = Build<Bytewise<Darken, 3>, Save>::kernel;
+    rows[0][EffectGrey] = Build<Grey, Save>::kernel;
+    rows[0][EffectNegative] = Build<Bytewise<Negate, 3>, Save>::kernel;
+    rows[0][EffectRed] = Build<KeepChannel<2>, Save>::kernel;
+    rows[0][EffectGreen] = Build<KeepChannel<1>, Save>::kernel;
+    rows[0][EffectBlue] = Build<KeepChannel<0>, Save>::kernel;
+    rows[1][EffectWhiteOutline] = Build<EachWord<WhiteWord>, Save>::kernel;
+    rows[1][EffectHighlight] = Build<Bytewise<Highlight, 4>, Save>::kernel;
+    rows[1][EffectDark] = Build<Bytewise<Darken, 4>, Save>::kernel;
+    rows[1][EffectGrey] = Build<EachWord<GreyWord>, Save>::kernel;
+    rows[1][EffectNegative] = Build<Bytewise<Negate, 4>, Save>::kernel;
+    rows[1][EffectRed] = Build<EachWord<KeepWordChannel<2>>, Save>::kernel;
+    rows[1][EffectGreen] = Build<EachWord<KeepWordChannel<1>>, Save>::kernel;
+    rows[1][EffectBlue] = Build<EachWord<KeepWordChannel<0>>, Save>::kernel;
+}
+
 template <template <class, bool> class Build>
 constexpr KernelTable makeTable()
 {
-    return {{nullptr, Build<White, false>::kernel, Build<Bytewise<Highlight>, false>::kernel, Build<Bytewise<Darken>, false>::kernel,
-             Build<Grey, false>::kernel, Build<Bytewise<Negate>, false>::kernel, Build<KeepChannel<2>, false>::kernel,
-             Build<KeepChannel<1>, false>::kernel, Build<KeepChannel<0>, false>::kernel},
-            {nullptr, Build<White, true>::kernel, Build<Bytewise<Highlight>, true>::kernel, Build<Bytewise<Darken>, true>::kernel,
-             Build<Grey, true>::kernel, Build<Bytewise<Negate>, true>::kernel, Build<KeepChannel<2>, true>::kernel,
-             Build<KeepChannel<1>, true>::kernel, Build<KeepChannel<0>, true>::kernel}};
+    KernelTable table{};
+    fillRows<Build, false>(table.plain);
+    fillRows<Build, true>(table.saving);
+    return table;
 }
 
 template <class Effect, bool Save>
@@ -304,23 +384,24 @@ void white(std::uint8_t* p) { p[0] = p[1] = p[2] = 255; }
 
 }  // namespace
 
-void EffectPainter::apply(std::uint8_t* p, std::int32_t count, std::uint8_t effect, bool whole, std::uint8_t* save)
+void EffectPainter::apply(std::uint8_t* p, std::int32_t count, std::uint8_t effect, bool whole, std::uint8_t* save, std::int32_t pixelBytes)
 {
-    if (count <= 0 || effect == EffectNone || effect > EffectBlue) return;
+    if (count <= 0 || effect == EffectNone || effect > EffectBlue || (pixelBytes != 3 && pixelBytes != 4)) return;
     if (effect == EffectWhiteOutline && !whole) {
-        const std::size_t last = static_cast<std::size_t>(count - 1) * 3;
-        if (save) std::memcpy(save, p, static_cast<std::size_t>(count) * 3);
+        const std::size_t last = static_cast<std::size_t>(count - 1) * static_cast<std::size_t>(pixelBytes);
+        if (save) std::memcpy(save, p, static_cast<std::size_t>(count) * static_cast<std::size_t>(pixelBytes));
         white(p);
         white(p + last);
         return;
     }
     const KernelTable& table = kernels();
-    (save ? table.saving : table.plain)[effect](p, count, save);
+    (save ? table.saving : table.plain)[pixelBytes - 3][effect](p, count, save);
 }
 
 void EffectPainter::paintSpans(const SpanList& spans, std::uint8_t effect, const FrameBuffer& frame, PaintUndo* undo)
 {
-    if (effect == EffectNone || effect > EffectBlue) return;
+    if (effect == EffectNone || effect > EffectBlue || (frame.pixelBytes != 3 && frame.pixelBytes != 4)) return;
+    const auto pixel = static_cast<std::size_t>(frame.pixelBytes);
     const std::size_t pairs = spans.pairCount();
     for (std::size_t k = 0; k < pairs; ++k) {
         const SpanPoint from = spans.points[2 * k];
@@ -329,15 +410,15 @@ void EffectPainter::paintSpans(const SpanList& spans, std::uint8_t effect, const
         const std::int32_t x1 = std::max<std::int32_t>(from.x, 0);
         const std::int32_t x2 = std::min<std::int32_t>(to.x, frame.width - 1);
         if (x2 < x1) continue;
-        const std::size_t offset = static_cast<std::size_t>(from.y) * static_cast<std::size_t>(frame.stride) + 3 * static_cast<std::size_t>(x1);
+        const std::size_t offset = static_cast<std::size_t>(from.y) * static_cast<std::size_t>(frame.stride) + pixel * static_cast<std::size_t>(x1);
         const std::int32_t count = x2 - x1 + 1;
-        const std::size_t bytes = 3 * static_cast<std::size_t>(count);
+        const std::size_t bytes = pixel * static_cast<std::size_t>(count);
         if (offset + bytes > frame.size) continue;  // never outside the buffer
         const bool whole = spans.isWhole(k);
         std::uint8_t* p = frame.data + offset;
         if (effect == EffectWhiteOutline && !whole) {
-            // Only the end pixels change: only they are saved.
-            const std::size_t last = bytes - 3;
+            // Only the end pixels' colour bytes change: only they are saved.
+            const std::size_t last = bytes - pixel;
             if (undo) {
                 std::memcpy(undo->reserve(offset, 3), p, 3);
                 std::memcpy(undo->reserve(offset + last, 3), p + last, 3);
@@ -346,7 +427,7 @@ void EffectPainter::paintSpans(const SpanList& spans, std::uint8_t effect, const
             white(p + last);
             continue;
         }
-        apply(p, count, effect, whole, undo ? undo->reserve(offset, bytes) : nullptr);
+        apply(p, count, effect, whole, undo ? undo->reserve(offset, bytes) : nullptr, frame.pixelBytes);
     }
 }
 

@@ -92,7 +92,8 @@ GstFlowReturn transformFrame(GstVideoFilter* filter, GstVideoFrame* frame)
     auto* data = static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(frame, 0));
     const auto offset = static_cast<std::size_t>(data - static_cast<std::uint8_t*>(frame->map[0].data));
     const std::size_t size = frame->map[0].size - offset;
-    FrameBuffer buffer{data, size, GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), GST_VIDEO_FRAME_WIDTH(frame), GST_VIDEO_FRAME_HEIGHT(frame)};
+    FrameBuffer buffer{data, size, GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), GST_VIDEO_FRAME_WIDTH(frame), GST_VIDEO_FRAME_HEIGHT(frame),
+                       GST_VIDEO_FRAME_COMP_PSTRIDE(frame, 0)};
     FrameClock::Sources sources{[&] { return streamTimeOf(filter, frame->buffer); },
                                 [&] { return positionOf(GST_ELEMENT(filter)); }};
     GST_LOG_OBJECT(filter, "frame %dx%d at %" GST_TIME_FORMAT, buffer.width, buffer.height, GST_TIME_ARGS(GST_BUFFER_PTS(frame->buffer)));
@@ -115,8 +116,9 @@ void classInit(gpointer klass, gpointer)
     parentClass = g_type_class_peek_parent(klass);
     G_OBJECT_CLASS(klass)->finalize = finalize;
     auto* element = GST_ELEMENT_CLASS(klass);
-    gst_element_class_set_static_metadata(element, "Image Effects", "Filter/Effect/Video", "Paints hotspot effects onto 24-bit video", "Zelmarin");
-    const GstRef<GstCaps> caps = adoptRef(gst_caps_from_string(GST_VIDEO_CAPS_MAKE("BGR")));
+    gst_element_class_set_static_metadata(element, "Image Effects", "Filter/Effect/Video", "Paints hotspot effects onto RGB video", "Zelmarin");
+    // 32-bit frames first: they go on to the video sink as they are, with no conversion.
+    const GstRef<GstCaps> caps = adoptRef(gst_caps_from_string(GST_VIDEO_CAPS_MAKE("{ BGRx, BGR }")));
     gst_element_class_add_pad_template(element, gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, caps.get()));
     gst_element_class_add_pad_template(element, gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, caps.get()));
     GST_VIDEO_FILTER_CLASS(klass)->transform_frame_ip = transformFrame;

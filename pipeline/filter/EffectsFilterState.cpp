@@ -18,6 +18,38 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
+// Rows of 32-bit BGRx pixels as 24-bit BGR rows of EffectPainter::rowBytes(width) bytes (the
+// pad bytes at their ends zero), as many whole rows as `count` bytes hold.
+void bgrRows(const std::uint8_t* in, const FrameBuffer& layout, std::uint8_t* out, std::size_t count)
+{
+    const auto outStride = static_cast<std::size_t>(EffectPainter::rowBytes(layout.width));
+    const auto width = static_cast<std::size_t>(layout.width);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(layout.height) && (y + 1) * outStride <= count; ++y) {
+        const std::uint8_t* from = in + y * static_cast<std::size_t>(layout.stride);
+        std::uint8_t* to = out + y * outStride;
+        for (std::size_t x = 0; x < width; ++x) std::memcpy(to + 3 * x, from + 4 * x, 3);
+        std::memset(to + 3 * width, 0, outStride - 3 * width);
+    }
+}
+
+// The other way: 24-bit rows back into the 32-bit frame; its pad bytes stay.
+void bgrxRows(const std::uint8_t* in, const FrameBuffer& frame)
+{
+    const auto inStride = static_cast<std::size_t>(EffectPainter::rowBytes(frame.width));
+    for (std::size_t y = 0; y < static_cast<std::size_t>(frame.height); ++y) {
+        const std::uint8_t* from = in + y * inStride;
+        std::uint8_t* to = frame.data + y * static_cast<std::size_t>(frame.stride);
+        for (std::size_t x = 0; x < static_cast<std::size_t>(frame.width); ++x) std::memcpy(to + 4 * x, from + 3 * x, 3);
+    }
+}
+
+// The bytes of the frame as 24-bit BGR rows.
+std::size_t bgrSize(const FrameBuffer& frame)
+{
+    if (frame.pixelBytes != 4) return frame.size;
+    return static_cast<std::size_t>(EffectPainter::rowBytes(frame.width)) * static_cast<std::size_t>(frame.height);
+}
+
 }  // namespace
 
 void EffectsFilterState::processFrame(const FrameBuffer& frame, const FrameClock::Sources& sources, std::shared_ptr<const FrameHold> hold)
@@ -31,15 +63,16 @@ void EffectsFilterState::processFrame(const FrameBuffer& frame, const FrameClock
         if (callback_) {
             // The callback may change any byte of the frame.
             if (held) std::memcpy(pending_.reserve(0, frame.size), frame.data, frame.size);
-            callback_(callbackContext_, frame.data, frame.stride, frame.width, frame.height, *index);
+            callBack(frame, *index);
         } else {
             lock.unlock();
             engine.paintFrame(frame, *index, held ? &pending_ : nullptr);
         }
     }
     std::lock_guard lock(keptMutex_);
-    if (keptSize_ == 0) keptSize_ = frame.size;  // the first frame fixes the size for good
+    if (keptSize_ == 0) keptSize_ = bgrSize(frame);  // the first frame fixes the size for good
     kept_.swap(hold);
+    keptLayout_ = {nullptr, frame.size, frame.stride, frame.width, frame.height, frame.pixelBytes};
     std::swap(keptUndo_, pending_);
     // The frame kept before goes when `hold` does, after the lock.
 }
@@ -54,9 +87,29 @@ void EffectsFilterState::copyKept(std::uint8_t* out) const
 {
     std::lock_guard lock(keptMutex_);
     if (!out || !kept_) return;
+    if (keptLayout_.pixelBytes == 4) {
+        std::vector<std::uint8_t> frame(kept_->size());
+        kept_->copyTo(frame.data(), frame.size());
+        keptUndo_.restore(frame.data(), frame.size());
+        bgrRows(frame.data(), keptLayout_, out, keptSize_);
+        return;
+    }
     const std::size_t count = std::min(keptSize_, kept_->size());
     kept_->copyTo(out, count);
     keptUndo_.restore(out, count);
+}
+
+// Under the callback lock. The callback sees 24-bit rows whatever the frame's pixels.
+void EffectsFilterState::callBack(const FrameBuffer& frame, std::int32_t timeIndex)
+{
+    if (frame.pixelBytes != 4) {
+        callback_(callbackContext_, frame.data, frame.stride, frame.width, frame.height, timeIndex);
+        return;
+    }
+    callbackRows_.resize(bgrSize(frame));
+    bgrRows(frame.data, frame, callbackRows_.data(), callbackRows_.size());
+    callback_(callbackContext_, callbackRows_.data(), EffectPainter::rowBytes(frame.width), frame.width, frame.height, timeIndex);
+    bgrxRows(callbackRows_.data(), frame);
 }
 
 void EffectsFilterState::setCallback(ZmFrameCallback callback, void* context)

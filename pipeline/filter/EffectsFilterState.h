@@ -18,12 +18,15 @@ class EffectsFilterState {
 public:
     // One frame on the streaming thread: find its time index, paint or call back, and keep it.
     // `hold` keeps the frame's buffer as it goes on (painted): then only the bytes that painting
-    // or the callback may change are copied. Without it the whole frame is copied first.
+    // or the callback may change are copied. Without it the whole frame is copied first. A 32-bit
+    // frame (BGRx) is painted as it is; the callback and the kept frame's copies see it as 24-bit
+    // BGR, converted for them.
     void processFrame(const FrameBuffer& frame, const FrameClock::Sources& sources, std::shared_ptr<const FrameHold> hold = nullptr);
 
-    // Bytes of the kept frame: the first frame's size; 0 before the first frame.
+    // Bytes of the kept frame as 24-bit BGR: the first frame's size; 0 before the first frame.
     std::int32_t keptSize() const;
-    // Copies the kept frame as it came in, before any effect; the copy never mixes two frames.
+    // Copies the kept frame as it came in, before any effect, as 24-bit BGR rows top-down, each
+    // padded to a multiple of four bytes; the copy never mixes two frames.
     void copyKept(std::uint8_t* out) const;
 
     void setCallback(ZmFrameCallback callback, void* context);
@@ -36,14 +39,18 @@ public:
     ComPtr<IDispatch> content;
 
 private:
-    mutable std::mutex keptMutex_;  // the three kept fields
+    void callBack(const FrameBuffer& frame, std::int32_t timeIndex);
+
+    mutable std::mutex keptMutex_;  // the four kept fields
     std::size_t keptSize_ = 0;
     std::shared_ptr<const FrameHold> kept_;
+    FrameBuffer keptLayout_;  // the kept frame's size, stride and pixel bytes (no data)
     PaintUndo keptUndo_;
     PaintUndo pending_;  // the frame being painted (streaming thread)
     std::mutex callbackMutex_;
     ZmFrameCallback callback_ = nullptr;
     void* callbackContext_ = nullptr;
+    std::vector<std::uint8_t> callbackRows_;  // a 32-bit frame as the callback sees it (streaming thread)
 };
 
 }  // namespace zm::pipeline

@@ -54,6 +54,19 @@ GstElement* makeDecodedConverter(std::int64_t pixels)
     return convert;
 }
 
+// The format the added filters work on: 32-bit BGRx when each of them takes it (as its input
+// answers now, unlinked), so the frames go on to our sink as they are; else 24-bit BGR.
+const char* filterFormat(const std::vector<GstElement*>& filters)
+{
+    const GstRef<GstCaps> bgrx = adoptRef(gst_caps_from_string("video/x-raw,format=BGRx"));
+    const bool all = std::all_of(filters.begin(), filters.end(), [&bgrx](GstElement* f) {
+        const GstRef<GstPad> pad = adoptRef(alwaysPad(f, GST_PAD_SINK));
+        const GstRef<GstCaps> caps = pad ? adoptRef(gst_pad_query_caps(pad.get(), nullptr)) : GstRef<GstCaps>();
+        return caps && gst_caps_can_intersect(caps.get(), bgrx.get());
+    });
+    return all ? "video/x-raw,format=BGRx" : "video/x-raw,format=BGR";
+}
+
 // Sets the "caps" of an appsink or capsfilter.
 void setCaps(GstElement* e, const char* caps)
 {
@@ -180,16 +193,15 @@ std::vector<GstElement*> BranchBuilder::videoBranch(std::int64_t pixels)
     std::vector<GstElement*> chain;
     chain.push_back(makeDecodedConverter(pixels));
     videoSink_ = makeVideoSink();
-    // BGR is the format the added filters work on. Without them the frames go to BGRx in one
-    // conversion: the pixels are the same (BGR to BGRx only pads) and the second conversion
+    // Without added filters or renderers the frames go to BGRx in one conversion: a second one
     // would double the cost of every frame, most visibly of each positioning.
     if (setup_.videoFilters.empty() && setup_.videoRenderers.empty() && !setup_.tee) {
         chain.push_back(videoSink_);
         return chain;
     }
-    GstElement* bgr = make("capsfilter");
-    setCaps(bgr, "video/x-raw,format=BGR");
-    chain.push_back(bgr);
+    GstElement* format = make("capsfilter");
+    setCaps(format, filterFormat(setup_.videoFilters));
+    chain.push_back(format);
     for (GstElement* f : setup_.videoFilters) chain.push_back(GST_ELEMENT(gst_object_ref(f)));
     if (setup_.tee) {
         // A tee of the graph's own follows the filters directly; each branch converts.
@@ -200,11 +212,9 @@ std::vector<GstElement*> BranchBuilder::videoBranch(std::int64_t pixels)
             addBranchOfTee(setup_.tee, {make("queue"), make("videoconvert"), GST_ELEMENT(gst_object_ref(r))});
         return chain;
     }
+    // The filters' BGRx passes this converter untouched (BGR it pads).
     chain.push_back(make("videoconvert"));
     if (setup_.videoRenderers.empty()) {
-        // The sink takes the filters' BGR as it comes (the converter passes it through) and
-        // pads it itself, several times faster than a second conversion.
-        setCaps(videoSink_, "video/x-raw,format={BGR,BGRx}");
         chain.push_back(videoSink_);
         return chain;
     }

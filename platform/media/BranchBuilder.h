@@ -1,7 +1,8 @@
 #pragma once
-// Builds the branches a pipeline's decoded streams enter: video through BGR, the added filters
-// and a tee to our own sink and the added renderers; audio through panorama and volume to its
-// sink. Enforces the stop where each stream enters its branch.
+// Builds the branches a pipeline's decoded streams enter: video through BGRx (BGR for added
+// filters that need it), the added filters and a tee to our own sink and the added renderers;
+// audio through panorama and volume to its sink. Enforces the stop where each stream enters its
+// branch.
 //
 // Threads: onPadAdded and onNoMorePads on the source's streaming threads; the cut probes on the
 // branches' streaming threads; everything else on the user-interface thread. `linkMutex_`

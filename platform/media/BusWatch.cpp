@@ -1,6 +1,7 @@
 #include "platform/media/BusWatch.h"
 
 #include "platform/media/GstRef.h"
+#include "platform/ui/MeasuringProbe.h"
 
 namespace zm {
 
@@ -28,7 +29,10 @@ GstBusSyncReply BusWatch::onBus(GstBus*, GstMessage* message, gpointer data)
         if (GST_MESSAGE_SRC(message) == GST_OBJECT(w->pipeline_)) w->listener_.onPrerolled();
         break;
     case GST_MESSAGE_STEP_DONE: w->listener_.onStepped(); break;
-    case GST_MESSAGE_EOS: w->events_.complete({EC_COMPLETE, S_OK, 0}); break;
+    case GST_MESSAGE_EOS:
+        MeasuringProbe::playEnded();
+        w->events_.complete({EC_COMPLETE, S_OK, 0});
+        break;
     case GST_MESSAGE_ERROR: {
         GstRef<GError> error;
         gst_message_parse_error(message, error.out(), nullptr);

@@ -81,7 +81,12 @@ FilterGraph::FilterGraph() : media_(std::make_unique<MediaPipeline>()), window_(
     const QByteArray sink = qgetenv("ZM_AUDIO_SINK");
     if (!sink.isEmpty()) audioSink_ = QString::fromUtf8(sink);
     QObject::connect(media_.get(), &MediaPipeline::framePresented, window_.get(),
-                     [w = window_.get()](const QImage& frame, qint64) { w->present(frame); });
+                     [w = window_.get()](const QImage& frame, qint64, const QImage& atSize) { w->present(frame, atSize); });
+    // Played frames come at the window's size too, scaled on the video sink's thread.
+    if (Canvas* canvas = window_->canvas()) {
+        media_->setShownSize(canvas->size().expandedTo(QSize(1, 1)));
+        QObject::connect(canvas, &Canvas::surfaceResized, media_.get(), [m = media_.get()](QSize size) { m->setShownSize(size); });
+    }
 }
 
 FilterGraph::~FilterGraph()

@@ -1,28 +1,40 @@
 #include "platform/media/FrameHandover.h"
 
-#include "platform/media/BgrFrame.h"
 #include "platform/media/MediaPipeline.h"
+#include "platform/ui/FrameScale.h"
 
 #include <QMetaObject>
 #include <QThread>
 
+#include <utility>
+
 namespace zm {
 
-namespace {
-
-// The frame as the video window takes it (BGRx as QImage::Format_RGB32). A padded copy is made
-// here, on the user-interface thread: its block comes from that thread's heap, which the frames
-// of earlier pipelines went back to, while a streaming thread's heap would fault it in afresh,
-// page by page, at every open.
-QImage shownImage(const QImage& frame)
+void FrameHandover::setShownSize(QSize size)
 {
-    if (frame.format() != QImage::Format_BGR888) return frame;
-    return rgb32FromBgr(frame.constBits(), frame.width(), frame.height(), frame.bytesPerLine());
+    std::lock_guard lock(mutex_);
+    shownSize_ = size;
 }
 
-}  // namespace
+QSize FrameHandover::scaledSize(QSize frame, QSize shown)
+{
+    if (frame.isEmpty() || shown.isEmpty() || frame == shown) return {};
+    return shown;
+}
 
-void FrameHandover::take(const QImage& image, std::int64_t time)
+QImage FrameHandover::atShownSize(const QImage& image, bool preroll)
+{
+    QSize size;
+    {
+        std::lock_guard lock(mutex_);
+        if (preroll || holding_) return {};
+        size = scaledSize(image.size(), shownSize_);
+    }
+    if (!size.isValid()) return {};
+    return FrameScale::nearest(image, size);
+}
+
+void FrameHandover::take(const QImage& image, const QImage& atSize, std::int64_t time)
 {
     std::lock_guard lock(mutex_);
     lastImage_ = image;
@@ -30,18 +42,18 @@ void FrameHandover::take(const QImage& image, std::int64_t time)
         held_ = image;
         heldTime_ = time;
     } else {
-        present(image, time);
+        present({image, atSize, time});
     }
 }
 
 // Under the lock, so frames keep their order.
-void FrameHandover::present(const QImage& image, std::int64_t time)
+void FrameHandover::present(Frame frame)
 {
     if (queued_.size() >= kMostQueued) {
-        queued_.back() = {image, time};  // the last hand-over on its way takes this frame instead
+        queued_.back() = std::move(frame);  // the last hand-over on its way takes this frame instead
         return;
     }
-    queued_.emplace_back(image, time);
+    queued_.push_back(std::move(frame));
     ++presented_;
     ++pending_;
     QMetaObject::invokeMethod(&owner_, [this, queuedIn = generation_] { deliver(queuedIn); }, Qt::QueuedConnection);
@@ -49,7 +61,7 @@ void FrameHandover::present(const QImage& image, std::int64_t time)
 
 void FrameHandover::deliver(std::uint64_t queuedIn)
 {
-    std::pair<QImage, std::int64_t> frame;
+    Frame frame;
     {
         std::lock_guard lock(mutex_);
         if (queuedIn != generation_ || queued_.empty()) return;
@@ -57,7 +69,7 @@ void FrameHandover::deliver(std::uint64_t queuedIn)
         frame = std::move(queued_.front());
         queued_.pop_front();
     }
-    emit owner_.framePresented(shownImage(frame.first), frame.second);
+    emit owner_.framePresented(frame.image, frame.time, frame.atSize);
 }
 
 void FrameHandover::hold()
@@ -73,7 +85,8 @@ void FrameHandover::hold()
 
 // Positionings run on the user-interface thread, so the frame is handed over at once, before the
 // put returns: frames still on their way from before it are dropped in the event queue, and those
-// of a graph that plays on queue behind it. A positioning that stays on the frame shown gives it again.
+// of a graph that plays on queue behind it. A positioning that stays on the frame shown gives it
+// again. The window scales these frames itself.
 void FrameHandover::release(bool moved, std::int64_t shown)
 {
     std::unique_lock lock(mutex_);
@@ -84,11 +97,11 @@ void FrameHandover::release(bool moved, std::int64_t shown)
         heldTime_ = shown;
     }
     if (image.isNull()) return;
-    if (QThread::currentThread() != owner_.thread()) return present(image, heldTime_);
+    if (QThread::currentThread() != owner_.thread()) return present({image, QImage(), heldTime_});
     ++presented_;
     const std::int64_t time = heldTime_;
     lock.unlock();
-    emit owner_.framePresented(shownImage(image), time);
+    emit owner_.framePresented(image, time, QImage());
 }
 
 void FrameHandover::reset()

@@ -1,21 +1,23 @@
 #pragma once
 // Hands the video sink's frames to the user-interface thread, at most kMostQueued on their way
-// at once, and holds them back while a positioning is under way.
+// at once, and holds them back while a positioning is under way. A played frame comes scaled to
+// the size it is shown at as well, made on the sink's thread, so that thread only paints it.
 //
-// Threads: take() on the video sink's streaming thread (frames in stream order); hold(),
-// release(), reset() and the delivery of each frame on the user-interface thread; presented()
-// on any thread. `mutex_` guards every field but `presented_` (atomic, changed under it). The
-// pipeline calls take() under its own frame lock, so a frame is counted and handed in as one
-// step; nothing here takes another lock while holding `mutex_`.
+// Threads: atShownSize() and take() on the video sink's streaming thread (frames in stream
+// order); hold(), release(), reset() and the delivery of each frame on the user-interface
+// thread; setShownSize() and presented() on any thread. `mutex_` guards every field but
+// `presented_` (atomic, changed under it). The pipeline calls take() under its own frame lock, so
+// a frame is counted and handed in as one step, and atShownSize() before it, outside that lock;
+// nothing here takes another lock while holding `mutex_`.
 
 #include <QImage>
+#include <QSize>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <utility>
 
 namespace zm {
 
@@ -25,8 +27,19 @@ class FrameHandover {
 public:
     explicit FrameHandover(MediaPipeline& owner) : owner_(owner) {}
 
-    // A new frame from the sink: kept back during a positioning, else handed over.
-    void take(const QImage& image, std::int64_t time);
+    // The size frames are shown at (the video window's).
+    void setShownSize(QSize size);
+    // The frame scaled to the size shown, as the window scales it (FrameScale), or null: when it
+    // has that size already, is prerolled (the open waits for it, and the window's thread reuses
+    // the heap blocks of earlier frames) or comes while a positioning holds frames back.
+    QImage atShownSize(const QImage& image, bool preroll);
+    // The size a frame of `frame` pixels is scaled to when shown at `shown`, or an invalid size
+    // when it is shown as it is (pure).
+    static QSize scaledSize(QSize frame, QSize shown);
+
+    // A new frame from the sink (`atSize` from atShownSize): kept back during a positioning, else
+    // handed over.
+    void take(const QImage& image, const QImage& atSize, std::int64_t time);
     // A positioning starts: its intermediate frames are not shown, nor are those still on their
     // way to the user-interface thread from before it (they no longer count as presented).
     void hold();
@@ -38,11 +51,18 @@ public:
     std::uint64_t presented() const { return presented_; }
 
 private:
-    void present(const QImage& image, std::int64_t time);
+    struct Frame {
+        QImage image;
+        QImage atSize;  // the image at the size shown, or null: the window scales it
+        std::int64_t time = -1;
+    };
+
+    void present(Frame frame);
     void deliver(std::uint64_t queuedIn);
 
     MediaPipeline& owner_;
     std::mutex mutex_;
+    QSize shownSize_;
     bool holding_ = false;  // a positioning is under way: keep its frames back
     QImage held_;
     std::int64_t heldTime_ = -1;
@@ -56,7 +76,7 @@ private:
     // behind by more than kMostQueued frames gets the newest frame in place of the last one
     // queued, instead of a backlog that grows (each frame holding its buffer) while it stays behind.
     static constexpr std::size_t kMostQueued = 3;
-    std::deque<std::pair<QImage, std::int64_t>> queued_;
+    std::deque<Frame> queued_;
 };
 
 }  // namespace zm

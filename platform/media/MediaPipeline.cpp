@@ -58,8 +58,6 @@ void ensureGstreamer()
 
 // Wraps a BGRx frame in an image without copying it: the image keeps the buffer mapped and
 // referenced until its last copy goes. The image is read-only; writing to it detaches a copy.
-// A BGR frame (the filters' own, taken as it leaves them) is wrapped as Format_BGR888 and
-// padded to 32 bits on the user-interface thread (see FrameHandover).
 QImage wrapFrame(GstSample* sample)
 {
     GstVideoInfo vinfo;
@@ -77,8 +75,7 @@ QImage wrapFrame(GstSample* sample)
     const auto* pixels = static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(frame, 0));
     const int width = GST_VIDEO_FRAME_WIDTH(frame), height = GST_VIDEO_FRAME_HEIGHT(frame);
     const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0);
-    const bool bgr = GST_VIDEO_FRAME_FORMAT(frame) == GST_VIDEO_FORMAT_BGR;
-    return QImage(pixels, width, height, stride, bgr ? QImage::Format_BGR888 : QImage::Format_RGB32, unmap, frame);
+    return QImage(pixels, width, height, stride, QImage::Format_RGB32, unmap, frame);
 }
 
 }  // namespace
@@ -500,13 +497,14 @@ struct MediaPipeline::Impl : PositionEngine, BusWatch::Listener {
         const std::int64_t running = runningTime(gst_sample_get_segment(sample.get()), pts);
         const QImage image = wrapFrame(sample.get());
         sample.reset();
+        const QImage atSize = frames.atShownSize(image, preroll);  // outside the lock: it takes a while
         {
             std::lock_guard lock(mutex);
             ++received;
             if (frameFlushes != flushes) landedRunning = running;
             frameFlushes = flushes;
             // Counted and handed in as one step: a positioning sees both or neither.
-            frames.take(image, shown);
+            frames.take(image, atSize, shown);
         }
         changed.notify_all();
         return GST_FLOW_OK;
@@ -1032,5 +1030,6 @@ HRESULT MediaPipeline::setBalance(double pan)
 MediaEventQueue& MediaPipeline::events() { return d_->events; }
 GstElement* MediaPipeline::pipeline() const { return d_->pipeline.get(); }
 std::uint64_t MediaPipeline::framesPresented() const { return d_->frames.presented(); }
+void MediaPipeline::setShownSize(QSize size) { d_->frames.setShownSize(size); }
 
 }  // namespace zm

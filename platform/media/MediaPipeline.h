@@ -25,7 +25,7 @@ class MediaPipeline : public QObject {
 public:
     struct Setup {
         QString audioSink = QStringLiteral("autoaudiosink");  // factory used without audio renderer
-        std::vector<GstElement*> videoFilters;                 // borrowed; between BGR and the sink, in order
+        std::vector<GstElement*> videoFilters;                 // borrowed; between BGRx (or BGR) and the sink, in order
         std::vector<GstElement*> videoRenderers;               // borrowed; fed beside our own video sink
         GstElement* audioRenderer = nullptr;                   // borrowed
         GstElement* tee = nullptr;  // borrowed; after the filters, the branch point of the sink and renderers
@@ -88,10 +88,14 @@ public:
     // Frames handed to the user-interface thread so far, less those a positioning dropped
     // before they arrived.
     std::uint64_t framesPresented() const;
+    // The size the frames are shown at: each played frame comes scaled to it as well, made on the
+    // video sink's thread (any thread).
+    void setShownSize(QSize size);
 
 signals:
-    // On the user-interface thread, once for each new frame shown (BGRx as QImage::Format_RGB32).
-    void framePresented(const QImage& frame, qint64 streamTime);
+    // On the user-interface thread, once for each new frame shown (BGRx as QImage::Format_RGB32);
+    // atSize is the frame scaled to the size shown when it was made on its way, else null.
+    void framePresented(const QImage& frame, qint64 streamTime, const QImage& atSize);
 
 private:
     struct Impl;

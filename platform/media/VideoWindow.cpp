@@ -21,9 +21,9 @@ VideoWindow::~VideoWindow()
     delete canvas_.data();
 }
 
-void VideoWindow::present(const QImage& frame)
+void VideoWindow::present(const QImage& frame, const QImage& atSize)
 {
-    if (canvas_) canvas_->presentFrame(frame);
+    if (canvas_) canvas_->presentFrame(frame, atSize);
 }
 
 void VideoWindow::setVideoSize(int width, int height)

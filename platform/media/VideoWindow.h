@@ -22,7 +22,8 @@ public:
     ~VideoWindow() override;
 
     Canvas* canvas() const { return canvas_; }
-    void present(const QImage& frame);
+    // atSize: the frame scaled to the window on its way, or null.
+    void present(const QImage& frame, const QImage& atSize = QImage());
     // The video's own size: the window takes it until a size is set.
     void setVideoSize(int width, int height);
     // The graph starts pausing or running: an auto-shown window appears.

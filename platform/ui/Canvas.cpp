@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/ui/FirstFrameProbe.h"
+#include "platform/ui/FrameScale.h"
+#include "platform/ui/MeasuringProbe.h"
 #include "platform/ui/WindowHandles.h"
 
 #include <QGuiApplication>
@@ -95,9 +96,11 @@ int Canvas::handle()
 
 // --- Frames ---------------------------------------------------------------------------------------
 
-void Canvas::presentFrame(const QImage& frame)
+void Canvas::presentFrame(const QImage& frame, const QImage& atSize)
 {
     frame_ = frame;
+    atSize_ = atSize;
+    announceSize();
     ++serial_;
     rebuildSurface();
     update();
@@ -140,24 +143,35 @@ void Canvas::rebuildSurface() const
     if (frame_.isNull()) {
         shown_ = QImage(size, QImage::Format_RGB32);
         shown_.fill(Qt::black);
+    } else if (atSize_.size() == size && atSize_.format() == QImage::Format_RGB32) {
+        shown_ = atSize_;
     } else {
-        const QImage rgb = frame_.convertToFormat(QImage::Format_RGB32);
-        shown_ = rgb.size() == size ? rgb : rgb.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        shown_ = FrameScale::nearest(frame_, size);
     }
     // Shared until the first drawing detaches it: a frame nobody draws on is never copied.
     surface_ = shown_;
+}
+
+// A hidden widget's resize sends no event until it shows: a frame's hand-over tells it then.
+void Canvas::announceSize()
+{
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (size == announced_) return;
+    announced_ = size;
+    emit surfaceResized(size);
 }
 
 void Canvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(QPoint(0, 0), surface());
-    if (!frame_.isNull()) FirstFrameProbe::framePainted();
+    if (!frame_.isNull()) MeasuringProbe::framePainted();
 }
 
 void Canvas::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    announceSize();
     // A new size repaints the video: drawings vanish as they do when the frame is repainted.
     surface();
 }

@@ -45,7 +45,8 @@ public:
 
     // --- Frames -------------------------------------------------------------------------------
     // Replaces the surface by the frame (scaled to the surface size) and emits framePresented.
-    void presentFrame(const QImage& frame);
+    // atSize, when it has the surface size, is the frame already scaled to it (as this would).
+    void presentFrame(const QImage& frame, const QImage& atSize = QImage());
     // The last presented frame as it was handed over (null before the first one).
     QImage frame() const { return frame_; }
     // The last presented frame as shown, at the surface size, without what is drawn over it.
@@ -118,6 +119,8 @@ public:
 
 signals:
     void framePresented(quint64 serial);
+    // The surface has a new size (told at a resize, or with the first frame after one while hidden).
+    void surfaceResized(QSize size);
     // Button: the button pressed or released (move: the buttons held); x, y in user units.
     void mouseDown(int button, int shift, double x, double y);
     void mouseMove(int button, int shift, double x, double y);
@@ -131,6 +134,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void announceSize();
     void rebuildSurface() const;
     // The surface at the widget's present size (a hidden widget gets its resize event late).
     const QImage& surface() const;
@@ -143,6 +147,8 @@ private:
     void emitMouse(QMouseEvent* event, int kind);
 
     QImage frame_;
+    QImage atSize_;  // frame_ scaled by whoever handed it over, or null
+    QSize announced_;
     mutable QImage shown_;
     mutable QImage surface_;
     std::uint64_t serial_ = 0;

@@ -122,6 +122,12 @@ TEST(EngineTest, EffectBytes)
         auto px = c.in;
         EffectPainter::apply(px.data(), 1, c.effect, true);
         EXPECT_EQ(px, c.out) << int(c.effect);
+        // A 32-bit pixel (BGRx) changes alike; its pad byte stays.
+        for (std::uint8_t pad : {0x00, 0x5A, 0xFF}) {
+            std::array<std::uint8_t, 4> px4{c.in[0], c.in[1], c.in[2], pad};
+            EffectPainter::apply(px4.data(), 1, c.effect, true, nullptr, 4);
+            EXPECT_EQ(px4, (std::array<std::uint8_t, 4>{c.out[0], c.out[1], c.out[2], pad})) << int(c.effect) << " pad " << int(pad);
+        }
     }
     EXPECT_EQ(EffectPainter::rowBytes(161), 484);
     EXPECT_EQ(EffectPainter::rowBytes(320), 960);
@@ -323,14 +329,20 @@ TEST(EngineTest, LoadWaitsForTheFrameBeingPainted)
 
 TEST(EngineTest, LongRunsFollowThePerPixelRule)
 {
-    // 101 pixels: the 32-byte blocks and the tail both run, over every byte value.
+    // 101 pixels: the vector blocks and the tail both run, over every byte value, for 24-bit and
+    // 32-bit pixels, plain and saving what they overwrite.
     constexpr int count = 101;
-    for (std::uint8_t effect : {EffectHighlight, EffectDark, EffectNegative, EffectRed, EffectGreen, EffectBlue, EffectGrey}) {
-        std::vector<std::uint8_t> run(3 * count);
-        for (std::size_t i = 0; i < run.size(); ++i) run[i] = static_cast<std::uint8_t>(i * 37 + 11);
-        std::vector<std::uint8_t> expected = run;
-        for (int px = 0; px < count; ++px) EffectPainter::apply(expected.data() + 3 * px, 1, effect, true);
-        EffectPainter::apply(run.data(), count, effect, true);
-        EXPECT_EQ(run, expected) << int(effect);
+    for (const int pixelBytes : {3, 4}) {
+        for (std::uint8_t effect : {EffectWhiteOutline, EffectHighlight, EffectDark, EffectNegative, EffectRed, EffectGreen, EffectBlue, EffectGrey}) {
+            std::vector<std::uint8_t> run(std::size_t(pixelBytes) * count);
+            for (std::size_t i = 0; i < run.size(); ++i) run[i] = static_cast<std::uint8_t>(i * 37 + 11);
+            const std::vector<std::uint8_t> before = run;
+            std::vector<std::uint8_t> expected = run;
+            for (int px = 0; px < count; ++px) EffectPainter::apply(expected.data() + pixelBytes * px, 1, effect, true, nullptr, pixelBytes);
+            std::vector<std::uint8_t> saved(run.size());
+            EffectPainter::apply(run.data(), count, effect, true, saved.data(), pixelBytes);
+            EXPECT_EQ(run, expected) << int(effect) << " at " << pixelBytes;
+            EXPECT_EQ(saved, before) << int(effect) << " at " << pixelBytes;
+        }
     }
 }

@@ -326,11 +326,12 @@ TEST_F(FilterTest, PropertyInterface)
     EXPECT_EQ(pages, std::vector<Guid>{CLSID_ZmEffectsPropertyPage});
 }
 
-TEST_F(FilterTest, AcceptsOnly24BitBgr)
+// 24-bit BGR and 32-bit BGRx (the pad byte left as it is); no other layout.
+TEST_F(FilterTest, AcceptsOnlyBgrAndBgrx)
 {
     EffectsGraph g;
     GstElement* effects = g.filterObject.query<IElementFilter>()->element();
-    for (const char* format : {"RGB16", "BGRx", "RGB", "BGR"}) {
+    for (const char* format : {"RGB16", "BGRx", "RGB", "BGR", "RGBx", "BGRA"}) {
         GstElement* pipeline = gst_pipeline_new(nullptr);
         GstElement* src = gst_element_factory_make("videotestsrc", nullptr);
         GstElement* caps = gst_element_factory_make("capsfilter", nullptr);
@@ -339,7 +340,7 @@ TEST_F(FilterTest, AcceptsOnly24BitBgr)
         gst_caps_unref(c);
         gst_bin_add_many(GST_BIN(pipeline), src, caps, GST_ELEMENT(gst_object_ref(effects)), nullptr);
         gst_element_link(src, caps);
-        EXPECT_EQ(gst_element_link(caps, effects) != 0, std::string(format) == "BGR") << format;
+        EXPECT_EQ(gst_element_link(caps, effects) != 0, std::string(format) == "BGR" || std::string(format) == "BGRx") << format;
         gst_bin_remove(GST_BIN(pipeline), effects);
         gst_object_unref(pipeline);
     }

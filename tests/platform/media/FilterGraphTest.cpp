@@ -5,8 +5,10 @@
 
 #include "platform/automation/ErrorInfo.h"
 #include "platform/media/ElementFilter.h"
+#include "platform/media/MediaPipeline.h"
 #include "platform/system/Pump.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FrameScale.h"
 #include "platform/ui/WindowHandles.h"
 #include "tools/mediagen/FrameCode.h"
 #include "tests/support/TestNeeds.h"
@@ -406,7 +408,7 @@ TEST(FilterGraph, SoundWithoutPicture)
 
 // A graph with an identity element added as "Zelmarin Effect Filter"; the element outlives it.
 struct IdentityInGraph {
-    IdentityInGraph()
+    explicit IdentityInGraph(const char* factory = "identity") : identity(gst_element_factory_make(factory, nullptr))
     {
         graph.query<IMediaGraph>()->setAudioSink("fakesink");
         gst_object_ref(identity);
@@ -414,7 +416,7 @@ struct IdentityInGraph {
     }
     ~IdentityInGraph() { gst_object_unref(identity); }
     ComPtr<IGraphBuilder> graph = FilterGraph::create();
-    GstElement* identity = gst_element_factory_make("identity", nullptr);
+    GstElement* identity;
     ComPtr<IBaseFilter> filter = ElementFilter::create(identity);
     HRESULT added = E_FAIL;
 };
@@ -436,29 +438,43 @@ TEST(FilterGraph, SoundWithoutPictureLeavesTheAddedFilterOut)
     EXPECT_EQ(EC_COMPLETE, code);
 }
 
-TEST(FilterGraph, AddedFilterTakesTwentyFourBitBgrBeforeTheVideoSink)
+// Added filters get 32-bit BGRx frames, which go on to the video sink as they are, unless one of
+// them takes only 24-bit BGR.
+TEST(FilterGraph, AddedFilterTakesThirtyTwoBitBgrxUnlessItNeedsBgr)
 {
-    IdentityInGraph g;
-    auto& graph = g.graph;
-    auto& filter = g.filter;
-    ASSERT_EQ(S_OK, g.added);
-    ComPtr<IBaseFilter> found;
-    ASSERT_EQ(S_OK, graph->FindFilterByName("Zelmarin Effect Filter", reinterpret_cast<IBaseFilter**>(found.put())));
-    EXPECT_EQ(filter.get(), found.get());
-    FilterInfo info;
-    ASSERT_EQ(S_OK, filter->QueryFilterInfo(&info));
-    EXPECT_EQ("Zelmarin Effect Filter", info.name);
-    ASSERT_TRUE(info.graph);
-    info.graph->Release();
-    ASSERT_EQ(S_OK, graph->RenderFile(clipPath(clip(Container::AviMjpeg)), QString()));
-    GstPad* pad = gst_element_get_static_pad(g.identity, "sink");
-    GstCaps* caps = gst_pad_get_current_caps(pad);
-    ASSERT_TRUE(caps);
-    const GstStructure* s = gst_caps_get_structure(caps, 0);
-    EXPECT_STREQ("BGR", gst_structure_get_string(s, "format"));
-    gst_caps_unref(caps);
-    gst_object_unref(pad);
-    EXPECT_EQ(VFW_E_WRONG_STATE, graph->RenderFile(clipPath(clip(Container::AviMjpeg)), QString()));
+    const struct {
+        const char* factory;
+        const char* caps;  // set on the filter, or null
+        const char* format;
+    } cases[] = {{"identity", nullptr, "BGRx"}, {"capsfilter", "video/x-raw,format=BGR", "BGR"}};
+    for (const auto& c : cases) {
+        IdentityInGraph g(c.factory);
+        if (c.caps) {
+            GstCaps* caps = gst_caps_from_string(c.caps);
+            g_object_set(g.identity, "caps", caps, nullptr);
+            gst_caps_unref(caps);
+        }
+        auto& graph = g.graph;
+        auto& filter = g.filter;
+        ASSERT_EQ(S_OK, g.added);
+        ComPtr<IBaseFilter> found;
+        ASSERT_EQ(S_OK, graph->FindFilterByName("Zelmarin Effect Filter", reinterpret_cast<IBaseFilter**>(found.put())));
+        EXPECT_EQ(filter.get(), found.get());
+        FilterInfo info;
+        ASSERT_EQ(S_OK, filter->QueryFilterInfo(&info));
+        EXPECT_EQ("Zelmarin Effect Filter", info.name);
+        ASSERT_TRUE(info.graph);
+        info.graph->Release();
+        ASSERT_EQ(S_OK, graph->RenderFile(clipPath(clip(Container::AviMjpeg)), QString()));
+        GstPad* pad = gst_element_get_static_pad(g.identity, "sink");
+        GstCaps* caps = gst_pad_get_current_caps(pad);
+        ASSERT_TRUE(caps);
+        const GstStructure* s = gst_caps_get_structure(caps, 0);
+        EXPECT_STREQ(c.format, gst_structure_get_string(s, "format"));
+        gst_caps_unref(caps);
+        gst_object_unref(pad);
+        EXPECT_EQ(VFW_E_WRONG_STATE, graph->RenderFile(clipPath(clip(Container::AviMjpeg)), QString()));
+    }
 }
 
 std::vector<ComPtr<IPin>> pinsOf(IBaseFilter* filter)
@@ -618,6 +634,67 @@ TEST(FilterGraph, VideoWindowLivesInItsOwnerAndCanBeGrabbed)
     QCoreApplication::sendEvent(video, &press);
     EXPECT_EQ(1, drain.presses);
     ASSERT_EQ(S_OK, window->put_MessageDrain(0));
+}
+
+// Played frames come scaled to the size they are shown at, made on the video sink's thread as the
+// window would scale them, while the frame itself keeps the video's size; a frame of the size
+// shown, and a prerolled one, come as they are. A video window of another size shows that copy.
+TEST(FilterGraph, PlayedFramesComeScaledToTheSizeShown)
+{
+    const QSize video(160, 120);
+    const struct {
+        QSize shown;
+        bool scaled;
+    } cases[] = {{QSize(300, 200), true}, {QSize(80, 60), true}, {video, false}};
+    for (const auto& c : cases) {
+        MediaPipeline media;
+        MediaPipeline::Setup setup;
+        setup.audioSink = QStringLiteral("fakesink");
+        media.setShownSize(c.shown);
+        int frames = 0, videoSized = 0, madeAlike = 0, made = 0;
+        QObject::connect(&media, &MediaPipeline::framePresented, [&](const QImage& frame, qint64, const QImage& atSize) {
+            ++frames;
+            videoSized += frame.size() == video;
+            made += !atSize.isNull();
+            madeAlike += atSize == FrameScale::nearest(frame, c.shown);
+        });
+        ASSERT_EQ(S_OK, media.open(QUrl::fromLocalFile(clipPath(clip(Container::AviMjpeg))).toString(), setup));
+        ASSERT_TRUE(eventually([&] { return frames >= 1; }));  // the prerolled frame
+        EXPECT_EQ(made, 0);
+        ASSERT_EQ(S_OK, media.run());
+        ASSERT_TRUE(eventually([&] { return frames >= 10; }));
+        media.pause();
+        EXPECT_EQ(videoSized, frames) << c.shown.width();
+        EXPECT_EQ(made, c.scaled ? frames - 1 : 0) << c.shown.width();
+        EXPECT_EQ(madeAlike, made) << c.shown.width();
+    }
+}
+
+// The canvas tells the pipeline its size: a video window of another size than the video gets each
+// played frame scaled on its way and shows it as it would have scaled it itself.
+TEST(FilterGraph, VideoWindowOfAnotherSizeShowsEachFrameScaledToIt)
+{
+    QWidget host;
+    host.resize(400, 300);
+    host.show();
+    OpenGraph g(clipPath(clip(Container::AviMjpeg)));
+    ASSERT_TRUE(g.ok());
+    auto window = g.as<IVideoWindow>();
+    ASSERT_EQ(S_OK, window->put_Owner(WindowHandles::registerWidget(&host)));
+    ASSERT_EQ(S_OK, window->SetWindowPosition(0, 0, 300, 200));
+    ASSERT_EQ(S_OK, window->put_Visible(-1));
+    auto* canvas = qobject_cast<Canvas*>(g.media()->videoWidget());
+    ASSERT_NE(canvas, nullptr);
+    int shown = 0, scaledAlike = 0;
+    QObject::connect(canvas, &Canvas::framePresented, [&] {
+        ++shown;
+        const QImage expected = FrameScale::nearest(canvas->frame(), QSize(300, 200));
+        if (canvas->shownFrame() == expected && canvas->frame().size() == QSize(160, 120)) ++scaledAlike;
+    });
+    ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
+    ASSERT_TRUE(eventually([&] { return shown >= 10; }));
+    g.as<IMediaControl>()->Pause();
+    EXPECT_EQ(scaledAlike, shown);
 }
 
 // The owner window may take the video window down before the graph ends, and the graph may end

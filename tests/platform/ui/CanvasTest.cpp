@@ -1,4 +1,5 @@
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FrameScale.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -120,6 +121,36 @@ TEST_F(CanvasTest, FrameOfAnotherSizeIsShownAtTheSurfaceSize)
     canvas.resize(200, 100);
     EXPECT_EQ(canvas.image().size(), QSize(200, 100));
     EXPECT_EQ(canvas.shownFrame().size(), QSize(200, 100));
+}
+
+// A frame may come with a copy already scaled to the surface (made off this thread): the surface
+// shows that copy when it fits, and scales the frame itself when it does not.
+TEST_F(CanvasTest, AFrameScaledOnItsWayIsShownWhenItFitsTheSurface)
+{
+    const QImage frame = patternFrame(320, 240);
+    const QImage fits = FrameScale::nearest(frame, QSize(160, 120));
+    const struct {
+        QImage atSize;
+        bool taken;
+    } cases[] = {{fits, true}, {frame.scaled(200, 100), false}, {QImage(), false}};
+    for (const auto& c : cases) {
+        canvas.presentFrame(frame, c.atSize);
+        EXPECT_EQ(canvas.frame().size(), QSize(320, 240));
+        EXPECT_EQ(canvas.shownFrame(), fits);
+        EXPECT_EQ(canvas.shownFrame().cacheKey() == c.atSize.cacheKey(), c.taken) << c.atSize.size().width();
+    }
+}
+
+// The size frames are to be scaled to is told at a resize, and, while the widget is hidden (no
+// resize event until it shows), with the first frame after it.
+TEST_F(CanvasTest, TellsItsSurfaceSizeAsItChanges)
+{
+    QSignalSpy spy(&canvas, &Canvas::surfaceResized);
+    canvas.resize(200, 100);
+    canvas.presentFrame(patternFrame(320, 240));
+    canvas.presentFrame(patternFrame(320, 240));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toSize(), QSize(200, 100));
 }
 
 TEST_F(CanvasTest, UserScaleMapsUnitsOntoThePixels)
