@@ -27,7 +27,9 @@ QImage FrameHandover::atShownSize(const QImage& image, bool preroll)
     QSize size;
     {
         std::lock_guard lock(mutex_);
-        if (preroll || holding_) return {};
+        // A window thread that is behind already has frames on their way: scaling this one too
+        // would hold a further copy per frame queued, so that thread scales it when it comes.
+        if (preroll || holding_ || !queued_.empty()) return {};
         size = scaledSize(image.size(), shownSize_);
     }
     if (!size.isValid()) return {};

@@ -1,5 +1,7 @@
 #include "platform/ui/FrameScale.h"
 
+#include "platform/ui/FramePool.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +16,7 @@ QImage FrameScale::nearest(const QImage& frame, QSize size)
 {
     const QImage source = frame.format() == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32);
     if (source.isNull() || size.isEmpty() || source.size() == size) return source;
-    QImage out(size, QImage::Format_RGB32);
+    QImage out = FramePool::image(size);
     if (out.isNull()) return out;
     std::vector<int> columns(static_cast<std::size_t>(size.width()));
     for (int x = 0; x < size.width(); ++x) columns[static_cast<std::size_t>(x)] = sourceIndex(x, source.width(), size.width());

@@ -14,7 +14,8 @@ public:
     // The source index of destination index i when `from` pixels become `to`: the pixel under
     // the destination pixel's centre, floor((i + 1/2) * from / to) (pure).
     static int sourceIndex(int i, int from, int to);
-    // The frame (Format_RGB32, or converted to it) at `size`; the frame itself when it has that size.
+    // The frame (Format_RGB32, or converted to it) at `size`, on a block of the FramePool; the frame
+    // itself when it has that size.
     static QImage nearest(const QImage& frame, QSize size);
 };
 
