@@ -62,6 +62,11 @@ function(zm_test name)
     set(ARG_TIMEOUT 600)
   endif()
   zm_test_environment(environment ${name} offscreen)
+  # scripts/test.sh runs these once more in the sanitized build: the tests labelled sanitize and the
+  # media and pipeline tests (its ctest selections). That build makes only them (zm_sanitize_tests).
+  if("sanitize" IN_LIST ARG_LABELS OR name MATCHES "^test_(media|pipeline)")
+    set_property(GLOBAL APPEND PROPERTY ZM_SANITIZE_TEST_PROGRAMS ${name})
+  endif()
   if(NOT ARG_SHARDS)
     add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
     zm_test_properties(${name} TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}" ENVIRONMENT "${environment}")
