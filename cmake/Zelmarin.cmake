@@ -39,8 +39,12 @@ function(zm_test_environment var home_name platform)
   set(home ${CMAKE_BINARY_DIR}/testhome/${home_name})
   file(MAKE_DIRECTORY ${home} ${home}/runtime)
   set(environment "QT_QPA_PLATFORM=${platform};HOME=${home};XDG_RUNTIME_DIR=${home}/runtime;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;ZELMARIN_REGISTRY=${ZM_REGISTRY_DIR};GST_REGISTRY=${CMAKE_BINARY_DIR}/gst-registry.bin;ZM_TEST_MEDIA_DIR=${CMAKE_BINARY_DIR}/test-media;ZM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # Up to GCC 13 the run-time's __tls_get_addr interceptor takes a dynamic TLS block that happens to
+  # sit at a given page offset for an old glibc's header and reads a wild range from it: the leak
+  # check's tracer then dies at exit (now and then, after every test passed). Without the interceptor
+  # the blocks are plain heap, reached from the thread's block table.
   if(ZM_SANITIZE)
-    list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0:intercept_tls_get_addr=0")
   endif()
   set(${var} "${environment}" PARENT_SCOPE)
 endfunction()
@@ -62,6 +66,11 @@ function(zm_test name)
     set(ARG_TIMEOUT 600)
   endif()
   zm_test_environment(environment ${name} offscreen)
+  # scripts/test.sh runs these once more in the sanitized build: the tests labelled sanitize and the
+  # media and pipeline tests (its ctest selections). That build makes only them (zm_sanitize_tests).
+  if("sanitize" IN_LIST ARG_LABELS OR name MATCHES "^test_(media|pipeline)")
+    set_property(GLOBAL APPEND PROPERTY ZM_SANITIZE_TEST_PROGRAMS ${name})
+  endif()
   if(NOT ARG_SHARDS)
     add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
     zm_test_properties(${name} TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}" ENVIRONMENT "${environment}")

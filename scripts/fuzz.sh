@@ -11,7 +11,9 @@ seconds=${1:-10}
 shift $(( $# > 0 ? 1 : 0 ))
 
 ZM_SETUP_CLANG=1 "$root/scripts/setup.sh"
+# Line tables are what a crash's report shows; fuller debug info would only slow the build.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZM_FUZZ=ON -DZM_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DZM_BUILD_BENCH=OFF -DZM_SUBSYSTEMS="data;pipeline;bookmarks;export;plugin" >/dev/null
 cmake --build "$build" --target zm_fuzzers
 
