@@ -188,18 +188,20 @@ struct EachWord {
     template <bool Save>
     static ZM_KERNEL_INLINE void run(std::uint8_t* p, std::int32_t count, std::uint8_t* save)
     {
+        // What is overwritten is saved from the words as they are loaded: one pass over the run.
         const std::size_t n = static_cast<std::size_t>(count) * 4;
-        if constexpr (Save) std::memcpy(save, p, n);
         std::size_t i = 0;
         for (; i + sizeof(Words32) <= n; i += sizeof(Words32)) {
             Words32 v;
             std::memcpy(&v, p + i, sizeof v);
+            if constexpr (Save) std::memcpy(save + i, &v, sizeof v);
             Op::word(v);
             std::memcpy(p + i, &v, sizeof v);
         }
         for (; i < n; i += 4) {
             std::uint32_t w;
             std::memcpy(&w, p + i, 4);
+            if constexpr (Save) std::memcpy(save + i, &w, 4);
             Op::word(w);
             std::memcpy(p + i, &w, 4);
         }
