@@ -21,6 +21,8 @@ packages=(
   # installed with its Qt 5 core).
   mkvtoolnix
   xvfb xauth openbox x11-utils wmctrl xdotool
+  # the canvas puts frames on its X window itself (MIT-SHM)
+  libxcb1-dev libxcb-shm0-dev
 )
 # clang and its sanitizer runtimes only for the libFuzzer and ThreadSanitizer builds (scripts/fuzz.sh).
 if [ "${ZM_SETUP_CLANG:-0}" = 1 ]; then

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/media/FrameBlockAllocator.h"
 #include "platform/media/GstRef.h"
 #include "platform/media/SegmentTime.h"
 
@@ -247,6 +248,7 @@ GstElement* BranchBuilder::makeVideoSink()
     gst_pad_add_probe(pad.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_FLUSH | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                       hooks_.onEvent, hooks_.data, nullptr);
     gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_BUFFER, hooks_.onArrival, hooks_.data, nullptr);
+    gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, &FrameBlockAllocator::answerAllocation, nullptr, nullptr);
     return sink;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/FrameScale.h"
 #include "platform/ui/MeasuringProbe.h"
 #include "platform/ui/WindowHandles.h"
+#include "platform/ui/X11Presenter.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -84,6 +85,15 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     rebuildSurface();
+    // A played frame goes to the screen from where it lies instead of being copied into the
+    // window's backing store first: that copy was most of the window thread's time in playback.
+    if (X11Presenter::available()) {
+        presenter_ = std::make_unique<X11Presenter>();
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
 }
 
 Canvas::~Canvas() = default;
@@ -161,11 +171,26 @@ void Canvas::announceSize()
     emit surfaceResized(size);
 }
 
+QPaintEngine* Canvas::paintEngine() const { return presenter_ ? nullptr : QWidget::paintEngine(); }
+
 void Canvas::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.drawImage(QPoint(0, 0), surface());
+    // A grab paints through a painter redirected to its picture, the display or not.
+    if (presenter_ && !redirected(nullptr)) {
+        if (!presenter_->put(std::uint32_t(winId()), surface())) return leaveDirect();
+    } else {
+        QPainter p(this);
+        p.drawImage(QPoint(0, 0), surface());
+    }
     if (!frame_.isNull()) MeasuringProbe::framePainted();
+}
+
+// A window the server shows in another pixel layout is painted through Qt from now on.
+void Canvas::leaveDirect()
+{
+    presenter_.reset();
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    update();
 }
 
 void Canvas::resizeEvent(QResizeEvent* event)

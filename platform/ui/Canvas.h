@@ -13,11 +13,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QPainter;
 
 namespace zm {
+
+class X11Presenter;
 
 class Canvas : public QWidget {
     Q_OBJECT
@@ -127,6 +130,7 @@ signals:
     void mouseUp(int button, int shift, double x, double y);
 
 protected:
+    QPaintEngine* paintEngine() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -135,6 +139,7 @@ protected:
 
 private:
     void announceSize();
+    void leaveDirect();
     void rebuildSurface() const;
     // The surface at the widget's present size (a hidden widget gets its resize event late).
     const QImage& surface() const;
@@ -153,6 +158,9 @@ private:
     mutable QImage surface_;
     std::uint64_t serial_ = 0;
     int handle_ = 0;
+    // Puts the picture on the canvas's own X window, where the display allows; else null and the
+    // canvas paints through Qt's backing store.
+    std::unique_ptr<X11Presenter> presenter_;
 
     int scaleMode_ = ScalePixels;
     QRectF userScale_;  // left, top, width, height while the mode is ScaleUser

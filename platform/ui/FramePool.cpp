@@ -1,11 +1,13 @@
 #include "platform/ui/FramePool.h"
 
 #include <algorithm>
-#include <iterator>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace zm {
 namespace {
@@ -13,11 +15,15 @@ namespace {
 struct Block {
     void* data = nullptr;
     std::size_t bytes = 0;
+    int fd = -1;
+    std::uint64_t serial = 0;
 };
 
 struct Pool {
     std::mutex mutex;
-    std::vector<Block> free;
+    std::unordered_map<const void*, Block> mapped;  // every block, in use or free
+    std::vector<const void*> free;                  // oldest let go first
+    std::uint64_t serials = 0;
 };
 
 // Never destroyed: images may be let go while the process ends.
@@ -27,23 +33,29 @@ Pool& pool()
     return *p;
 }
 
+void unmap(const Block& block)
+{
+    munmap(block.data, block.bytes);
+    close(block.fd);
+}
+
 // The newest block let go is kept; past the limit the oldest goes (after a resize, those of the
 // old size).
-void giveBack(void* info)
+void letGo(void* data)
 {
-    Block* block = static_cast<Block*>(info);
     Block dropped;
     {
         Pool& p = pool();
         std::lock_guard lock(p.mutex);
         if (p.free.size() >= FramePool::kMostFree) {
-            dropped = p.free.front();
+            const auto it = p.mapped.find(p.free.front());
+            dropped = it->second;
+            p.mapped.erase(it);
             p.free.erase(p.free.begin());
         }
-        p.free.push_back(*block);
+        p.free.push_back(data);
     }
-    delete block;
-    if (dropped.data) munmap(dropped.data, dropped.bytes);
+    if (dropped.data) unmap(dropped);
 }
 
 Block takeFree(std::size_t bytes)
@@ -51,28 +63,54 @@ Block takeFree(std::size_t bytes)
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
     // The newest of that size: the one most likely still in the caches.
-    const auto it = std::find_if(p.free.rbegin(), p.free.rend(), [bytes](const Block& b) { return b.bytes == bytes; });
+    const auto it = std::find_if(p.free.rbegin(), p.free.rend(), [&p, bytes](const void* d) { return p.mapped[d].bytes == bytes; });
     if (it == p.free.rend()) return {};
-    const Block block = *it;
+    const Block block = p.mapped[*it];
     p.free.erase(std::next(it).base());
+    return block;
+}
+
+Block mapNew(std::size_t bytes)
+{
+    Block block;
+    block.fd = memfd_create("zm-frame", MFD_CLOEXEC);
+    if (block.fd < 0) return {};
+    void* data = ftruncate(block.fd, off_t(bytes)) == 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, block.fd, 0) : MAP_FAILED;
+    if (data == MAP_FAILED) {
+        close(block.fd);
+        return {};
+    }
+    block.data = data;
+    block.bytes = bytes;
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    block.serial = ++p.serials;
+    p.mapped[data] = block;
     return block;
 }
 
 }  // namespace
 
+void* FramePool::block(std::size_t bytes)
+{
+    if (bytes == 0) return nullptr;
+    Block block = takeFree(bytes);
+    if (!block.data) block = mapNew(bytes);
+    return block.data;
+}
+
+void FramePool::giveBack(void* block)
+{
+    if (block) letGo(block);
+}
+
 QImage FramePool::image(QSize size)
 {
     if (size.isEmpty()) return {};
     const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(size.height());
-    Block block = takeFree(bytes);
-    if (!block.data) {
-        void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (data == MAP_FAILED) return {};
-        block = {data, bytes};
-    }
-    return QImage(static_cast<uchar*>(block.data), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
-                  giveBack, new Block(block));
+    void* data = block(std::size_t(bytesPerLine) * std::size_t(size.height()));
+    if (!data) return {};
+    return QImage(static_cast<uchar*>(data), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32, letGo, data);
 }
 
 std::size_t FramePool::freeBlocks()
@@ -80,6 +118,24 @@ std::size_t FramePool::freeBlocks()
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
     return p.free.size();
+}
+
+bool FramePool::share(const QImage& image, Shared& out)
+{
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    const auto it = p.mapped.find(image.constBits());
+    if (it == p.mapped.end()) return false;
+    out.fd = fcntl(it->second.fd, F_DUPFD_CLOEXEC, 0);
+    out.serial = it->second.serial;
+    return out.fd >= 0;
+}
+
+bool FramePool::mapped(std::uint64_t serial)
+{
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    return std::any_of(p.mapped.begin(), p.mapped.end(), [serial](const auto& entry) { return entry.second.serial == serial; });
 }
 
 }  // namespace zm

@@ -15,6 +15,7 @@
 #include "tests/manager/ContentWriter.h"
 #include "tests/support/RecordedBrowser.h"
 #include "tools/mediagen/ClipGenerator.h"
+#include "tests/support/NativeInput.h"
 #include "tests/support/TestNeeds.h"
 
 #include <QAction>
@@ -113,17 +114,23 @@ protected:
         if (!shown) shown = pane;
         return shown->mapTo(window.get(), QPoint(video.x() * shown->width() / kWidth, video.y() * shown->height() / kHeight));
     }
+    void moveTo(QPoint point)
+    {
+        const auto [target, at] = zmtest::windowAt(window.get(), point);
+        QTest::mouseMove(target, at);
+    }
     void hoverAndClick(QPoint video)
     {
         Args none;
         putProperty(window->control(), ZelmarinDispId::EnableHotSpotEffects, Variant(true));
         invoke(window->control(), ZelmarinDispId::MediaRun, InvokeKind::Method, none, nullptr);
         ASSERT_TRUE(waitFor([&] { return position() > 100; }));
-        QTest::mouseMove(window->windowHandle(), windowPoint(QPoint(5, 100)));
+        moveTo(windowPoint(QPoint(5, 100)));
         Pump::run();
-        QTest::mouseMove(window->windowHandle(), windowPoint(video));
+        moveTo(windowPoint(video));
         ASSERT_TRUE(waitFor([&] { return count(ZelmarinEvent::MouseOverHotSpot) > 0; }));
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPoint(video));
+        const auto [target, at] = zmtest::windowAt(window.get(), windowPoint(video));
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
         ASSERT_TRUE(waitFor([&] { return count(ZelmarinEvent::LinkToHTML) > 0; }));
     }
 

@@ -12,6 +12,7 @@
 #include "tools/zmnphost/PluginLibrary.h"
 
 #include <QCoreApplication>
+#include <QWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -156,16 +157,37 @@ void PageHost::addInstances(const std::vector<EmbedElement>& elements)
 // before this one), is painted before the next start begins: the first instance's always (it opens
 // in one stage), a later one's whose open ended meanwhile (the plug-in opens those in two stages).
 // The repaint is a low-priority event, which frames of the instances already playing would keep
-// behind them, so it is delivered here, at once.
+// behind them, so it is delivered here, at once: the window's, and those of canvases that are
+// windows of their own (they put their pictures on the screen themselves). Such a window paints
+// once the display has exposed it, so the next start waits for that too, a short while at most.
 void PageHost::loadNextLater()
 {
+    QElapsedTimer since;
+    since.start();
+    loadNextLater(since);
+}
+
+void PageHost::loadNextLater(QElapsedTimer since)
+{
     const int session = session_;
-    QTimer::singleShot(0, this, [this, session] {
+    QTimer::singleShot(0, this, [this, session, since] {
         if (session != session_) return;
-        if (window_) QCoreApplication::sendPostedEvents(window_.get(), QEvent::UpdateRequest);
+        if (window_ && exposurePending() && since.elapsed() < kExposureWaitMs) return loadNextLater(since);
+        if (window_) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         if (nextLoad_ > 0) qCDebug(hostLog) << "instance" << nextLoad_ << "painted";
         loadNext();
     });
+}
+
+// A window of its own in the page that is in view but not yet exposed by the display.
+bool PageHost::exposurePending() const
+{
+    const QWindow* page = window_->windowHandle();
+    for (const QWidget* w : window_->findChildren<QWidget*>()) {
+        const QWindow* own = w->windowHandle();
+        if (own && own != page && w->isVisible() && !own->isExposed() && !w->visibleRegion().isEmpty()) return true;
+    }
+    return false;
 }
 
 // One instance per call, so whatever waits in the event loop (a close, the user, a timer, the

@@ -14,6 +14,7 @@
 #include "platform/system/BackgroundStart.h"
 #include "tools/zmnphost/PageWindow.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -86,6 +87,9 @@ private:
     PluginLibrary* choosePlugin(const EmbedElement& element, QByteArray* mimeType) const;
     void addInstances(const std::vector<EmbedElement>& elements);
     void loadNextLater();
+    void loadNextLater(QElapsedTimer since);
+    bool exposurePending() const;
+    static constexpr qint64 kExposureWaitMs = 200;
     void loadNext();
     void load(HostInstance& instance);
     void deliver(HostInstance& instance, const QUrl& url);

@@ -8,6 +8,7 @@
 #include "platform/media/MediaPipeline.h"
 #include "platform/system/Pump.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FramePool.h"
 #include "platform/ui/FrameScale.h"
 #include "platform/ui/WindowHandles.h"
 #include "tools/mediagen/FrameCode.h"
@@ -25,6 +26,8 @@
 
 #include <atomic>
 #include <cmath>
+
+#include <unistd.h>
 
 namespace zm::test {
 namespace {
@@ -651,10 +654,13 @@ TEST(FilterGraph, PlayedFramesComeScaledToTheSizeShown)
         MediaPipeline::Setup setup;
         setup.audioSink = QStringLiteral("fakesink");
         media.setShownSize(c.shown);
-        int frames = 0, videoSized = 0, madeAlike = 0, made = 0;
+        int frames = 0, videoSized = 0, madeAlike = 0, made = 0, onBlocks = 0;
         QObject::connect(&media, &MediaPipeline::framePresented, [&](const QImage& frame, qint64, const QImage& atSize) {
             ++frames;
             videoSized += frame.size() == video;
+            // The converter writes into the sink's shared blocks, which the display can read.
+            FramePool::Shared block;
+            if (FramePool::share(frame, block)) ++onBlocks, close(block.fd);
             made += !atSize.isNull();
             madeAlike += atSize == FrameScale::nearest(frame, c.shown);
         });
@@ -667,6 +673,7 @@ TEST(FilterGraph, PlayedFramesComeScaledToTheSizeShown)
         EXPECT_EQ(videoSized, frames) << c.shown.width();
         EXPECT_EQ(made, c.scaled ? frames - 1 : 0) << c.shown.width();
         EXPECT_EQ(madeAlike, made) << c.shown.width();
+        EXPECT_EQ(onBlocks, frames) << c.shown.width();
     }
 }
 

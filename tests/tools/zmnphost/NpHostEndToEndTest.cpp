@@ -19,6 +19,7 @@
 #include "tools/mediagen/FrameCode.h"
 #include "tools/zmnphost/BrowserFunctions.h"
 #include "tools/zmnphost/PageHost.h"
+#include "tests/support/NativeInput.h"
 #include "tests/support/TestNeeds.h"
 
 #include <QElapsedTimer>
@@ -80,12 +81,22 @@ protected:
         QWidget* shown = videoWidget(instance);
         return shown->mapTo(host.window(), QPoint(video.x() * shown->width() / kWidth, video.y() * shown->height() / kHeight));
     }
+    void moveTo(QPoint point)
+    {
+        const auto [target, at] = zmtest::windowAt(host.window(), point);
+        QTest::mouseMove(target, at);
+    }
+    void clickAt(QPoint point)
+    {
+        const auto [target, at] = zmtest::windowAt(host.window(), point);
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    }
     // The pointer moves onto the video away from the hotspot, then to `video`.
     void pointAt(QPoint video, int instance = 0)
     {
-        QTest::mouseMove(host.window()->windowHandle(), pagePoint(QPoint(140, 110), instance));
+        moveTo(pagePoint(QPoint(140, 110), instance));
         Pump::run();
-        QTest::mouseMove(host.window()->windowHandle(), pagePoint(video, instance));
+        moveTo(pagePoint(video, instance));
     }
     bool opened() { return waitUntil([&] { return host.statusLog().size() >= 2 && host.statusLog().last().isEmpty() && videoWidget(); }, 15000); }
     QString texts() const { return prompts.texts().join(QLatin1Char('\n')) + QLatin1Char('\n') + host.problems().join(QLatin1Char('\n')); }
@@ -194,7 +205,7 @@ TEST_F(NpHostEndToEndTest, AServedPagePlaysItsContentWithLiveHotspots)
     EXPECT_EQ(host.window()->statusText(), QLatin1String(kDoorLink));
 
     // A click hands the link to the desktop's browser (recorded).
-    QTest::mouseClick(host.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pagePoint(kDoor.center()));
+    clickAt(pagePoint(kDoor.center()));
     ASSERT_TRUE(waitUntil([&] { return !host.handOffs().empty(); })) << texts().toStdString();
     EXPECT_EQ(host.handOffs()[0].url, QLatin1String(kDoorLink));
     EXPECT_EQ(browser.launched(), QStringList{RecordedBrowser::program() + QLatin1Char(' ') + QLatin1String(kDoorLink)});
@@ -225,7 +236,7 @@ TEST_F(NpHostEndToEndTest, ALinkToContentWithoutAFrameOpensInTheSameInstance)
     ASSERT_TRUE(waitUntil([&] { return mediagen::FrameCode::read(frame()) > 0; }, 10000));
     pointAt(kDoor.center());
     ASSERT_TRUE(waitUntil([&] { return host.statusText().endsWith(QLatin1String("d.zmf")); })) << host.statusLog().join('|').toStdString();
-    QTest::mouseClick(host.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pagePoint(kDoor.center()));
+    clickAt(pagePoint(kDoor.center()));
     ASSERT_TRUE(waitUntil([&] { return host.statusLog().count(QStringLiteral("Starting to load video ...")) == 2; })) << texts().toStdString();
     ASSERT_TRUE(opened()) << host.statusLog().join('|').toStdString() << texts().toStdString();
     EXPECT_EQ(server.requests(QStringLiteral("/site/d.zmf")), 2);  // the host's stream, then the manager's download
@@ -317,7 +328,7 @@ TEST_F(NpHostEndToEndTest, AProgramFromAPageOrALinkOfNetworkContentStartsOnlyAft
     const auto clickDoor = [&] {
         pointAt(kDoor.center());
         ASSERT_TRUE(waitUntil([&] { return !host.statusText().isEmpty(); })) << host.statusLog().join('|').toStdString();
-        QTest::mouseClick(host.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pagePoint(kDoor.center()));
+        clickAt(pagePoint(kDoor.center()));
     };
     const auto loads = [&](int n) {
         return waitUntil([&] { return host.statusLog().count(QStringLiteral("Starting to load video ...")) == n && host.statusLog().last().isEmpty() && videoWidget(); }, 15000)
