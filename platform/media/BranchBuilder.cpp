@@ -11,8 +11,6 @@ namespace zm {
 
 namespace {
 
-constexpr std::int64_t kThreadedPixels = 640 * 480;  // frames this large convert on several threads
-
 GstElement* make(const char* factory)
 {
     return gst_element_factory_make(factory, nullptr);
@@ -40,19 +38,11 @@ bool linkPads(GstElement* a, GstElement* b, GstPadLinkCheck check)
     return src && sink ? gst_pad_link_full(src.get(), sink.get(), check) == GST_PAD_LINK_OK : gst_element_link(a, b);
 }
 
-void threadConverter(GstElement* convert, std::int64_t pixels)
+// The converter of the decoded frames, on the streaming thread alone: handing each frame to helper
+// threads cost more processor time in playback (their wake-ups) than it saved the first frame.
+GstElement* makeDecodedConverter()
 {
-    if (convert && pixels >= kThreadedPixels) g_object_set(convert, "n-threads", std::min(4u, g_get_num_processors()), nullptr);
-}
-
-// The converter of the decoded frames. A large frame converts on several threads: at 720p the
-// conversion to BGR took about twice as long as decoding the frame, most of it in the one
-// thread that also faulted in the converter's new frame pool.
-GstElement* makeDecodedConverter(std::int64_t pixels)
-{
-    GstElement* convert = make("videoconvert");
-    threadConverter(convert, pixels);
-    return convert;
+    return make("videoconvert");
 }
 
 // The format the added filters work on: 32-bit BGRx when each of them takes it (as its input
@@ -116,22 +106,15 @@ void BranchBuilder::onPadAdded(GstElement*, GstPad* pad, gpointer data)
     const char* name = gst_structure_get_name(structure);
     const bool video = g_str_has_prefix(name, "video/");
     const bool audio = g_str_has_prefix(name, "audio/");
-    int width = 0, height = 0;
-    if (video) {
-        gst_structure_get_int(structure, "width", &width);
-        gst_structure_get_int(structure, "height", &height);
-    }
     caps.reset();
     // Linking takes element locks that the sink thread may hold while it waits for the
     // pipeline's lock in its frame callback, so it runs under a lock of its own.
     std::lock_guard linking(b->linkMutex_);
     if (video && !b->videoLinked_) {
-        const std::int64_t pixels = std::int64_t(width) * height;
         bool ok = false;
         if (b->prebuilt_.empty()) {
-            ok = b->addBranch(b->videoBranch(pixels), pad, &b->videoCut_);
+            ok = b->addBranch(b->videoBranch(), pad, &b->videoCut_);
         } else {
-            threadConverter(b->prebuilt_.front(), pixels);
             ok = b->linkHead(pad, b->prebuilt_.front(), &b->videoCut_);
             b->prebuilt_.clear();
         }
@@ -159,7 +142,7 @@ void BranchBuilder::prebuildVideo()
 {
     std::lock_guard linking(linkMutex_);
     if (allPads_ || setup_.tee || !setup_.videoRenderers.empty() || videoLinked_) return;
-    std::vector<GstElement*> chain = videoBranch(0);
+    std::vector<GstElement*> chain = videoBranch();
     if (addBranch(chain, nullptr, nullptr)) {
         prebuilt_ = std::move(chain);
         return;
@@ -189,10 +172,10 @@ void BranchBuilder::setCuts(std::int64_t video, std::int64_t audio)
     audioCut_ = audio;
 }
 
-std::vector<GstElement*> BranchBuilder::videoBranch(std::int64_t pixels)
+std::vector<GstElement*> BranchBuilder::videoBranch()
 {
     std::vector<GstElement*> chain;
-    chain.push_back(makeDecodedConverter(pixels));
+    chain.push_back(makeDecodedConverter());
     videoSink_ = makeVideoSink();
     // Without added filters or renderers the frames go to BGRx in one conversion: a second one
     // would double the cost of every frame, most visibly of each positioning.

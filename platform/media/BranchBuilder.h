@@ -63,7 +63,7 @@ private:
     static void onNoMorePads(GstElement*, gpointer data);
     static GstPadProbeReturn cutAt(GstPad* pad, GstPadProbeInfo* info, gpointer cut);
 
-    std::vector<GstElement*> videoBranch(std::int64_t pixels);
+    std::vector<GstElement*> videoBranch();
     std::vector<GstElement*> audioBranch();
     GstElement* makeVideoSink();
     void addBranchOfTee(GstElement* tee, std::vector<GstElement*> branch);
