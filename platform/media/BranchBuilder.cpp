@@ -6,6 +6,7 @@
 #include "platform/media/FrameBlockAllocator.h"
 #include "platform/media/GstRef.h"
 #include "platform/media/SegmentTime.h"
+#include "platform/ui/X11Presenter.h"
 
 namespace zm {
 
@@ -69,6 +70,7 @@ void setCaps(GstElement* e, const char* caps)
 void BranchBuilder::attach(GstElement* pipeline, GstElement* decode)
 {
     pipeline_ = pipeline;
+    shareFrames_ = X11Presenter::available();
     g_signal_connect(decode, "pad-added", G_CALLBACK(&BranchBuilder::onPadAdded), this);
     g_signal_connect(decode, "no-more-pads", G_CALLBACK(&BranchBuilder::onNoMorePads), this);
 }
@@ -231,7 +233,7 @@ GstElement* BranchBuilder::makeVideoSink()
     gst_pad_add_probe(pad.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_FLUSH | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                       hooks_.onEvent, hooks_.data, nullptr);
     gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_BUFFER, hooks_.onArrival, hooks_.data, nullptr);
-    gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, &FrameBlockAllocator::answerAllocation, nullptr, nullptr);
+    if (shareFrames_) gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, &FrameBlockAllocator::answerAllocation, nullptr, nullptr);
     return sink;
 }
 

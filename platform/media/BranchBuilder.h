@@ -81,6 +81,9 @@ private:
     GstElement* panorama_ = nullptr;
     double volumeLevel_ = 1.0;
     float pan_ = 0;
+    // The frames go to a canvas that puts them on an X window from where they lie: the converter
+    // writes them into shared blocks. Elsewhere those would only cost their huge pages.
+    bool shareFrames_ = false;
     std::atomic<bool> videoLinked_{false};
     std::atomic<bool> audioLinked_{false};
     std::mutex linkMutex_;

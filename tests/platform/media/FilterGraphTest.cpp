@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FramePool.h"
 #include "platform/ui/FrameScale.h"
+#include "platform/ui/X11Presenter.h"
 #include "platform/ui/WindowHandles.h"
 #include "tools/mediagen/FrameCode.h"
 #include "tests/support/TestNeeds.h"
@@ -658,7 +659,7 @@ TEST(FilterGraph, PlayedFramesComeScaledToTheSizeShown)
         QObject::connect(&media, &MediaPipeline::framePresented, [&](const QImage& frame, qint64, const QImage& atSize) {
             ++frames;
             videoSized += frame.size() == video;
-            // The converter writes into the sink's shared blocks, which the display can read.
+            // On an X display the converter writes into shared blocks the server reads from.
             FramePool::Shared block;
             if (FramePool::share(frame, block)) ++onBlocks, close(block.fd);
             made += !atSize.isNull();
@@ -673,7 +674,7 @@ TEST(FilterGraph, PlayedFramesComeScaledToTheSizeShown)
         EXPECT_EQ(videoSized, frames) << c.shown.width();
         EXPECT_EQ(made, c.scaled ? frames - 1 : 0) << c.shown.width();
         EXPECT_EQ(madeAlike, made) << c.shown.width();
-        EXPECT_EQ(onBlocks, frames) << c.shown.width();
+        EXPECT_EQ(onBlocks, X11Presenter::available() ? frames : 0) << c.shown.width();
     }
 }
 
