@@ -61,6 +61,8 @@ bool isBgrx(xcb_connection_t* c, xcb_visualid_t visual)
 bool X11Presenter::available()
 {
     static const bool yes = [] {
+        // Qt's own switch for displays whose shared memory does not work though offered.
+        if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) return false;
         xcb_connection_t* c = qtConnection();
         return c && qGuiApp->devicePixelRatio() == 1.0 && serverTakes(c);
     }();
