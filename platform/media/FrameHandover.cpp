@@ -27,9 +27,9 @@ QImage FrameHandover::atShownSize(const QImage& image, bool preroll)
     QSize size;
     {
         std::lock_guard lock(mutex_);
-        // A window thread that is behind already has frames on their way: scaling this one too
-        // would hold a further copy per frame queued, so that thread scales it when it comes.
-        if (preroll || holding_ || !queued_.empty()) return {};
+        // A window thread that is behind still has a frame on its way: this one takes its place,
+        // and that thread scales it when it comes, so no second scaled copy is held meanwhile.
+        if (preroll || holding_ || queued_) return {};
         size = scaledSize(image.size(), shownSize_);
     }
     if (!size.isValid()) return {};
@@ -51,13 +51,12 @@ void FrameHandover::take(const QImage& image, const QImage& atSize, std::int64_t
 // Under the lock, so frames keep their order.
 void FrameHandover::present(Frame frame)
 {
-    if (queued_.size() >= kMostQueued) {
-        queued_.back() = std::move(frame);  // the last hand-over on its way takes this frame instead
+    if (queued_) {
+        *queued_ = std::move(frame);  // the hand-over on its way takes this frame instead
         return;
     }
-    queued_.push_back(std::move(frame));
+    queued_ = std::move(frame);
     ++presented_;
-    ++pending_;
     QMetaObject::invokeMethod(&owner_, [this, queuedIn = generation_] { deliver(queuedIn); }, Qt::QueuedConnection);
 }
 
@@ -66,10 +65,9 @@ void FrameHandover::deliver(std::uint64_t queuedIn)
     Frame frame;
     {
         std::lock_guard lock(mutex_);
-        if (queuedIn != generation_ || queued_.empty()) return;
-        --pending_;
-        frame = std::move(queued_.front());
-        queued_.pop_front();
+        if (queuedIn != generation_ || !queued_) return;
+        frame = std::move(*queued_);
+        queued_.reset();
     }
     emit owner_.framePresented(frame.image, frame.time, frame.atSize);
 }
@@ -80,9 +78,8 @@ void FrameHandover::hold()
     holding_ = true;
     held_ = QImage();
     ++generation_;
-    presented_ -= pending_;
-    pending_ = 0;
-    queued_.clear();
+    if (queued_) --presented_;  // it no longer arrives
+    queued_.reset();
 }
 
 // Positionings run on the user-interface thread, so the frame is handed over at once, before the

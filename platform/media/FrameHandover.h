@@ -1,7 +1,7 @@
 #pragma once
-// Hands the video sink's frames to the user-interface thread, at most kMostQueued on their way
-// at once, and holds them back while a positioning is under way. A played frame comes scaled to
-// the size it is shown at as well, made on the sink's thread, so that thread only paints it.
+// Hands the video sink's frames to the user-interface thread, one on its way at a time, and holds
+// them back while a positioning is under way. A played frame comes scaled to the size it is shown
+// at as well, made on the sink's thread, so that thread only paints it.
 //
 // Threads: atShownSize() and take() on the video sink's streaming thread (frames in stream
 // order); hold(), release(), reset() and the delivery of each frame on the user-interface
@@ -14,10 +14,9 @@
 #include <QSize>
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
+#include <optional>
 
 namespace zm {
 
@@ -72,12 +71,11 @@ private:
     // Each positioning starts a new generation: frames of an older one still waiting in the event
     // queue are dropped there, as nothing from before a positioning may be shown after it.
     std::uint64_t generation_ = 0;
-    int pending_ = 0;  // frames of this generation handed to the event queue, not yet delivered
-    // The frames those hand-overs deliver, oldest first. A user-interface thread that falls
-    // behind by more than kMostQueued frames gets the newest frame in place of the last one
-    // queued, instead of a backlog that grows (each frame holding its buffer) while it stays behind.
-    static constexpr std::size_t kMostQueued = 3;
-    std::deque<Frame> queued_;
+    // The frame on its way to the user-interface thread. One that comes while it is still on its
+    // way takes its place: a user-interface thread that is behind gets the newest frame. Each
+    // frame on its way holds a buffer of the converter's pool, which keeps every buffer it made
+    // until the graph ends, so a backlog while a page opens would cost each embed frames for good.
+    std::optional<Frame> queued_;
 };
 
 }  // namespace zm

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/ui/FramePool.h"
 #include "platform/ui/FrameScale.h"
 #include "platform/ui/MeasuringProbe.h"
 #include "platform/ui/WindowHandles.h"
@@ -151,7 +152,8 @@ void Canvas::rebuildSurface() const
 {
     const QSize size = this->size().expandedTo(QSize(1, 1));
     if (frame_.isNull()) {
-        shown_ = QImage(size, QImage::Format_RGB32);
+        // A block of the frame pool: once let go, it serves the scaled frames of any video.
+        shown_ = FramePool::image(size);
         shown_.fill(Qt::black);
     } else if (atSize_.size() == size && atSize_.format() == QImage::Format_RGB32) {
         shown_ = atSize_;

@@ -163,8 +163,8 @@ TEST(FilterGraph, EndOfStreamCompletes)
     EXPECT_EQ(24, g.shownNumber());
 }
 
-// A user-interface thread that falls behind a playing video gets a few frames, the newest last,
-// not every frame that came meanwhile (each holding its buffer until it is shown).
+// A user-interface thread that falls behind a playing video gets the newest frame, not every frame
+// that came meanwhile (each holding its buffer until it is shown).
 TEST(FilterGraph, AUserInterfaceThreadThatFallsBehindGetsTheNewestFrameNotABacklog)
 {
     OpenGraph g(clipPath(clip(Container::AviMjpeg)));
@@ -179,7 +179,7 @@ TEST(FilterGraph, AUserInterfaceThreadThatFallsBehindGetsTheNewestFrameNotABackl
     QCoreApplication::sendPostedEvents();
     g.as<IMediaControl>()->Pause();
     ASSERT_FALSE(numbers.empty());
-    EXPECT_LE(numbers.size(), 4u) << testing::PrintToString(numbers);
+    EXPECT_LE(numbers.size(), 2u) << testing::PrintToString(numbers);
     EXPECT_GE(numbers.back(), 15) << testing::PrintToString(numbers);
 }
 
