@@ -27,9 +27,9 @@ QImage FrameHandover::atShownSize(const QImage& image, bool preroll)
     QSize size;
     {
         std::lock_guard lock(mutex_);
-        // A window thread that is behind still has a frame on its way: this one takes its place,
-        // and that thread scales it when it comes, so no second scaled copy is held meanwhile.
-        if (preroll || holding_ || queued_) return {};
+        // One that takes the place of a frame still on its way is scaled too: the copy it replaces
+        // goes, and the window thread, which is behind, is spared the scaling.
+        if (preroll || holding_) return {};
         size = scaledSize(image.size(), shownSize_);
     }
     if (!size.isValid()) return {};

@@ -30,8 +30,7 @@ public:
     void setShownSize(QSize size);
     // The frame scaled to the size shown, as the window scales it (FrameScale), or null: when it
     // has that size already, is prerolled (the open waits for it, and the window's thread reuses
-    // the heap blocks of earlier frames), comes while a positioning holds frames back or while
-    // frames are still on their way to a window thread that is behind.
+    // the heap blocks of earlier frames) or comes while a positioning holds frames back.
     QImage atShownSize(const QImage& image, bool preroll);
     // The size a frame of `frame` pixels is scaled to when shown at `shown`, or an invalid size
     // when it is shown as it is (pure).
