@@ -164,15 +164,17 @@ void PageHost::loadNextLater()
 {
     QElapsedTimer since;
     since.start();
-    loadNextLater(since);
+    loadNextLater(since, 0);
 }
 
-void PageHost::loadNextLater(QElapsedTimer since)
+// While a window waits for its exposure, the check comes again after a few milliseconds, so the
+// wait leaves the processor to the display and the streams.
+void PageHost::loadNextLater(QElapsedTimer since, int delayMs)
 {
     const int session = session_;
-    QTimer::singleShot(0, this, [this, session, since] {
+    QTimer::singleShot(delayMs, this, [this, session, since] {
         if (session != session_) return;
-        if (window_ && exposurePending() && since.elapsed() < kExposureWaitMs) return loadNextLater(since);
+        if (window_ && exposurePending() && since.elapsed() < kExposureWaitMs) return loadNextLater(since, kExposureCheckMs);
         if (window_) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         if (nextLoad_ > 0) qCDebug(hostLog) << "instance" << nextLoad_ << "painted";
         loadNext();

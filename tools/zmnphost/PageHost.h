@@ -87,9 +87,10 @@ private:
     PluginLibrary* choosePlugin(const EmbedElement& element, QByteArray* mimeType) const;
     void addInstances(const std::vector<EmbedElement>& elements);
     void loadNextLater();
-    void loadNextLater(QElapsedTimer since);
+    void loadNextLater(QElapsedTimer since, int delayMs);
     bool exposurePending() const;
     static constexpr qint64 kExposureWaitMs = 200;
+    static constexpr int kExposureCheckMs = 5;
     void loadNext();
     void load(HostInstance& instance);
     void deliver(HostInstance& instance, const QUrl& url);
