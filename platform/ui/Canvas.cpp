@@ -85,7 +85,6 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    rebuildSurface();
     // A played frame goes to the screen from where it lies instead of being copied into the
     // window's backing store first: that copy was most of the window thread's time in playback.
     if (X11Presenter::available()) {
@@ -113,7 +112,7 @@ void Canvas::presentFrame(const QImage& frame, const QImage& atSize)
     atSize_ = atSize;
     announceSize();
     ++serial_;
-    rebuildSurface();
+    dropSurface();
     update();
     emit framePresented(serial_);
 }
@@ -142,10 +141,20 @@ void Canvas::putPixels(const QImage& pixels, QPoint at)
     update();
 }
 
+// Made when first asked for (mostly by the paint): a frame replaced before it was shown, or a
+// size passed through, is never scaled, and a canvas whose first frame comes before its first
+// paint never makes a black surface.
 const QImage& Canvas::surface() const
 {
-    if (surface_.size() != size().expandedTo(QSize(1, 1))) rebuildSurface();
+    if (surface_.isNull() || surface_.size() != size().expandedTo(QSize(1, 1))) rebuildSurface();
     return surface_;
+}
+
+// The surface goes with the picture it showed: its block serves the next picture.
+void Canvas::dropSurface()
+{
+    shown_ = QImage();
+    surface_ = QImage();
 }
 
 void Canvas::rebuildSurface() const
@@ -200,7 +209,7 @@ void Canvas::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     announceSize();
     // A new size repaints the video: drawings vanish as they do when the frame is repainted.
-    surface();
+    dropSurface();
 }
 
 // --- Scale ----------------------------------------------------------------------------------------

@@ -141,6 +141,7 @@ private:
     void announceSize();
     void leaveDirect();
     void rebuildSurface() const;
+    void dropSurface();
     // The surface at the widget's present size (a hidden widget gets its resize event late).
     const QImage& surface() const;
     void preparePainter(QPainter& p, bool outline) const;

@@ -70,12 +70,14 @@ Block takeFree(std::size_t bytes)
     return block;
 }
 
+// Populated at once: every block is written whole right after, and one call costs much less than a
+// fault per page.
 Block mapNew(std::size_t bytes)
 {
     Block block;
     block.fd = memfd_create("zm-frame", MFD_CLOEXEC);
     if (block.fd < 0) return {};
-    void* data = ftruncate(block.fd, off_t(bytes)) == 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, block.fd, 0) : MAP_FAILED;
+    void* data = ftruncate(block.fd, off_t(bytes)) == 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, block.fd, 0) : MAP_FAILED;
     if (data == MAP_FAILED) {
         close(block.fd);
         return {};

@@ -123,6 +123,25 @@ TEST_F(CanvasTest, FrameOfAnotherSizeIsShownAtTheSurfaceSize)
     EXPECT_EQ(canvas.shownFrame().size(), QSize(200, 100));
 }
 
+// Before its first frame a canvas shows black at whatever size it has; a drawing vanishes with a
+// new size as over a frame.
+TEST(CanvasSurface, ShowsBlackUntilItsFirstFrame)
+{
+    Canvas canvas;
+    canvas.resize(40, 30);
+    QImage black(40, 30, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_EQ(canvas.image(), black);
+    canvas.pset(3, 3, Qt::red);
+    EXPECT_EQ(*canvas.point(3, 3), 0xFF0000u);
+    canvas.resize(50, 20);
+    black = QImage(50, 20, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_EQ(canvas.image(), black);
+    canvas.presentFrame(patternFrame(50, 20));
+    EXPECT_EQ(canvas.image(), patternFrame(50, 20));
+}
+
 // A frame may come with a copy already scaled to the surface (made off this thread): the surface
 // shows that copy when it fits, and scales the frame itself when it does not.
 TEST_F(CanvasTest, AFrameScaledOnItsWayIsShownWhenItFitsTheSurface)

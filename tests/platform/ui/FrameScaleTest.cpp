@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace zm;
 
 TEST(FrameScale, TakesThePixelUnderEachPixelsCentre)
@@ -21,10 +23,13 @@ TEST(FrameScale, TakesThePixelUnderEachPixelsCentre)
 
 TEST(FrameScale, ScalesEachPixelFromItsSource)
 {
-    QImage frame(7, 5, QImage::Format_RGB32);
+    // Rows padded past the picture, as decoders hand them over.
+    std::vector<uchar> padded(std::size_t(5) * 40);
+    QImage frame(padded.data(), 7, 5, 40, QImage::Format_RGB32);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) frame.setPixel(x, y, qRgb(x * 30, y * 50, 7));
-    for (const QSize size : {QSize(3, 2), QSize(14, 11), QSize(7, 5), QSize(1, 1)}) {
+    // Down, up, the width alone (gathered), the height alone (whole rows, repeated when enlarged).
+    for (const QSize size : {QSize(3, 2), QSize(14, 11), QSize(7, 5), QSize(1, 1), QSize(3, 5), QSize(7, 3), QSize(7, 12)}) {
         const QImage scaled = FrameScale::nearest(frame, size);
         ASSERT_EQ(scaled.size(), size);
         ASSERT_EQ(scaled.format(), QImage::Format_RGB32);
