@@ -87,9 +87,11 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     // A played frame goes to the screen from where it lies instead of being copied into the
     // window's backing store first: that copy was most of the window thread's time in playback.
+    // Its ancestors are windows too, so that the display moves and clips it with them (a page
+    // scrolled, a box smaller than the picture): Qt does neither for the native child of a plain
+    // widget.
     if (X11Presenter::available()) {
         presenter_ = std::make_unique<X11Presenter>();
-        setAttribute(Qt::WA_DontCreateNativeAncestors);
         setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_PaintOnScreen);
         setAttribute(Qt::WA_NoSystemBackground);

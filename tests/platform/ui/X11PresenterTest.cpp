@@ -7,6 +7,8 @@
 #include "platform/ui/X11Presenter.h"
 
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -75,6 +77,40 @@ TEST(X11Presenter, CanvasShowsEachKindOfPictureOnItsWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
     cover.hide();
     EXPECT_TRUE(shows(canvas.winId(), canvas.image()));
+}
+
+// A canvas on a page that scrolls moves with it and is cut by the view, as the widgets around it.
+TEST(X11Presenter, CanvasInAScrolledPageMovesWithItAndIsCutByTheView)
+{
+    ASSERT_TRUE(X11Presenter::available());
+    QScrollArea area;
+    area.setFrameShape(QFrame::Box);
+    area.setLineWidth(4);
+    auto* page = new QWidget;
+    page->setFixedSize(200, 600);
+    auto* canvas = new Canvas(page);
+    canvas->setGeometry(0, 100, 64, 48);
+    area.setWidget(page);
+    area.resize(230, 200);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    canvas->presentFrame(red);
+    const QPoint view = area.viewport()->mapTo(&area, QPoint(0, 0));
+    const auto redRows = [&](int top, int rows) {  // in the view, the canvas's column
+        const QImage shot = onScreen(area.winId(), area.size());
+        for (int y = top; y < top + rows; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (shot.pixel(view + QPoint(x, y)) != qRgb(255, 0, 0)) return false;
+        return true;
+    };
+    const auto redAt = [&](QPoint p) { return onScreen(area.winId(), area.size()).pixel(view + p) == qRgb(255, 0, 0); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return redRows(100, 48); }, 3000));
+    area.verticalScrollBar()->setValue(80);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return redRows(20, 48) && !redAt({10, 100}); }, 3000)) << "moved with the page";
+    area.verticalScrollBar()->setValue(120);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return redRows(0, 28) && !redAt({10, 28}) && !redAt({10, -2}); }, 3000)) << "cut at the top of the view";
 }
 
 // The server holds a segment per block shown, a few at most, and lets go of those whose block the
