@@ -122,7 +122,9 @@ protected:
     int shownFrame() const { return graph->shownNumber() - unshown; }
 
     // Waits (bounded) for ten frames presented, pauses, and expects them to be the ten from `first` on.
-    void expectPlayedFrom(PresentedLog& log, int first)
+    // The first frames a log saw are `first` on, in order.
+    template <class Log>
+    void expectPlayedFrom(Log& log, int first)
     {
         constexpr std::size_t seen = 10;
         EXPECT_TRUE(log.waitFor(seen)) << testing::PrintToString(log.numbers());
@@ -228,11 +230,12 @@ TEST_P(FrameMatrix, RunAfterAPutPlaysOnFromTheFrame)
     OpenGraph& g = *graph;
     const int put = putFrame();
     ASSERT_EQ(put, g.showAt(startOf(put)) - unshown);
-    PresentedLog log(qobject_cast<Canvas*>(g.media()->videoWidget()));
+    // Read as played: frames that come together at the start may reach the window as the newest.
+    PlayedFrames log(g.media()->pipeline());
     ASSERT_EQ(S_OK, g.as<IMediaControl>()->Run());
     ASSERT_NO_FATAL_FAILURE(expectPlayedFrom(log, put + 1));
     // Waiting for the first frame takes no longer than the eight frames after it.
-    const auto& times = log.times();
+    const auto times = log.times();
     EXPECT_LT(times[0], times[8] - times[0]) << testing::PrintToString(times);
 }
 // Played after a put, the frames go on in order from the frame put.
