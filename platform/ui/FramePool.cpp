@@ -63,9 +63,9 @@ Block takeFree(std::size_t bytes)
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
     // The newest of that size: the one most likely still in the caches.
-    const auto it = std::find_if(p.free.rbegin(), p.free.rend(), [&p, bytes](const void* d) { return p.mapped[d].bytes == bytes; });
+    const auto it = std::find_if(p.free.rbegin(), p.free.rend(), [&p, bytes](const void* d) { return p.mapped.at(d).bytes == bytes; });
     if (it == p.free.rend()) return {};
-    const Block block = p.mapped[*it];
+    const Block block = p.mapped.at(*it);
     p.free.erase(std::next(it).base());
     return block;
 }

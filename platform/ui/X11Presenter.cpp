@@ -1,5 +1,7 @@
 #include "platform/ui/X11Presenter.h"
 
+#include "platform/ui/FramePool.h"
+
 #include <QGuiApplication>
 
 #include <xcb/shm.h>
@@ -10,8 +12,6 @@
 #include <memory>
 
 #include <unistd.h>
-
-#include "platform/ui/FramePool.h"
 
 namespace zm {
 namespace {

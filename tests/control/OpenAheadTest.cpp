@@ -49,16 +49,16 @@ protected:
         if (!ClassRegistry::find(QString::fromLatin1(manager::ProgID_ZelmarinMan))) ZM_MISSING() << "the manager library is not built";
         const QString clip = controlClip(kWidth, kHeight, kFrames);
         if (clip.isEmpty()) ZM_MISSING() << "no test clip on this machine";
-        ContentSpec spec;
-        spec.duration = 2.0f;
-        ASSERT_FALSE(contentBeside(dir.path(), clip, QStringLiteral("c.zmf"), spec).isEmpty());
-        spec.width = 2 * kWidth;  // the video is not the one the content was made for
-        ASSERT_FALSE(contentBeside(dir.path(), clip, QStringLiteral("other.zmf"), spec).isEmpty());
-        spec = ContentSpec{};
-        spec.videoUrl = QStringLiteral("gone.avi");
-        ASSERT_TRUE(writeContent(dir.filePath(QStringLiteral("gone.zmf")), spec));
-        spec.videoUrl = QStringLiteral("text.avi");
-        ASSERT_TRUE(writeContent(dir.filePath(QStringLiteral("text.zmf")), spec));
+        ContentSpec contentSpec;
+        contentSpec.duration = 2.0f;
+        ASSERT_FALSE(contentBeside(dir.path(), clip, QStringLiteral("c.zmf"), contentSpec).isEmpty());
+        contentSpec.width = 2 * kWidth;  // the video is not the one the content was made for
+        ASSERT_FALSE(contentBeside(dir.path(), clip, QStringLiteral("other.zmf"), contentSpec).isEmpty());
+        contentSpec = ContentSpec{};
+        contentSpec.videoUrl = QStringLiteral("gone.avi");
+        ASSERT_TRUE(writeContent(dir.filePath(QStringLiteral("gone.zmf")), contentSpec));
+        contentSpec.videoUrl = QStringLiteral("text.avi");
+        ASSERT_TRUE(writeContent(dir.filePath(QStringLiteral("text.zmf")), contentSpec));
         QFile text(dir.filePath(QStringLiteral("text.avi")));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write(QByteArray(4096, 'x')) == 4096);
     }

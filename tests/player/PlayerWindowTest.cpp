@@ -13,10 +13,10 @@
 #include "player/shell/PlayerWindow.h"
 #include "tests/control/PanelCheck.h"
 #include "tests/manager/ContentWriter.h"
-#include "tests/support/RecordedBrowser.h"
-#include "tools/mediagen/ClipGenerator.h"
 #include "tests/support/NativeInput.h"
+#include "tests/support/RecordedBrowser.h"
 #include "tests/support/TestNeeds.h"
+#include "tools/mediagen/ClipGenerator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,23 +114,17 @@ protected:
         if (!shown) shown = pane;
         return shown->mapTo(window.get(), QPoint(video.x() * shown->width() / kWidth, video.y() * shown->height() / kHeight));
     }
-    void moveTo(QPoint point)
-    {
-        const auto [target, at] = zmtest::windowAt(window.get(), point);
-        QTest::mouseMove(target, at);
-    }
     void hoverAndClick(QPoint video)
     {
         Args none;
         putProperty(window->control(), ZelmarinDispId::EnableHotSpotEffects, Variant(true));
         invoke(window->control(), ZelmarinDispId::MediaRun, InvokeKind::Method, none, nullptr);
         ASSERT_TRUE(waitFor([&] { return position() > 100; }));
-        moveTo(windowPoint(QPoint(5, 100)));
+        zmtest::mouseMoveAt(window.get(), windowPoint(QPoint(5, 100)));
         Pump::run();
-        moveTo(windowPoint(video));
+        zmtest::mouseMoveAt(window.get(), windowPoint(video));
         ASSERT_TRUE(waitFor([&] { return count(ZelmarinEvent::MouseOverHotSpot) > 0; }));
-        const auto [target, at] = zmtest::windowAt(window.get(), windowPoint(video));
-        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        zmtest::mouseClickAt(window.get(), windowPoint(video));
         ASSERT_TRUE(waitFor([&] { return count(ZelmarinEvent::LinkToHTML) > 0; }));
     }
 

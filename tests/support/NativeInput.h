@@ -4,6 +4,7 @@
 // an event sent to the top-level window to no native child.
 
 #include <QPoint>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,6 +18,19 @@ inline std::pair<QWindow*, QPoint> windowAt(QWidget* top, QPoint point)
     while (w && w != top && !w->internalWinId()) w = w->parentWidget();
     if (!w || w == top || !w->windowHandle()) return {top->windowHandle(), point};
     return {w->windowHandle(), w->mapFrom(top, point)};
+}
+
+// The pointer moved to, or clicked with the left button at, a point of a top-level window.
+inline void mouseMoveAt(QWidget* top, QPoint point)
+{
+    const auto [target, at] = windowAt(top, point);
+    QTest::mouseMove(target, at);
+}
+
+inline void mouseClickAt(QWidget* top, QPoint point)
+{
+    const auto [target, at] = windowAt(top, point);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 }  // namespace zmtest

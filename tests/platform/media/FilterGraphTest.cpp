@@ -661,7 +661,10 @@ TEST(FilterGraph, PlayedFramesComeScaledToTheSizeShown)
             videoSized += frame.size() == video;
             // On an X display the converter writes into shared blocks the server reads from.
             FramePool::Shared block;
-            if (FramePool::share(frame, block)) ++onBlocks, close(block.fd);
+            if (FramePool::share(frame, block)) {
+                ++onBlocks;
+                close(block.fd);
+            }
             made += !atSize.isNull();
             madeAlike += atSize == FrameScale::nearest(frame, c.shown);
         });

@@ -74,10 +74,10 @@ private:
 
 QString clip()
 {
-    ClipSpec spec;
-    spec.container = Container::AviMjpeg;
-    spec.frames = 10;
-    return clipPath(spec);
+    ClipSpec clipSpec;
+    clipSpec.container = Container::AviMjpeg;
+    clipSpec.frames = 10;
+    return clipPath(clipSpec);
 }
 
 TEST(LocalFile, EveryNameFormOfAFifoOrDeviceIsRefusedAtOnce)

@@ -81,22 +81,12 @@ protected:
         QWidget* shown = videoWidget(instance);
         return shown->mapTo(host.window(), QPoint(video.x() * shown->width() / kWidth, video.y() * shown->height() / kHeight));
     }
-    void moveTo(QPoint point)
-    {
-        const auto [target, at] = zmtest::windowAt(host.window(), point);
-        QTest::mouseMove(target, at);
-    }
-    void clickAt(QPoint point)
-    {
-        const auto [target, at] = zmtest::windowAt(host.window(), point);
-        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
-    }
     // The pointer moves onto the video away from the hotspot, then to `video`.
     void pointAt(QPoint video, int instance = 0)
     {
-        moveTo(pagePoint(QPoint(140, 110), instance));
+        zmtest::mouseMoveAt(host.window(), pagePoint(QPoint(140, 110), instance));
         Pump::run();
-        moveTo(pagePoint(video, instance));
+        zmtest::mouseMoveAt(host.window(), pagePoint(video, instance));
     }
     bool opened() { return waitUntil([&] { return host.statusLog().size() >= 2 && host.statusLog().last().isEmpty() && videoWidget(); }, 15000); }
     QString texts() const { return prompts.texts().join(QLatin1Char('\n')) + QLatin1Char('\n') + host.problems().join(QLatin1Char('\n')); }
@@ -205,7 +195,7 @@ TEST_F(NpHostEndToEndTest, AServedPagePlaysItsContentWithLiveHotspots)
     EXPECT_EQ(host.window()->statusText(), QLatin1String(kDoorLink));
 
     // A click hands the link to the desktop's browser (recorded).
-    clickAt(pagePoint(kDoor.center()));
+    zmtest::mouseClickAt(host.window(), pagePoint(kDoor.center()));
     ASSERT_TRUE(waitUntil([&] { return !host.handOffs().empty(); })) << texts().toStdString();
     EXPECT_EQ(host.handOffs()[0].url, QLatin1String(kDoorLink));
     EXPECT_EQ(browser.launched(), QStringList{RecordedBrowser::program() + QLatin1Char(' ') + QLatin1String(kDoorLink)});
@@ -236,7 +226,7 @@ TEST_F(NpHostEndToEndTest, ALinkToContentWithoutAFrameOpensInTheSameInstance)
     ASSERT_TRUE(waitUntil([&] { return mediagen::FrameCode::read(frame()) > 0; }, 10000));
     pointAt(kDoor.center());
     ASSERT_TRUE(waitUntil([&] { return host.statusText().endsWith(QLatin1String("d.zmf")); })) << host.statusLog().join('|').toStdString();
-    clickAt(pagePoint(kDoor.center()));
+    zmtest::mouseClickAt(host.window(), pagePoint(kDoor.center()));
     ASSERT_TRUE(waitUntil([&] { return host.statusLog().count(QStringLiteral("Starting to load video ...")) == 2; })) << texts().toStdString();
     ASSERT_TRUE(opened()) << host.statusLog().join('|').toStdString() << texts().toStdString();
     EXPECT_EQ(server.requests(QStringLiteral("/site/d.zmf")), 2);  // the host's stream, then the manager's download
@@ -268,10 +258,10 @@ TEST_F(NpHostEndToEndTest, AProgramFromAPageOrALinkOfNetworkContentStartsOnlyAft
     ASSERT_TRUE(server.listening());
 
     const auto content = [&](const QString& path, int action, const QString& link) {
-        ContentSpec spec;
-        spec.videoUrl = dir.filePath(QStringLiteral("clip.avi"));
-        spec.objects = {{QStringLiteral("door"), kDoor, action, link, QStringLiteral("The door")}};
-        EXPECT_TRUE(writeContent(path, spec));
+        ContentSpec contentSpec;
+        contentSpec.videoUrl = dir.filePath(QStringLiteral("clip.avi"));
+        contentSpec.objects = {{QStringLiteral("door"), kDoor, action, link, QStringLiteral("The door")}};
+        EXPECT_TRUE(writeContent(path, contentSpec));
         return path;
     };
     const auto page = [&](const QString& path, const QString& src) {
@@ -328,7 +318,7 @@ TEST_F(NpHostEndToEndTest, AProgramFromAPageOrALinkOfNetworkContentStartsOnlyAft
     const auto clickDoor = [&] {
         pointAt(kDoor.center());
         ASSERT_TRUE(waitUntil([&] { return !host.statusText().isEmpty(); })) << host.statusLog().join('|').toStdString();
-        clickAt(pagePoint(kDoor.center()));
+        zmtest::mouseClickAt(host.window(), pagePoint(kDoor.center()));
     };
     const auto loads = [&](int n) {
         return waitUntil([&] { return host.statusLog().count(QStringLiteral("Starting to load video ...")) == n && host.statusLog().last().isEmpty() && videoWidget(); }, 15000)
