@@ -8,6 +8,7 @@
 #include "manager/ManagerLayout.h"
 #include "manager/ManagerLog.h"
 #include "platform/automation/ClassRegistry.h"
+#include "platform/automation/FrameRedraw.h"
 
 #include <QFile>
 
@@ -348,10 +349,16 @@ HRESULT ZelmarinMan::showFrameAgain()
         if (const HRESULT r = MediaPause(); failed(r)) return r;
     }
     // Decoded again, the frame passes the effects filter once more: painted as the effects now
-    // say, and the filter's hit tests answer from it.
-    std::int32_t p = 0;
-    if (const HRESULT r = get_Position(&p); failed(r)) return r;
-    if (const HRESULT r = put_Position(&p); failed(r)) return r;
+    // say, and the filter's hit tests answer from it. A frame already as a new decode would show
+    // it (nothing painted into it and nothing to paint now; the filter found the outlines on it
+    // when it got the content) is left as it is: the open's effects switch then costs no decode.
+    bool current = false;
+    const auto redraw = graph_.query<IFrameRedraw>();
+    if (!redraw || failed(redraw->get_FrameCurrent(&current)) || !current) {
+        std::int32_t p = 0;
+        if (const HRESULT r = get_Position(&p); failed(r)) return r;
+        if (const HRESULT r = put_Position(&p); failed(r)) return r;
+    }
     return stopped ? MediaStop() : S_OK;
 }
 

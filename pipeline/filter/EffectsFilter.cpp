@@ -36,6 +36,7 @@ EffectsFilter::~EffectsFilter() = default;
 std::int32_t EffectsFilter::SetData(const std::uint8_t* block, std::size_t size)
 {
     ContentLoader::loadPacked(block, size, state_->engine);
+    state_->placeAtLastFrame();
     return 0;
 }
 
@@ -64,6 +65,8 @@ std::int32_t EffectsFilter::checkAndLoad()
     const GraphFacts facts = EffectsElement::factsOf(element());
     const ErrorReturnType result = ContentLoader::checkAndLoad(state_->content.get(), facts, state_->engine, unit);
     state_->timeUnit = unit;
+    // The frame a preroll brought before the content answers hit tests without a new decode.
+    state_->placeAtLastFrame();
     return result;
 }
 
@@ -107,6 +110,13 @@ std::int32_t EffectsFilter::HitTest(std::int32_t x, std::int32_t y, std::int32_t
 {
     if (object) *object = state_->engine.hitTest(x, y);
     return 0;
+}
+
+HRESULT EffectsFilter::get_FrameCurrent(bool* current)
+{
+    if (!current) return E_POINTER;
+    *current = state_->frameCurrent();
+    return S_OK;
 }
 
 HRESULT EffectsFilter::get_IPEffect(std::int32_t* effectId, double* start, double* length, QString* contentName)

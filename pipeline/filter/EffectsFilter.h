@@ -5,6 +5,7 @@
 
 #include "interfaces/ZmFilter.h"
 #include "pipeline/filter/EffectsFilterState.h"
+#include "platform/automation/FrameRedraw.h"
 #include "platform/media/ElementFilterObject.h"
 
 #include <memory>
@@ -12,7 +13,7 @@
 
 namespace zm::pipeline {
 
-class EffectsFilter : public ElementFilterObject<IZmFilter, IIPEffect, ISpecifyPropertyPages> {
+class EffectsFilter : public ElementFilterObject<IZmFilter, IIPEffect, ISpecifyPropertyPages, IFrameRedraw> {
 public:
     EffectsFilter();
     ~EffectsFilter() override;
@@ -35,6 +36,9 @@ public:
 
     // ISpecifyPropertyPages
     HRESULT GetPages(std::vector<Guid>* pages) override;
+
+    // IFrameRedraw
+    HRESULT get_FrameCurrent(bool* current) override;
 
     // IBaseFilter and IElementFilter: the media layer's element filter over our element.
 

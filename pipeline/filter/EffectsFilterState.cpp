@@ -58,17 +58,26 @@ void EffectsFilterState::processFrame(const FrameBuffer& frame, const FrameClock
     const bool held = bool(hold);
     if (!held) hold = std::make_shared<CopiedFrame>(frame);
     pending_.clear();
-    if (const auto index = FrameClock::timeIndex(sources, timeUnit.load())) {
+    std::unique_lock pass(passMutex_);
+    lastTime_ = FrameClock::timeOf(sources);
+    lastChanged_ = false;
+    if (lastTime_) {
+        const std::int32_t index = FrameClock::indexOf(*lastTime_, timeUnit.load());
         std::unique_lock lock(callbackMutex_);
         if (callback_) {
-            // The callback may change any byte of the frame.
+            // The callback may change any byte of the frame. It may call back into the filter:
+            // not under the pass lock.
+            lastChanged_ = true;
+            pass.unlock();
             if (held) std::memcpy(pending_.reserve(0, frame.size), frame.data, frame.size);
-            callBack(frame, *index);
+            callBack(frame, index);
         } else {
             lock.unlock();
-            engine.paintFrame(frame, *index, held ? &pending_ : nullptr);
+            // A pass that failed may have painted part of the frame.
+            lastChanged_ = engine.paintFrame(frame, index, held ? &pending_ : nullptr) != 0 || engine.paintedLast();
         }
     }
+    if (pass.owns_lock()) pass.unlock();
     std::lock_guard lock(keptMutex_);
     if (keptSize_ == 0) keptSize_ = bgrSize(frame);  // the first frame fixes the size for good
     kept_.swap(hold);
@@ -110,6 +119,18 @@ void EffectsFilterState::callBack(const FrameBuffer& frame, std::int32_t timeInd
     bgrRows(frame.data, frame, callbackRows_.data(), callbackRows_.size());
     callback_(callbackContext_, callbackRows_.data(), EffectPainter::rowBytes(frame.width), frame.width, frame.height, timeIndex);
     bgrxRows(callbackRows_.data(), frame);
+}
+
+void EffectsFilterState::placeAtLastFrame()
+{
+    std::lock_guard pass(passMutex_);
+    if (lastTime_) engine.placeShapes(FrameClock::indexOf(*lastTime_, timeUnit.load()));
+}
+
+bool EffectsFilterState::frameCurrent()
+{
+    std::lock_guard pass(passMutex_);
+    return lastTime_ && !lastChanged_ && engine.outlinesCurrent() && !engine.wouldPaint();
 }
 
 void EffectsFilterState::setCallback(ZmFrameCallback callback, void* context)

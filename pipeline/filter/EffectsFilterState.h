@@ -10,6 +10,7 @@
 #include "pipeline/filter/PaintUndo.h"
 
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace zm::pipeline {
@@ -31,6 +32,14 @@ public:
 
     void setCallback(ZmFrameCallback callback, void* context);
 
+    // After a load: the engine finds the outlines at the last frame's time, for hit tests on a
+    // frame that went by before the content came.
+    void placeAtLastFrame();
+    // Whether the last frame went on as a new pass through the filter would send it now: nothing
+    // painted into it or changed by the callback, nothing to paint now, and its outlines found
+    // in the content loaded now. False before the first frame.
+    bool frameCurrent();
+
     HotspotEngine engine;
     std::atomic<float> timeUnit{0.0f};
 
@@ -40,6 +49,12 @@ public:
 
 private:
     void callBack(const FrameBuffer& frame, std::int32_t timeIndex);
+
+    // A frame's pass (streaming thread) against a placement or a question (user-interface
+    // thread): the last-frame fields and the outlines found stay of one frame.
+    std::mutex passMutex_;
+    std::optional<std::int64_t> lastTime_;  // the last frame's time (ns), when it had one
+    bool lastChanged_ = false;              // painted into, or given to the callback
 
     mutable std::mutex keptMutex_;  // the four kept fields
     std::size_t keptSize_ = 0;

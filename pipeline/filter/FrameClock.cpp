@@ -22,17 +22,24 @@ std::int32_t FrameClock::indexOf(std::int64_t nanoseconds, float unit)
     return static_cast<std::int32_t>(std::trunc(0.5 + static_cast<double>(nanoseconds) * 1e-9 / unit));
 }
 
-std::optional<std::int32_t> FrameClock::timeIndex(const Sources& sources, float unit)
+std::optional<std::int64_t> FrameClock::timeOf(const Sources& sources)
 {
     const Way first = way_;
     const auto& firstSource = first == Way::Seeking ? sources.streamTime : sources.position;
     const auto& otherSource = first == Way::Seeking ? sources.position : sources.streamTime;
-    if (auto t = firstSource ? firstSource() : std::nullopt) return indexOf(*t, unit);
+    if (auto t = firstSource ? firstSource() : std::nullopt) return t;
     if (auto t = otherSource ? otherSource() : std::nullopt) {
         way_ = first == Way::Seeking ? Way::Position : Way::Seeking;
-        return indexOf(*t, unit);
+        return t;
     }
     return std::nullopt;
+}
+
+std::optional<std::int32_t> FrameClock::timeIndex(const Sources& sources, float unit)
+{
+    const auto t = timeOf(sources);
+    if (!t) return std::nullopt;
+    return indexOf(*t, unit);
 }
 
 }  // namespace zm::pipeline

@@ -46,12 +46,9 @@ std::unique_ptr<Shape> HotspotEngine::lookupShape(EngineObject& object, std::int
     return shape;
 }
 
-int HotspotEngine::paintFrame(const FrameBuffer& frame, std::int32_t timeIndex, PaintUndo* undo)
+template <class Paint>
+int HotspotEngine::placeAndShow(std::int32_t timeIndex, Paint paint)
 {
-    std::lock_guard content(contentMutex_);
-    if (loading_) return -1;
-    if (trace_) trace_(timeIndex);
-
     int back;
     {
         std::lock_guard lock(swapMutex_);
@@ -70,13 +67,15 @@ int HotspotEngine::paintFrame(const FrameBuffer& frame, std::int32_t timeIndex, 
                 // This object is left out of the frame; the others are painted.
             }
         }
-        paintShapes(list, frame, undo);
+        paint(list);
     } catch (const std::bad_alloc&) {
         result = -1;
     }
 
     std::lock_guard lock(swapMutex_);
     if (result == 0) {
+        found_ = true;
+        foundGeneration_ = generation_;
         if (hitTestRunning_) {
             pendingSwap_ = true;
         } else {
@@ -88,19 +87,62 @@ int HotspotEngine::paintFrame(const FrameBuffer& frame, std::int32_t timeIndex, 
     return result;
 }
 
-void HotspotEngine::paintShapes(const ShapeList& shapes, const FrameBuffer& frame, PaintUndo* undo)
+int HotspotEngine::paintFrame(const FrameBuffer& frame, std::int32_t timeIndex, PaintUndo* undo)
 {
-    if (!enableAll_) return;
+    std::lock_guard content(contentMutex_);
+    if (loading_) return -1;
+    if (trace_) trace_(timeIndex);
+    bool painted = false;
+    const int result = placeAndShow(timeIndex, [&](const ShapeList& list) { painted = paintShapes(list, frame, undo); });
+    paintedLast_ = painted;
+    return result;
+}
+
+int HotspotEngine::placeShapes(std::int32_t timeIndex)
+{
+    std::lock_guard content(contentMutex_);
+    if (loading_) return -1;
+    return placeAndShow(timeIndex, [](const ShapeList&) {});
+}
+
+std::uint8_t HotspotEngine::effectOf(const Shape& shape) const
+{
+    const std::int32_t number = shape.object < 0 ? -shape.object : shape.object;
+    if (number < 1 || static_cast<std::size_t>(number) > objectCount_) return EffectNone;
+    return working_[static_cast<std::size_t>(number - 1)].load(std::memory_order_relaxed);
+}
+
+bool HotspotEngine::paintShapes(const ShapeList& shapes, const FrameBuffer& frame, PaintUndo* undo)
+{
+    if (!enableAll_) return false;
+    bool painted = false;
     const SpanClip clip = SpanClip::frame(frame.width, frame.height);
     for (const auto& shape : shapes) {
-        const std::int32_t number = shape->object < 0 ? -shape->object : shape->object;
-        if (number < 1 || static_cast<std::size_t>(number) > objectCount_) continue;
-        const std::uint8_t effect = working_[static_cast<std::size_t>(number - 1)].load(std::memory_order_relaxed);
+        const std::uint8_t effect = effectOf(*shape);
         if (effect == EffectNone) continue;
         shape->buildSpans(spans_, clip);
         EffectPainter::paintSpans(spans_, effect, frame, undo);
+        painted = painted || spans_.pairCount() > 0;
     }
     spans_.clear();
+    return painted;
+}
+
+bool HotspotEngine::outlinesCurrent()
+{
+    std::lock_guard content(contentMutex_);
+    return !loading_ && found_ && foundGeneration_ == generation_;
+}
+
+bool HotspotEngine::wouldPaint()
+{
+    std::lock_guard content(contentMutex_);
+    if (!enableAll_) return false;
+    std::lock_guard lock(swapMutex_);
+    const ShapeList& list = lists_[static_cast<std::size_t>(pendingSwap_ ? 1 - front_ : front_)];
+    for (const auto& shape : list)
+        if (effectOf(*shape) != EffectNone) return true;
+    return false;
 }
 
 std::int32_t HotspotEngine::hitTest(std::int32_t x, std::int32_t y)
@@ -180,6 +222,7 @@ bool HotspotEngine::load(const std::function<bool(EngineContent&)>& build)
     working_ = std::move(working);
     objectCount_ = content_.objects.size();
     hasTables_ = true;
+    ++generation_;
     loading_ = false;
     return true;
 }

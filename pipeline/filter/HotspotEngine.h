@@ -43,6 +43,15 @@ public:
     // 0 when the frame was processed; -1 while loading or when memory ran out. `undo`, when
     // given, receives every byte that painting overwrote.
     int paintFrame(const FrameBuffer& frame, std::int32_t timeIndex, PaintUndo* undo = nullptr);
+    // The outlines at `timeIndex` for hit tests, as paintFrame finds them, with nothing painted:
+    // for a frame that went by before the content came. 0, or -1 as paintFrame.
+    int placeShapes(std::int32_t timeIndex);
+    // Whether the last paintFrame painted an effect into its frame.
+    bool paintedLast() const { return paintedLast_; }
+    // Whether a frame at the outlines found last would have an effect painted into it now.
+    bool wouldPaint();
+    // Whether the outlines found last were found in the content loaded now.
+    bool outlinesCurrent();
     // -1 when the last painted frame showed no shape; else the first object containing the point, or 0.
     std::int32_t hitTest(std::int32_t x, std::int32_t y);
     int setEffect(std::int32_t object, std::uint8_t effect);
@@ -64,7 +73,14 @@ public:
 private:
     using ShapeList = std::vector<std::unique_ptr<Shape>>;
 
-    void paintShapes(const ShapeList& shapes, const FrameBuffer& frame, PaintUndo* undo);
+    // Finds the outlines at `timeIndex` into the list not shown to hit tests, lets `paint` draw
+    // them and shows them. Under the content lock.
+    template <class Paint>
+    int placeAndShow(std::int32_t timeIndex, Paint paint);
+    // Bool: whether an effect was painted.
+    bool paintShapes(const ShapeList& shapes, const FrameBuffer& frame, PaintUndo* undo);
+    // The working effect of the shape's object; none for an object the content does not have.
+    std::uint8_t effectOf(const Shape& shape) const;
     void endHitTest();
 
     std::mutex contentMutex_;  // painting versus installing a load
@@ -73,6 +89,10 @@ private:
     Trace trace_;
     std::atomic<bool> loading_{false};
     std::atomic<bool> enableAll_{true};
+    std::atomic<bool> paintedLast_{false};
+    std::uint64_t generation_ = 0;       // loads installed; under the content lock
+    std::uint64_t foundGeneration_ = 0;  // the load the outlines found last come from
+    bool found_ = false;                 // outlines were found since the engine was made
     bool hasTables_ = false;
     std::size_t objectCount_ = 0;
     std::unique_ptr<std::atomic<std::uint8_t>[]> working_;

@@ -115,6 +115,14 @@ HRESULT ZelFilGraph::FinishOpen(std::int32_t* errorCode)
     return result;
 }
 
+HRESULT ZelFilGraph::get_FrameCurrent(bool* current)
+{
+    if (!current) return E_POINTER;
+    *current = !zmFilter_;
+    const auto redraw = zmFilter_ ? zmFilter_.query<IFrameRedraw>() : ComPtr<IFrameRedraw>();
+    return redraw ? redraw->get_FrameCurrent(current) : S_OK;
+}
+
 HRESULT ZelFilGraph::MakerRenderFile(const QString& file, std::int32_t* errorCode)
 {
     return export_.makerRenderFile(file, errorCode, effectsFilter_.get(), [this] { return handContentToFilter(); });

@@ -5,12 +5,13 @@
 
 #include "interfaces/ZelServer.h"
 #include "pipeline/server/ExportGraph.h"
+#include "platform/automation/FrameRedraw.h"
 #include "platform/automation/OpenAhead.h"
 
 namespace zm::pipeline {
 
 class ZelFilGraph : public DispatchObject<ZelFilGraph, IZelFilGraph, IZelMediaControl, IMediaEvent, IMediaPosition, IBasicAudio,
-                                          IBasicVideo, IVideoWindow, IOpenAhead> {
+                                          IBasicVideo, IVideoWindow, IOpenAhead, IFrameRedraw> {
 public:
     // Over a new graph of the media layer.
     ZelFilGraph();
@@ -47,6 +48,8 @@ public:
     // IOpenAhead: RenderFile in two stages; FinishOpen gives RenderFile's result and ErrorCode.
     HRESULT StartOpen(const QString& file, std::function<void()> ready) override;
     HRESULT FinishOpen(std::int32_t* errorCode) override;
+    // IFrameRedraw: the effects filter's answer; without the filter nothing is ever painted.
+    HRESULT get_FrameCurrent(bool* current) override;
     HRESULT AddSourceFilter(const QString& file, IDispatch** filter) override;
     HRESULT get_FilterCollection(IDispatch** filters) override;
     HRESULT get_RegFilterCollection(IDispatch** filters) override;

@@ -37,12 +37,12 @@ protected:
         return p;
     }
     void seek(std::int32_t ms) { man_->put_Position(&ms); }
+    Canvas* canvas() { return videoBox() ? videoBox()->findChild<Canvas*>(QString(), Qt::FindDirectChildrenOnly) : nullptr; }
     // The video window's pixels once every frame handed to it has been shown.
     QImage shownPicture()
     {
         Pump::run();
-        auto* canvas = videoBox() ? videoBox()->findChild<Canvas*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-        return canvas ? canvas->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+        return canvas() ? canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
     }
     QString contentName()
     {
@@ -215,11 +215,23 @@ TEST_F(MembersTest, AnEffectsSwitchRightAfterAnOpenShowsWhatASeekShows)
         }
         if (c.paused) man_->MediaPause();
         clearEvents();
+        const std::uint64_t serial = shownPicture().isNull() ? 0 : canvas()->frameSerial();
         for (bool v : c.switches) {
             bool value = v;
             man_->put_EnableEffects(&value);
         }
         const QImage switched = shownPicture();
+        if (c.waitForFrame && c.switches == std::vector<bool>{false}) {
+            // The opened frame had nothing painted and has nothing to paint: it stays, not decoded
+            // again, and answers hit tests at the box all the same.
+            EXPECT_EQ(canvas()->frameSerial(), serial) << c.name;
+            ComPtr<IZelFilGraph> graph;
+            man_->get_mZmFilGraph(&graph);
+            std::int32_t hit = 0;
+            ASSERT_TRUE(graph) << c.name;
+            graph->HitTest(30, 30, &hit);
+            EXPECT_EQ(hit, 1) << c.name;
+        }
         const State pauseStop[] = {{3, 2}, {2, 3}};
         std::vector<State> expected;
         for (std::size_t i = 0; !c.paused && i < c.switches.size(); ++i) expected.insert(expected.end(), std::begin(pauseStop), std::end(pauseStop));

@@ -5,6 +5,7 @@
 #include "tests/pipeline/FakeContent.h"
 
 #include "platform/automation/ClassRegistry.h"
+#include "platform/automation/FrameRedraw.h"
 #include "platform/system/PathModel.h"
 #include "platform/system/ProfileStrings.h"
 #include "platform/ui/WindowHandles.h"
@@ -146,9 +147,13 @@ TEST_F(FilterTest, HitTestsAndInterpolationAfterABackwardSeek)
     FakeObject moving = lowerBox(5);
     moving.keys = {{1, 0, false, 0, 70, 20, 100, 0}, {51, 2000, false, 100, 70, 120, 100, 0}};
     ASSERT_EQ(g.filter->SetDataDispatch(makeFakeContent(docWith({moving})).get()), Init_Succeeded);
+    // The frame the open prerolled before the content came: its outlines are found when the
+    // content comes (at 0 s the box runs from x 0 to 20).
     std::int32_t hit = 99;
+    g.filter->HitTest(10, 85, &hit);
+    EXPECT_EQ(hit, 1);
     g.filter->HitTest(30, 85, &hit);
-    EXPECT_EQ(hit, -1);  // no shape on the last painted frame
+    EXPECT_EQ(hit, 0);
     ASSERT_FALSE(g.showAt(1.8).isNull());
     const QImage frame = g.showAt(1.0);  // halfway: x from 50 to 70
     ASSERT_FALSE(frame.isNull());
@@ -163,6 +168,52 @@ TEST_F(FilterTest, HitTestsAndInterpolationAfterABackwardSeek)
     ASSERT_FALSE(g.showAt(3.0).isNull());  // past the track: nothing on the frame
     g.filter->HitTest(30, 85, &hit);
     EXPECT_EQ(hit, -1);
+}
+
+// Whether the frame passed on last must be decoded again to show the hotspots as they are now.
+TEST_F(FilterTest, SaysWhetherTheFrameShownMustBeDecodedAgain)
+{
+    EffectsGraph g;
+    const auto redraw = g.filterObject.query<IFrameRedraw>();
+    ASSERT_TRUE(redraw);
+    const auto current = [&] {
+        bool c = false;
+        EXPECT_EQ(redraw->get_FrameCurrent(&c), S_OK);
+        return c;
+    };
+    EXPECT_FALSE(current());  // no frame yet
+    ASSERT_TRUE(g.render(clip_));
+    ASSERT_TRUE(waitFor([&] { return current(); }));  // the prerolled frame, no content: nothing to paint
+    ASSERT_EQ(g.filter->SetDataDispatch(makeFakeContent(docWith({lowerBox(5)})).get()), Init_Succeeded);
+    std::int32_t hit = 0;
+    g.filter->HitTest(kInsideX, kInsideY, &hit);
+    EXPECT_EQ(hit, 1);  // found on the frame already passed
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool current;
+    } steps[] = {
+        {"content with an effect to paint", [] {}, false},
+        {"effects off", [&] { g.filter->EnableAllEffects(0); }, true},
+        {"a frame with effects off", [&] { ASSERT_FALSE(g.showAt(1.0).isNull()); }, true},
+        {"effects on", [&] { g.filter->EnableAllEffects(1); }, false},
+        {"a painted frame", [&] { ASSERT_TRUE(painted(g.showAt(1.0), kInsideX, kInsideY)); }, false},
+        {"effects off after painting", [&] { g.filter->EnableAllEffects(0); }, false},
+        {"the frame decoded again", [&] { ASSERT_FALSE(painted(g.showAt(1.0), kInsideX, kInsideY)); }, true},
+        {"new content", [&] { g.filter->SetDataDispatch(makeFakeContent(docWith({lowerBox(5), lowerBox(6)})).get()); }, true},
+        {"effects on, the object's effect none", [&] { g.filter->EnableAllEffects(1), g.filter->SetEffect(-1, 0); }, true},
+        {"one object's effect back", [&] { g.filter->SetEffect(2, 6); }, false},
+        {"a frame the callback had", [&] {
+             g.filter->EnableAllEffects(0);
+             g.filter->SetFrameCallback(+[](void*, std::uint8_t*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}, nullptr);
+             g.showAt(1.0);
+             g.filter->SetFrameCallback(nullptr, nullptr);
+         }, false},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(current(), s.current) << s.step;
+    }
 }
 
 TEST_F(FilterTest, ChecksAgainstTheRenderedVideo)
