@@ -74,7 +74,8 @@ void EffectsFilterState::processFrame(const FrameBuffer& frame, const FrameClock
         } else {
             lock.unlock();
             // A pass that failed may have painted part of the frame.
-            lastChanged_ = engine.paintFrame(frame, index, held ? &pending_ : nullptr) != 0 || engine.paintedLast();
+            bool painted = false;
+            lastChanged_ = engine.paintFrame(frame, index, held ? &pending_ : nullptr, &painted) != 0 || painted;
         }
     }
     if (pass.owns_lock()) pass.unlock();

@@ -35,11 +35,4 @@ std::optional<std::int64_t> FrameClock::timeOf(const Sources& sources)
     return std::nullopt;
 }
 
-std::optional<std::int32_t> FrameClock::timeIndex(const Sources& sources, float unit)
-{
-    const auto t = timeOf(sources);
-    if (!t) return std::nullopt;
-    return indexOf(*t, unit);
-}
-
 }  // namespace zm::pipeline

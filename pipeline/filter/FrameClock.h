@@ -28,8 +28,6 @@ public:
     // The frame's time in nanoseconds, or nothing when neither way works for this frame. A
     // failure of both leaves the choice as it was, so one bad frame does not end painting.
     static std::optional<std::int64_t> timeOf(const Sources& sources);
-    // The frame's time index by timeOf.
-    static std::optional<std::int32_t> timeIndex(const Sources& sources, float unit);
 
     // trunc(0.5 + seconds / unit); 0 while the unit is not above 0.0001 s.
     static std::int32_t indexOf(std::int64_t nanoseconds, float unit);

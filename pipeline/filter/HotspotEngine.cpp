@@ -74,7 +74,6 @@ int HotspotEngine::placeAndShow(std::int32_t timeIndex, Paint paint)
 
     std::lock_guard lock(swapMutex_);
     if (result == 0) {
-        found_ = true;
         foundGeneration_ = generation_;
         if (hitTestRunning_) {
             pendingSwap_ = true;
@@ -87,15 +86,16 @@ int HotspotEngine::placeAndShow(std::int32_t timeIndex, Paint paint)
     return result;
 }
 
-int HotspotEngine::paintFrame(const FrameBuffer& frame, std::int32_t timeIndex, PaintUndo* undo)
+int HotspotEngine::paintFrame(const FrameBuffer& frame, std::int32_t timeIndex, PaintUndo* undo, bool* painted)
 {
+    if (painted) *painted = false;
     std::lock_guard content(contentMutex_);
     if (loading_) return -1;
     if (trace_) trace_(timeIndex);
-    bool painted = false;
-    const int result = placeAndShow(timeIndex, [&](const ShapeList& list) { painted = paintShapes(list, frame, undo); });
-    paintedLast_ = painted;
-    return result;
+    return placeAndShow(timeIndex, [&](const ShapeList& list) {
+        const bool any = paintShapes(list, frame, undo);
+        if (painted) *painted = any;
+    });
 }
 
 int HotspotEngine::placeShapes(std::int32_t timeIndex)
@@ -131,7 +131,7 @@ bool HotspotEngine::paintShapes(const ShapeList& shapes, const FrameBuffer& fram
 bool HotspotEngine::outlinesCurrent()
 {
     std::lock_guard content(contentMutex_);
-    return !loading_ && found_ && foundGeneration_ == generation_;
+    return !loading_ && foundGeneration_ == generation_;
 }
 
 bool HotspotEngine::wouldPaint()

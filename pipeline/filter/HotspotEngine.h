@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -41,13 +42,11 @@ public:
     void setTrace(Trace trace) { trace_ = std::move(trace); }
 
     // 0 when the frame was processed; -1 while loading or when memory ran out. `undo`, when
-    // given, receives every byte that painting overwrote.
-    int paintFrame(const FrameBuffer& frame, std::int32_t timeIndex, PaintUndo* undo = nullptr);
+    // given, receives every byte that painting overwrote; `painted`, whether an effect was painted.
+    int paintFrame(const FrameBuffer& frame, std::int32_t timeIndex, PaintUndo* undo = nullptr, bool* painted = nullptr);
     // The outlines at `timeIndex` for hit tests, as paintFrame finds them, with nothing painted:
     // for a frame that went by before the content came. 0, or -1 as paintFrame.
     int placeShapes(std::int32_t timeIndex);
-    // Whether the last paintFrame painted an effect into its frame.
-    bool paintedLast() const { return paintedLast_; }
     // Whether a frame at the outlines found last would have an effect painted into it now.
     bool wouldPaint();
     // Whether the outlines found last were found in the content loaded now.
@@ -89,10 +88,9 @@ private:
     Trace trace_;
     std::atomic<bool> loading_{false};
     std::atomic<bool> enableAll_{true};
-    std::atomic<bool> paintedLast_{false};
-    std::uint64_t generation_ = 0;       // loads installed; under the content lock
-    std::uint64_t foundGeneration_ = 0;  // the load the outlines found last come from
-    bool found_ = false;                 // outlines were found since the engine was made
+    std::uint64_t generation_ = 0;  // loads installed; under the content lock
+    // The load the outlines found last come from; none before any were found.
+    std::uint64_t foundGeneration_ = std::numeric_limits<std::uint64_t>::max();
     bool hasTables_ = false;
     std::size_t objectCount_ = 0;
     std::unique_ptr<std::atomic<std::uint8_t>[]> working_;

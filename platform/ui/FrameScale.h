@@ -1,8 +1,9 @@
 #pragma once
 // Nearest-neighbour scaling of a video frame to the size it is shown at: a table of source
 // columns and one gather of 32-bit pixels per row (a copy of the row where the width stays, or
-// where the row repeats one above), several times faster than a general image transform. The canvas and the media layer scale with it alike, so a frame scaled on its way
-// equals the one the canvas would make.
+// where the row repeats one above), several times faster than a general image transform. The
+// canvas and the media layer scale with it alike, so a frame scaled on its way equals the one the
+// canvas would make.
 
 #include <QImage>
 #include <QSize>

@@ -182,16 +182,16 @@ TEST(FrameClockTest, WaysFallBackAndOneFailureKeepsPainting)
     auto works = [](std::int64_t ns) { return [ns]() -> std::optional<std::int64_t> { return ns; }; };
     auto fails = []() -> std::optional<std::int64_t> { return std::nullopt; };
     FrameClock::reset();
-    EXPECT_EQ(FrameClock::timeIndex({works(40'000'000), works(80'000'000)}, 0.04f), 1);  // stream time first
+    EXPECT_EQ(FrameClock::timeOf({works(40'000'000), works(80'000'000)}), 40'000'000);  // stream time first
     EXPECT_EQ(FrameClock::way(), Way::Seeking);
-    EXPECT_EQ(FrameClock::timeIndex({fails, works(80'000'000)}, 0.04f), 2);
+    EXPECT_EQ(FrameClock::timeOf({fails, works(80'000'000)}), 80'000'000);
     EXPECT_EQ(FrameClock::way(), Way::Position);
-    EXPECT_EQ(FrameClock::timeIndex({works(40'000'000), works(120'000'000)}, 0.04f), 3);  // position now first
-    EXPECT_EQ(FrameClock::timeIndex({fails, fails}, 0.04f), std::nullopt);
+    EXPECT_EQ(FrameClock::timeOf({works(40'000'000), works(120'000'000)}), 120'000'000);  // position now first
+    EXPECT_EQ(FrameClock::timeOf({fails, fails}), std::nullopt);
     EXPECT_EQ(FrameClock::way(), Way::Position);  // one bad frame does not switch painting off
-    EXPECT_EQ(FrameClock::timeIndex({works(40'000'000), fails}, 0.04f), 1);
+    EXPECT_EQ(FrameClock::timeOf({works(40'000'000), fails}), 40'000'000);
     EXPECT_EQ(FrameClock::way(), Way::Seeking);
-    FrameClock::timeIndex({fails, works(0)}, 0.04f);
+    FrameClock::timeOf({fails, works(0)});
     FrameClock::reset();
     EXPECT_EQ(FrameClock::way(), Way::Seeking);
 }
